@@ -1,0 +1,270 @@
+#include "app/datastore/db.h"
+
+#include "app/datastore/paths.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStringConverter>
+#include <QStringEncoder>
+#include <QUrl>
+
+namespace {
+constexpr const char* DataConnection = "DataDb";
+constexpr const char* WorkConnection = "WorkDb";
+}
+
+QSqlDatabase DataDb() { return QSqlDatabase::database(DataConnection, false); }
+QSqlDatabase WorkDb() { return QSqlDatabase::database(WorkConnection, false); }
+
+bool OpenDatabaseFile(const QString& connectionName, const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (QSqlDatabase::contains(connectionName))
+            QSqlDatabase::removeDatabase(connectionName);
+        if (error)
+            *error = QStringLiteral("%1 を開けません。%2").arg(path, why);
+        return false;
+    };
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("ファイルがありません。"));
+    if (QSqlDatabase::contains(connectionName))
+        QSqlDatabase::removeDatabase(connectionName);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+        // mode=rw: opening never creates a file.
+        db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(QString::fromUtf8(QUrl::toPercentEncoding(path, "/"))));
+        db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+        if (!db.open()) {
+            const QString why = db.lastError().text();
+            db = QSqlDatabase();
+            return fail(why);
+        }
+        // A damaged file opens lazily; read the schema to find out now.
+        QSqlQuery q(db);
+        if (!q.exec("select count(*) from sqlite_master") || !q.next()) {
+            const QString why = q.lastError().text();
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            return fail(why);
+        }
+    }
+    return true;
+}
+
+void CloseDatabase(const QString& connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+static bool AttachDataFile(QString* error)
+{
+    QString err;
+    if (!SqlExec(WorkDb(), QStringLiteral("attach database ? as %1").arg(AttachedDataSchema),
+                 {DataFilePath}, &err)) {
+        if (error)
+            *error = QStringLiteral("%1 を開けません。%2").arg(DataFilePath, err);
+        return false;
+    }
+    return true;
+}
+
+bool OpenDataStore(QString* error)
+{
+    if (!OpenDatabaseFile(DataConnection, DataFilePath, error))
+        return false;
+    if (!OpenDatabaseFile(WorkConnection, WorkFilePath, error)) {
+        CloseDatabase(DataConnection);
+        return false;
+    }
+    if (!AttachDataFile(error)) {
+        CloseDataStore();
+        return false;
+    }
+    return true;
+}
+
+bool ReopenDataDb(QString* error)
+{
+    CloseDatabase(DataConnection);
+    return OpenDatabaseFile(DataConnection, DataFilePath, error);
+}
+
+void CloseDataStore()
+{
+    CloseDatabase(DataConnection);
+    CloseDatabase(WorkConnection);
+}
+
+bool IsDataStoreOpen() { return DataDb().isOpen() && WorkDb().isOpen(); }
+
+QSqlQuery SqlQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return q;
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    q.exec();
+    return q;
+}
+
+bool SqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString* error)
+{
+    QSqlQuery q = SqlQuery(db, sql, binds);
+    if (q.isActive())
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+QVariant SqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = SqlQuery(db, sql, binds);
+    if (q.isActive() && q.next())
+        return q.value(0);
+    return {};
+}
+
+SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(std::move(db))
+{
+    active_ = db_.isOpen() && db_.transaction();
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (active_)
+        rollback();
+}
+
+bool SqlTransaction::commit()
+{
+    if (!active_)
+        return false;
+    if (!db_.commit()) {
+        rollback();
+        return false;
+    }
+    active_ = false;
+    return true;
+}
+
+void SqlTransaction::rollback()
+{
+    if (active_)
+        db_.rollback();
+    active_ = false;
+}
+
+QString QuoteIdent(const QString& name)
+{
+    QString s = name;
+    s.replace('"', "\"\"");
+    return '"' + s + '"';
+}
+
+bool TableExists(const QSqlDatabase& db, const QString& table, const QString& schema)
+{
+    const QString master = schema.isEmpty() ? QStringLiteral("sqlite_master")
+                                            : QuoteIdent(schema) + ".sqlite_master";
+    return SqlScalar(db, QStringLiteral("select count(*) from %1 where type = 'table' and name = ? collate nocase").arg(master),
+                     {table}).toInt() > 0;
+}
+
+QStringList TableColumns(const QSqlDatabase& db, const QString& table, const QString& schema)
+{
+    QStringList names;
+    const QString prefix = schema.isEmpty() ? QString() : QuoteIdent(schema) + '.';
+    // table_info takes the table name as a bound argument of the table-valued form.
+    QSqlQuery q = SqlQuery(db, QStringLiteral("select name from %1pragma_table_info(?) order by cid").arg(prefix), {table});
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QString LikePattern(const QString& userPattern)
+{
+    QString out;
+    out.reserve(userPattern.size());
+    for (QChar c : userPattern) {
+        if (c == '%' || c == '_' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '*') {
+            out += '%';
+        } else if (c == '?') {
+            out += '_';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QVariant NullValue() { return QVariant(QMetaType(QMetaType::QString)); }
+
+QVariant DateToDb(const QDate& d)
+{
+    if (!d.isValid())
+        return NullValue();
+    return d.toString("yyyy-MM-dd");
+}
+
+QVariant DateTimeToDb(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return NullValue();
+    if (dt.time() == QTime(0, 0))
+        return dt.date().toString("yyyy-MM-dd");
+    return dt.toString("yyyy-MM-dd hh:mm:ss");
+}
+
+QDateTime DateTimeFromDb(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    const QString s = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(s, "yyyy-MM-dd hh:mm:ss");
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(s.left(10), "yyyy-MM-dd"), QTime(0, 0));
+    return dt.date().isValid() ? dt : QDateTime();
+}
+
+QDate DateFromDb(const QVariant& v) { return DateTimeFromDb(v).date(); }
+
+int Cp932ByteCount(const QString& s)
+{
+    QStringEncoder enc("windows-31j");
+    if (!enc.isValid())
+        enc = QStringEncoder("Shift_JIS");
+    const QByteArray bytes = enc.encode(s);
+    return int(bytes.size());
+}
+
+QString Cp932Cut(const QString& s, int maxBytes)
+{
+    if (Cp932ByteCount(s) <= maxBytes)
+        return s;
+    int bytes = 0;
+    QString out;
+    for (int i = 0; i < s.size();) {
+        const int len = (s.at(i).isHighSurrogate() && i + 1 < s.size()) ? 2 : 1;
+        const QString ch = s.mid(i, len);
+        const int n = Cp932ByteCount(ch);
+        if (bytes + n > maxBytes)
+            break;
+        bytes += n;
+        out += ch;
+        i += len;
+    }
+    return out;
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// The two connections of the program. Both are opened at the main window's
+// load and held for the program's life.
+QSqlDatabase DataDb();
+QSqlDatabase WorkDb();
+
+// Name under which the data file is attached to the work connection, for the
+// statements that read data-file tables into work tables.
+inline constexpr const char* AttachedDataSchema = "data";
+
+// Opens an existing SQLite file read-write under a connection name; never
+// creates a file. On failure the connection is removed and error says why.
+bool OpenDatabaseFile(const QString& connectionName, const QString& path, QString* error);
+void CloseDatabase(const QString& connectionName);
+
+// Opens DataDb on DataFilePath, then WorkDb on WorkFilePath, and attaches the
+// data file to WorkDb. Stops at the first file that fails; error names it.
+bool OpenDataStore(QString* error);
+// Closes DataDb and reopens it on DataFilePath (the schema upgrade does this).
+bool ReopenDataDb(QString* error = nullptr);
+void CloseDataStore();
+bool IsDataStoreOpen();
+
+// Runs one statement with bound values. Returns false (and the driver's text in
+// error) when it fails.
+bool SqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {},
+             QString* error = nullptr);
+// Prepares and runs a statement that returns rows. The query is inactive when
+// it failed; lastError() tells why.
+QSqlQuery SqlQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant SqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+
+// One transaction on a connection; rolls back unless commit() succeeded.
+class SqlTransaction {
+public:
+    explicit SqlTransaction(QSqlDatabase db);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction&) = delete;
+    SqlTransaction& operator=(const SqlTransaction&) = delete;
+    bool active() const { return active_; }
+    bool commit();
+    void rollback();
+
+private:
+    QSqlDatabase db_;
+    bool active_ = false;
+};
+
+// Identifier quoting for names that come from data (catalogue rows and the like).
+QString QuoteIdent(const QString& name);
+bool TableExists(const QSqlDatabase& db, const QString& table, const QString& schema = {});
+// Column names of a table in their order (PRAGMA table_info).
+QStringList TableColumns(const QSqlDatabase& db, const QString& table, const QString& schema = {});
+
+// A user's pattern for `like ... escape '\'`: %, _ and \ are escaped, * and ?
+// become % and _.
+QString LikePattern(const QString& userPattern);
+
+// Stored forms of the value kinds.
+QVariant DateToDb(const QDate& d);                 // "yyyy-MM-dd", Null for an invalid date
+QVariant DateTimeToDb(const QDateTime& dt);        // adds " hh:mm:ss" only when there is a time of day
+QDate DateFromDb(const QVariant& v);               // accepts both forms
+QDateTime DateTimeFromDb(const QVariant& v);
+inline QVariant BoolToDb(bool b) { return b ? 1 : 0; }
+inline bool BoolFromDb(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+// A Null text stays Null; an empty one stays empty.
+inline QVariant TextOrNull(const QString& s) { return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
+// An empty box is stored as Null.
+inline QVariant EmptyToNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
+QVariant NullValue();
+
+// Byte limits are counted in CP932, as the users' files always were.
+int Cp932ByteCount(const QString& s);
+// The longest prefix of s within maxBytes CP932 bytes; never splits a character.
+QString Cp932Cut(const QString& s, int maxBytes);

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The one source of the data file's and the work file's tables: the template
+// files and the work file's catalogue rows are both made from it.
+
+enum class FieldKind {
+    Text,      // ordinary text, at most 255 characters
+    Memo,      // long text (information blocks, hint texts)
+    Long,      // 32-bit integer
+    Integer,   // 16-bit integer
+    Byte,
+    Counter,   // numbered by the table itself
+    Boolean,   // 0 / 1
+    Date,      // "yyyy-mm-dd" (" hh:mm:ss" only with a time of day)
+    Currency,  // whole yen
+    Number,    // fractions (quantities, prices, lengths)
+};
+
+struct FieldDef {
+    QString name;
+    FieldKind kind;
+    int length = 0;  // characters, for Text
+};
+
+struct TableDef {
+    QString name;
+    std::vector<FieldDef> fields;
+    QStringList constraints;  // extra table constraints (unique keys and the like)
+    const FieldDef* field(const QString& name) const;
+};
+
+const std::vector<TableDef>& DataFileTables();
+const std::vector<TableDef>& WorkFileTables();
+const TableDef* FindTable(const std::vector<TableDef>& tables, const QString& name);
+
+// SQLite column type of a kind.
+QString SqlTypeName(FieldKind kind);
+// The catalogue's type name ("dbText", ...). Kinds the upgrade cannot create
+// carry a name of their own, which the upgrade passes over.
+QString CatalogueTypeName(FieldKind kind);
+// "create table" statement of a table, optionally in an attached schema.
+QString CreateTableSql(const TableDef& table, const QString& schema = {});
+
+// Writes a new template file. Refuses (returns false) when the file exists.
+bool CreateDataFile(const QString& path, QString* error = nullptr);
+bool CreateWorkFile(const QString& path, QString* error = nullptr);
+// Both files in a folder, each only where it is missing.
+bool CreateMissingDataFiles(const QString& folder, QString* error = nullptr);
+
+// First hint texts shipped with the work file: (form, control, title, text).
+struct FirstHint {
+    QString formName, ctlName, formTitle, contents;
+};
+const std::vector<FirstHint>& FirstHintTexts();

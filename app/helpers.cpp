@@ -1,0 +1,164 @@
+#include "app/helpers.h"
+
+#include "app/datastore/db.h"
+#include "app/services.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QSqlQuery>
+#include <QWidget>
+#include <cmath>
+
+qint64 Calc端数(double value, const QString& mode)
+{
+    if (value > 9999999999.99 || value < -9999999999.99)
+        return 0;
+    if (mode == Mode切り捨て) {
+        if (value > 0)
+            value += 0.00000001;
+        return qint64(std::trunc(value));
+    }
+    if (mode == Mode四捨五入)
+        return qint64(std::trunc(value > 0 ? value + 0.5 : value - 0.5));
+    return qint64(std::trunc(value > 0 ? value + 0.99999 : value - 0.99999));
+}
+
+bool RoundExact(__int128 num, __int128 den, const QString& mode, qint64* yen)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    // Beyond ±9,999,999,999.99: compare num/den with limit/100 exactly.
+    const __int128 absNum = num < 0 ? -num : num;
+    if (absNum * 100 > __int128(AmountLimitHundredths) * den)
+        return false;
+    const bool negative = num < 0;
+    __int128 q = absNum / den;
+    const __int128 r = absNum % den;
+    if (r != 0) {
+        if (mode == Mode切り捨て) {
+            // toward zero
+        } else if (mode == Mode四捨五入) {
+            if (2 * r >= den)
+                ++q;
+        } else {
+            ++q;
+        }
+    }
+    *yen = qint64(negative ? -q : q);
+    return true;
+}
+
+qint64 ToHundredths(double v) { return qint64(std::llround(v * 100.0)); }
+
+bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen)
+{
+    const __int128 product = __int128(ToHundredths(quantity)) * ToHundredths(unitPrice);
+    return RoundExact(product, 10000, mode, yen);
+}
+
+int TaxRatePercent(const QDate& date)
+{
+    if (!date.isValid() || date < QDate(1989, 4, 1))
+        return 0;
+    if (date < QDate(1997, 4, 1))
+        return 3;
+    if (date < QDate(2014, 4, 1))
+        return 5;
+    if (date < QDate(2019, 10, 1))
+        return 8;
+    return 10;
+}
+
+qint64 ExclusiveTax(qint64 taxable, int ratePercent, const QString& mode)
+{
+    qint64 yen = 0;
+    return RoundExact(__int128(taxable) * ratePercent, 100, mode, &yen) ? yen : 0;
+}
+
+qint64 InclusiveTax(qint64 taxable, int ratePercent, const QString& mode)
+{
+    qint64 yen = 0;
+    return RoundExact(__int128(taxable) * ratePercent, 100 + ratePercent, mode, &yen) ? yen : 0;
+}
+
+bool RegisterCodeName(const QString& kcode, const QVariant& name)
+{
+    // A missing or blank name never takes a slot.
+    if (name.isNull() || name.toString().trimmed().isEmpty())
+        return false;
+    const QString text = name.toString();
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select rowid, sname from コードマスタ where kcode = ? order by code"),
+                           {kcode});
+    QVariant freeRow;
+    bool any = false;
+    while (q.next()) {
+        any = true;
+        const QVariant sname = q.value(1);
+        if (!sname.isNull() && sname.toString() == text)
+            return false;
+        if (sname.isNull() && !freeRow.isValid())
+            freeRow = q.value(0);
+    }
+    if (!any || !freeRow.isValid())
+        return false;
+    return SqlExec(DataDb(), QStringLiteral("update コードマスタ set sname = ? where rowid = ?"), {text, freeRow});
+}
+
+QString FormatPostalCode(const QString& code)
+{
+    if (code.isEmpty())
+        return QString();
+    if (code.contains('-'))
+        return code;
+    if (code.size() != 7)
+        return code;
+    return code.left(3) + '-' + code.right(4);
+}
+
+void SetImeOpen(QWidget* window, bool open)
+{
+    if (!window)
+        return;
+    // Qt cannot switch the input method itself: enable it for the widget and
+    // hint the kind of text expected.
+    window->setAttribute(Qt::WA_InputMethodEnabled, open);
+    Qt::InputMethodHints hints = window->inputMethodHints();
+    hints.setFlag(Qt::ImhPreferLatin, !open);
+    hints.setFlag(Qt::ImhLatinOnly, !open);
+    window->setInputMethodHints(hints);
+    if (window->hasFocus() && QGuiApplication::inputMethod())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
+}
+
+QStringList QtFileFilters(const QString& filter)
+{
+    QStringList pieces = filter.split('|');
+    if (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    QStringList out;
+    for (int i = 0; i + 1 < pieces.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(pieces[i], QString(pieces[i + 1]).replace(';', ' '));
+    return out;
+}
+
+long ShowOpenFile(QWidget* owner, OpenFileParam& params)
+{
+    params.path.clear();
+    params.fileTitle.clear();
+    const QStringList filters = QtFileFilters(params.filter);
+    const QString selected = (params.filterIndex >= 1 && params.filterIndex <= filters.size())
+                                 ? filters[params.filterIndex - 1]
+                                 : QString();
+    const QString path = Services().chooseOpenFile
+                             ? Services().chooseOpenFile(owner, params.title, params.initialFolder,
+                                                         filters.join(";;"), selected)
+                             : QString();
+    if (path.isEmpty())
+        return 0;
+    params.path = path;
+    params.fileTitle = QFileInfo(path).fileName();
+    return 1;
+}

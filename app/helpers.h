@@ -1,0 +1,56 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+class QWidget;
+
+// Rounding modes of the settings.
+inline const QString Mode切り捨て = QStringLiteral("切り捨て");
+inline const QString Mode四捨五入 = QStringLiteral("四捨五入");
+inline const QString Mode切り上げ = QStringLiteral("切り上げ");
+
+// Rounds an amount to whole yen by the mode; 0 beyond ±9,999,999,999.99.
+qint64 Calc端数(double value, const QString& mode);
+
+// Largest amount that can be rounded; beyond it Calc端数 gives 0.
+inline constexpr qint64 AmountLimitHundredths = 999999999999LL;  // 9,999,999,999.99
+
+// Exact rounding of num / den (den > 0) by the same modes. False when the value
+// lies beyond the amount limit, where Calc端数 would give 0.
+bool RoundExact(__int128 num, __int128 den, const QString& mode, qint64* yen);
+
+// Quantities and prices carry at most two decimals: as hundredths.
+qint64 ToHundredths(double v);
+// Line amount quantity × unit price, formed exactly and rounded by the mode.
+// False (and *yen untouched) when the amount is beyond the limit.
+bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen);
+
+// Consumption tax rate in percent on a date (0 before 1989-04-01).
+int TaxRatePercent(const QDate& date);
+// 外税: tax on a taxable total; 内税: the tax contained in a taxable total.
+qint64 ExclusiveTax(qint64 taxable, int ratePercent, const QString& mode);
+qint64 InclusiveTax(qint64 taxable, int ratePercent, const QString& mode);
+
+// Puts a new unit or category name into the first free slot of コードマスタ.
+bool RegisterCodeName(const QString& kcode, const QVariant& name);
+
+QString FormatPostalCode(const QString& code);
+
+// Input method on or off for the control that gets the input.
+void SetImeOpen(QWidget* window, bool open);
+
+struct OpenFileParam {
+    QString filter;        // "desc|pattern|desc|pattern|"
+    int filterIndex = 1;   // counted from 1
+    QString title;
+    int spare = 0;
+    QString path;          // out
+    QString fileTitle;     // out
+    QString initialFolder;
+};
+// The "desc|pattern|" filter in Qt's form: "desc (pattern);;...".
+QStringList QtFileFilters(const QString& filter);
+// Non-zero when a file was chosen.
+long ShowOpenFile(QWidget* owner, OpenFileParam& params);

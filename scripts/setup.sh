@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing on a Debian 12 machine, then configures and builds.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${MARV_BUILD_DIR:-$here/build}
+
+packages=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+  libgl-dev mdbtools mdbtools-dev libicu-dev libsqlite3-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-noto-cjk poppler-utils npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
+
+# Further preparation steps of the parts (postal data and the like).
+for step in "$here"/scripts/setup.d/*.sh; do
+  [ -e "$step" ] && MARV_BUILD_DIR="$build" bash "$step"
+done
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"

@@ -1,0 +1,41 @@
+#pragma once
+#include "app/messages/msg.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A data folder with fresh template files, set as DataFolder and opened as
+// DataDb / WorkDb for the life of the object.
+class TempDataStore {
+public:
+    explicit TempDataStore(bool open = true);
+    ~TempDataStore();
+    QString folder() const;
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    bool ok_ = false;
+    QString error_;
+};
+
+// Records every box and answers questions from a script (default: No).
+class ScriptedMessages : public MessagePresenter {
+public:
+    QList<MsgBox> shown;
+    QList<bool> answers;
+    bool present(const MsgBox& box) override
+    {
+        shown << box;
+        return box.question() && !answers.isEmpty() ? answers.takeFirst() : false;
+    }
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+// Installs a ScriptedMessages as the presenter and returns it (owned by the dispatcher).
+ScriptedMessages* ScriptMessages();
+
+// Copies a file of ../shared/fixtures or tests/fixtures into dir; empty when missing.
+QString CopyFixture(const QString& source, const QString& dir);
