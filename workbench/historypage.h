@@ -37,6 +37,10 @@ public:
     QPushButton* cmdHint2;
 
     // --- history behaviour ---
+    // Grid履歴リスト columns and the date formats of the list by the settings (part of FormInit).
+    void FormInit履歴();
+    // The command of cmd履歴クリア: empty filter, date range and list.
+    void Clear履歴();
 
 private:
     void createControls();

@@ -92,6 +92,12 @@ public:
     QFrame* Line4;
 
     // --- invoice entry: fields, grid, totals, subtotals, line moves ---
+    // Grid明細 and DD商品参照 columns and number formats by the settings (part of FormInit).
+    void FormInit明細();
+    // Empties the page; full also refills the lists and proposes the next number.
+    void Clear請求書(bool full);
+    // Totals, tax and subtotal amounts from the lines.
+    void Calc明細();
 
     // --- storing, reading, stepping and deleting ---
 
