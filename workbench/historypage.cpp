@@ -1,0 +1,5 @@
+#include "workbench/historypage.h"
+
+void HistoryPage::FormInit履歴() {}
+
+void HistoryPage::Clear履歴() {}

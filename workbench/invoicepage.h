@@ -1,0 +1,107 @@
+#pragma once
+#include "app/ui/inputs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QWidget>
+
+class MainWindow;
+
+// Tab 0 of the main window: the invoice page and its button column.
+class InvoicePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit InvoicePage(MainWindow* main, QWidget* parent = nullptr);
+    MainWindow* mainWindow() const { return main_; }
+
+    // Invoice page and button column containers.
+    QFrame* imContainer3D2;
+    QFrame* imContainer3D3;
+
+    // Button column.
+    QPushButton* cmd閉じる;
+    QPushButton* cmd登録;
+    QPushButton* cmd削除;
+    QPushButton* cmdクリア;
+    QPushButton* cmd印刷;
+    QPushButton* cmd顧客マスタ;
+    QPushButton* cmd商品;
+    QPushButton* cmd単位;
+    QPushButton* cmd行挿入;
+    QPushButton* cmd行削除;
+
+    // Header and customer fields.
+    QLabel* Label13;
+    QLineEdit* txtNo;
+    QPushButton* cmd前伝票;
+    QPushButton* cmd次伝票;
+    DateBox* dt日付;
+    QPlainTextEdit* txt顧客情報;
+    QPushButton* cmd顧客参照;
+    QPushButton* cmd郵便;
+    QComboBox* cmb顧客名;
+    QComboBox* cmb敬称;
+    QLabel* lbl合計;
+    NumberBox* num請求金額;
+    QLabel* Label16;
+    QLineEdit* txt件名;
+    QLabel* Label23;
+    PickCombo* cmb顧客税区分;
+    QLabel* lbl自社名;
+    QLabel* lbl自社情報;
+
+    // Detail lines.
+    QTableView* Grid明細;
+    QFrame* imContainer3D9;
+    QPushButton* cmd小計;
+    QPushButton* cmdHint;
+
+    // Memo and totals.
+    QLabel* Label11;
+    QLineEdit* txtメモ;
+    QLabel* Label9;
+    NumberBox* num税抜計;
+    QLabel* Label10;
+    NumberBox* num消費税;
+    QLabel* Label12;
+    NumberBox* num合計;
+
+    // Busy notice while an invoice is stored or read.
+    QFrame* CnEntryMsg;
+    QLabel* EntryMsg;
+
+    // Print panel (hidden until the print button opens it).
+    QFrame* Cn印刷選択;
+    QPushButton* cmd印刷実行;
+    QPushButton* cmdプレビュー;
+    QPushButton* cmd印刷選択キャンセル;
+    QCheckBox* chk日付印刷;
+    QLabel* lbl日付印刷;
+    PickCombo* cmb用紙選択;
+    QLabel* lbl用紙選択;
+
+    QFrame* Line1;
+    QFrame* Line2;
+    QFrame* Line3;
+    QFrame* Line4;
+
+    // --- invoice entry: fields, grid, totals, subtotals, line moves ---
+    // Grid明細 and DD商品参照 columns and number formats by the settings (part of FormInit).
+    void FormInit明細();
+    // Empties the page; full also refills the lists and proposes the next number.
+    void Clear請求書(bool full);
+    // Totals, tax and subtotal amounts from the lines.
+    void Calc明細();
+
+    // --- storing, reading, stepping and deleting ---
+
+private:
+    void createControls();
+    MainWindow* main_;
+};

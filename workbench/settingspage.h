@@ -1,0 +1,78 @@
+#pragma once
+#include "app/ui/inputs.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+class MainWindow;
+
+// Tab 2 of the main window: the business's own data and the program's options.
+class SettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsPage(MainWindow* main, QWidget* parent = nullptr);
+    MainWindow* mainWindow() const { return main_; }
+
+    QFrame* con1811;
+    QFrame* imContainer3D7;
+    QLabel* Label2;
+    QLineEdit* txt自社名;
+    QLabel* Label3;
+    QPlainTextEdit* txt自社情報;
+    QLabel* Label21;
+    PickCombo* cmb自社名サイズ;
+    QLabel* Label38;
+    PickCombo* cmb自社情報サイズ;
+    QLabel* Label35;
+    PickCombo* cmb自社名フォント;
+    QLabel* Label4;
+    PickCombo* cmb年号;
+    QLabel* Label5;
+    PickCombo* cmb税端数;
+    QLabel* Label6;
+    PickCombo* cmb税区分;
+    QLabel* Label7;
+    PickCombo* cmb小数;
+    QLabel* Label8;
+    PickCombo* cmb行端数;
+    QFrame* imContainer3D5;
+    QLabel* Label20;
+    QLabel* Label19;
+    QLabel* Label22;
+    PickCombo* cmb印刷用紙;
+    QPushButton* cmdA4;
+    QPushButton* cmdA4B;
+    QPushButton* cmdA4C;
+    QPushButton* cmdA5;
+    QPushButton* cmdB5;
+    QLabel* Label26;
+    PickCombo* cmb商品表示順;
+    QLabel* Label1;
+    PickCombo* cmb顧客リンクアプリ;
+    QLabel* Label17;
+    QLineEdit* txt顧客リンクパス;
+    QPushButton* cmd顧客リンクパス;
+    QLabel* Label14;
+    PickCombo* cmb商品リンクアプリ;
+    QLabel* Label18;
+    QLineEdit* txt商品リンクパス;
+    QPushButton* cmd商品リンクパス;
+    QFrame* imContainer3D8;
+    QPushButton* cmd設定登録;
+    QPushButton* cmd設定削除;
+    QPushButton* cmd設定クリア;
+    QPushButton* cmd情報;
+    QPushButton* cmd初期化;
+    QPushButton* cmdデータ変換;
+    QPushButton* cmdHint3;
+    QLabel* LblVersion;
+
+private:
+    void createControls();
+    MainWindow* main_;
+};
