@@ -9,6 +9,8 @@ packages=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite qt6-tr
   fonts-noto-cjk poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
+  # npm may come with another Node.js package (it conflicts with Debian's npm).
+  [ "$p" = npm ] && command -v npm >/dev/null 2>&1 && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 # npm may come with a nodejs of another origin; Debian's npm only when none is there.
