@@ -174,6 +174,7 @@ void ComponentsTest::customerSearchPassesResultThrough()
     kokyaku.answer = "佐藤工業";
     QCOMPARE(RunCustomerSearch("x"), std::optional<QString>("佐藤工業"));
     // Whatever the component hands back is the result; nothing is kept here.
+    kokyaku.answer = QString();
     kokyaku.chosen = QVariant();
     QCOMPARE(RunCustomerSearch("x"), std::optional<QString>(QString()));
 }
