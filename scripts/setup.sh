@@ -6,11 +6,15 @@ build=${MARV_BUILD_DIR:-$here/build}
 
 packages=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
   libgl-dev mdbtools mdbtools-dev libicu-dev libsqlite3-dev fonts-ipafont-gothic fonts-ipafont-mincho
-  fonts-noto-cjk poppler-utils npm)
+  fonts-noto-cjk poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
+  # npm may come with another Node.js package (it conflicts with Debian's npm).
+  [ "$p" = npm ] && command -v npm >/dev/null 2>&1 && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# npm may come with a nodejs of another origin; Debian's npm only when none is there.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"

@@ -268,8 +268,47 @@ QString CreateTableSql(const TableDef& table, const QString& schema)
 
 bool CreateDataFile(const QString& path, QString* error)
 {
-    return CreateFile(path, [](QSqlDatabase& db, QString* err) { return CreateTables(db, DataFileTables(), err); },
-                      error);
+    return CreateFile(
+        path,
+        [](QSqlDatabase& db, QString* err) {
+            return CreateTables(db, DataFileTables(), err) && CreateMissingIndexes(db, err);
+        },
+        error);
+}
+
+const std::vector<IndexDef>& DataFileIndexes()
+{
+    static const std::vector<IndexDef> indexes = {
+        {QStringLiteral("請求書_伝票"), QStringLiteral("請求書"),
+         {QStringLiteral("伝票番号"), QStringLiteral("伝票区分"), QStringLiteral("行番号")}},
+        {QStringLiteral("請求書ヘッダ_伝票番号"), QStringLiteral("請求書ヘッダ"), {QStringLiteral("伝票番号")}},
+        {QStringLiteral("請求書ヘッダ_顧客名"), QStringLiteral("請求書ヘッダ"),
+         {QStringLiteral("顧客名"), QStringLiteral("日付")}},
+        {QStringLiteral("請求書ヘッダ_日付"), QStringLiteral("請求書ヘッダ"), {QStringLiteral("日付")}},
+        {QStringLiteral("顧客マスタ_顧客名"), QStringLiteral("顧客マスタ"), {QStringLiteral("顧客名")}},
+        {QStringLiteral("商品マスタ_品名"), QStringLiteral("商品マスタ"), {QStringLiteral("品名")}},
+    };
+    return indexes;
+}
+
+bool CreateMissingIndexes(const QSqlDatabase& db, QString* error)
+{
+    for (const IndexDef& ix : DataFileIndexes()) {
+        if (!TableExists(db, ix.table))
+            continue;
+        const QStringList have = TableColumns(db, ix.table);
+        QStringList cols;
+        for (const QString& c : ix.columns)
+            if (have.contains(c, Qt::CaseInsensitive))
+                cols << QuoteIdent(c);
+        if (cols.size() != ix.columns.size())
+            continue;
+        if (!SqlExec(db, QStringLiteral("create index if not exists %1 on %2 (%3)")
+                             .arg(QuoteIdent(ix.name), QuoteIdent(ix.table), cols.join(", ")),
+                     {}, error))
+            return false;
+    }
+    return true;
 }
 
 bool CreateWorkFile(const QString& path, QString* error)

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <vector>
 
+class QSqlDatabase;
+
 // The one source of the data file's and the work file's tables: the template
 // files and the work file's catalogue rows are both made from it.
 
@@ -33,6 +35,17 @@ struct TableDef {
 };
 
 const std::vector<TableDef>& DataFileTables();
+
+// Indexes of the data file, for the look-ups by invoice number and the history.
+struct IndexDef {
+    QString name;
+    QString table;
+    QStringList columns;
+};
+const std::vector<IndexDef>& DataFileIndexes();
+// Creates the data file's indexes that are missing, where their table and
+// columns exist (older files may lack a column).
+bool CreateMissingIndexes(const QSqlDatabase& db, QString* error = nullptr);
 const std::vector<TableDef>& WorkFileTables();
 const TableDef* FindTable(const std::vector<TableDef>& tables, const QString& name);
 

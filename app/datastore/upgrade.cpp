@@ -1,6 +1,7 @@
 #include "app/datastore/upgrade.h"
 
 #include "app/datastore/db.h"
+#include "app/datastore/schema.h"
 #include "app/version.h"
 
 #include <QSqlQuery>
@@ -56,6 +57,8 @@ void Create印刷フォーム()
 void Updateテーブル()
 {
     Create印刷フォーム();
+    // Files of earlier releases and older builds lack the indexes.
+    CreateMissingIndexes(DataDb());
     if (IsCurrent())
         return;
 

@@ -83,7 +83,9 @@ public:
             mb.setIcon(QMessageBox::Information);
             break;
         }
-        mb.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        QPushButton* ok = mb.addButton(QMessageBox::Ok);
+        ok->setText(QStringLiteral("OK"));
+        mb.setDefaultButton(ok);
         mb.exec();
         return false;
     }

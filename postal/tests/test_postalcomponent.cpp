@@ -1,0 +1,186 @@
+// The postal component as the program uses it: found by class identifier in
+// a plugins folder, loaded at run time, its dialog driven as a user would.
+#include "app/components.h"
+#include "app/datastore/paths.h"
+#include "app/messages/msg.h"
+#include "postal/postaldictionary.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QString InstalledPlugin = QStringLiteral(MARV_BIN_DIR "/plugins/libmarvpostal.so");
+
+class RecordedMessages : public MessagePresenter {
+public:
+    QStringList* texts;
+    explicit RecordedMessages(QStringList* t) : texts(t) {}
+    bool present(const MsgBox& box) override
+    {
+        *texts << box.text;
+        return false;
+    }
+};
+
+// Acts on the modal dialog once it is shown; closes every dialog after a
+// while so that a fault can never leave the test waiting.
+void WhenDialogShows(std::function<void(QDialog*)> act)
+{
+    auto* timer = new QTimer;
+    auto* waited = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+            act(dialog);
+        } else if (++*waited > 500) {
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+        }
+    });
+    timer->start(10);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+class PostalComponentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void foundByClassIdentifier();
+    void brokenFilesAreSkipped();
+    void searchChoosesAddress();
+    void searchClosedWithoutChoice();
+    void missingDictionaryMessage();
+
+private:
+    QTemporaryDir dir_;
+    QStringList messages_;
+};
+
+void PostalComponentTest::initTestCase()
+{
+    QVERIFY2(QFileInfo(InstalledPlugin).isFile(), "the component is built into bin/plugins");
+    SetDataPaths(dir_.path());
+    QString error;
+    const QList<PostalEntry> entries{
+        {"1000001", "東京都", "千代田区", "千代田", "ﾄｳｷｮｳﾄ", "ﾁﾖﾀﾞｸ"},
+        {"1000002", "東京都", "千代田区", "皇居外苑", "ﾄｳｷｮｳﾄ", "ﾁﾖﾀﾞｸ"},
+    };
+    QVERIFY2(WritePostalDictionary(PostalFilePath, entries, &error), qPrintable(error));
+    SetMessagePresenter(new RecordedMessages(&messages_));
+}
+
+void PostalComponentTest::cleanup()
+{
+    messages_.clear();
+    ComponentLoader::setFactory({});
+}
+
+void PostalComponentTest::foundByClassIdentifier()
+{
+    QTemporaryDir plugins;
+    WriteFile(plugins.filePath("libaaa_notes.so"), "not a library");
+    QVERIFY(QFile::copy(InstalledPlugin, plugins.filePath("libmarvpostal.so")));
+    const std::unique_ptr<QObject> instance =
+        ComponentLoader::createFromFolder(plugins.path(), QString(PostalLookupClassId).toLower());
+    QVERIFY(ComponentInterface<PostalLookup>(instance));
+    QVERIFY(!ComponentInterface<CustomerSearch>(instance));
+    QVERIFY(!ComponentLoader::createFromFolder(plugins.path(), ClsKokyakuMarvClassId));
+    // The program's own folder: bin/plugins beside the executable.
+    QVERIFY(ComponentInterface<PostalLookup>(ComponentLoader::create(PostalLookupClassId)));
+}
+
+void PostalComponentTest::brokenFilesAreSkipped()
+{
+    QTemporaryDir plugins;
+    QFile installed(InstalledPlugin);
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QByteArray bytes = installed.readAll();
+    // Right metadata, but a library it needs cannot be found: it does not load.
+    QVERIFY(bytes.contains("libQt6Sql.so.6"));
+    bytes.replace("libQt6Sql.so.6", "libQt6Xql.so.6");
+    WriteFile(plugins.filePath("libmarvpostal.so"), bytes);
+    QCOMPARE(QPluginLoader(plugins.filePath("libmarvpostal.so")).metaData().value("MetaData").toObject().value("ClassId").toString(),
+             QString(PostalLookupClassId));
+    WriteFile(plugins.filePath("libempty.so"), {});
+    WriteFile(plugins.filePath("libshort.so"), "\x7f" "ELF");
+    QVERIFY(!ComponentLoader::createFromFolder(plugins.path(), PostalLookupClassId));
+
+    // The program goes on without it: no component, no message.
+    ComponentLoader::setFactory(
+        [&](const QString& id) { return ComponentLoader::createFromFolder(plugins.path(), id); });
+    PostalResult result;
+    QVERIFY(!RunPostalSearch(nullptr, &result));
+    QVERIFY(messages_.isEmpty());
+}
+
+void PostalComponentTest::searchChoosesAddress()
+{
+    WhenDialogShows([](QDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>("txt検索");
+        auto* grid = dialog->findChild<QTableWidget*>("Grid結果");
+        if (!edit || !grid)
+            return dialog->reject();
+        edit->setText("１００－０００２");
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (grid->rowCount() != 1)
+            return dialog->reject();
+        grid->setCurrentCell(0, 1);
+        dialog->findChild<QPushButton*>("cmd選択")->click();
+    });
+    PostalResult result;
+    QVERIFY(RunPostalSearch(nullptr, &result));
+    QCOMPARE(result.code, QString("1000002"));
+    QCOMPARE(result.address, QString("東京都千代田区皇居外苑"));
+    QCOMPARE(result.prefecture, QString("東京都"));
+    QCOMPARE(result.town, QString("皇居外苑"));
+    QCOMPARE(PostalAddressBlock(result), QString("〒100-0002\r\n東京都千代田区皇居外苑"));
+    QVERIFY(messages_.isEmpty());
+}
+
+void PostalComponentTest::searchClosedWithoutChoice()
+{
+    WhenDialogShows([](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("txt検索")->setText("千代田");
+        QTest::keyClick(dialog->findChild<QLineEdit*>("txt検索"), Qt::Key_Return);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    PostalResult result;
+    QVERIFY(!RunPostalSearch(nullptr, &result));
+    QVERIFY(result.code.isEmpty());
+}
+
+void PostalComponentTest::missingDictionaryMessage()
+{
+    const QString saved = PostalFilePath;
+    PostalFilePath = dir_.filePath("nothing/yubin2000.db");
+    PostalResult result;
+    QVERIFY(!RunPostalSearch(nullptr, &result));
+    PostalFilePath = saved;
+    QCOMPARE(messages_, QStringList{"郵便番号辞書がありません。確認してください。"});
+}
+
+QTEST_MAIN(PostalComponentTest)
+#include "test_postalcomponent.moc"

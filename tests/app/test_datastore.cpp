@@ -1,0 +1,234 @@
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "app/datastore/schema.h"
+#include "app/datastore/upgrade.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+class DataStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void freshFilesHaveEveryField();
+    void catalogueListsEveryDataField();
+    void templatesNeverOverwrite();
+    void openRefusesMissingOrDamaged_data();
+    void openRefusesMissingOrDamaged();
+    void quotesAndNulls();
+    void upgrade_data();
+    void upgrade();
+    void upgradeFailureLeavesNoStamp();
+};
+
+void DataStoreTest::freshFilesHaveEveryField()
+{
+    TempDataStore store;
+    QVERIFY2(store.ok(), qPrintable(store.error()));
+    for (const TableDef& t : DataFileTables()) {
+        QStringList expected;
+        for (const FieldDef& f : t.fields)
+            expected << f.name;
+        QCOMPARE(TableColumns(DataDb(), t.name), expected);
+    }
+    for (const TableDef& t : WorkFileTables())
+        QVERIFY2(TableExists(WorkDb(), t.name), qPrintable(t.name));
+    // The print layout carries its key and 98 layout columns.
+    QCOMPARE(TableColumns(DataDb(), "印刷フォーム").size(), 99);
+    QCOMPARE(TableColumns(DataDb(), "印刷フォーム").last(), QStringLiteral("タイトル文字色"));
+}
+
+void DataStoreTest::catalogueListsEveryDataField()
+{
+    TempDataStore store;
+    QVERIFY(store.ok());
+    int fields = 0;
+    for (const TableDef& t : DataFileTables()) {
+        for (const FieldDef& f : t.fields) {
+            ++fields;
+            const QVariant type = SqlScalar(WorkDb(), "select 型 from テーブル更新情報 where テーブル名 = ? and フィールド名 = ?",
+                                            {t.name, f.name});
+            QVERIFY2(type.isValid(), qPrintable(t.name + "." + f.name));
+            QCOMPARE(type.toString(), CatalogueTypeName(f.kind));
+        }
+    }
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from テーブル更新情報").toInt(), fields);
+    QVERIFY(SqlScalar(WorkDb(), "select count(*) from VexHint").toInt() >= 3);
+    // A fresh file is current: the upgrade finds nothing missing and stamps it.
+    Updateテーブル();
+    QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("2.40"));
+    QCOMPARE(SqlScalar(DataDb(), "select LastUpdate from 自社情報").toString(), QString("2006/05/27"));
+}
+
+void DataStoreTest::templatesNeverOverwrite()
+{
+    QTemporaryDir dir;
+    QVERIFY(CreateMissingDataFiles(dir.path()));
+    QFile f(dir.path() + "/MarvSData2K.db");
+    const qint64 size = f.size();
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("tail");
+    f.close();
+    QVERIFY(CreateMissingDataFiles(dir.path()));
+    QCOMPARE(QFile(dir.path() + "/MarvSData2K.db").size(), size + 4);
+    QVERIFY(!CreateDataFile(dir.path() + "/MarvSData2K.db"));
+}
+
+void DataStoreTest::openRefusesMissingOrDamaged_data()
+{
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<bool>("damage");
+    QTest::newRow("missing data file") << "MarvSData2K.db" << false;
+    QTest::newRow("missing work file") << "MarvSWork2K.db" << false;
+    QTest::newRow("damaged data file") << "MarvSData2K.db" << true;
+    QTest::newRow("damaged work file") << "MarvSWork2K.db" << true;
+}
+
+void DataStoreTest::openRefusesMissingOrDamaged()
+{
+    QFETCH(QString, broken);
+    QFETCH(bool, damage);
+    TempDataStore store(false);
+    QVERIFY(store.ok());
+    const QString path = DataFolder + broken;
+    QFile::remove(path);
+    if (damage) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    QString error;
+    QVERIFY(!OpenDataStore(&error));
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QCOMPARE(QFile::exists(path), damage);
+    QVERIFY(!DataDb().isOpen() && !WorkDb().isOpen());
+}
+
+void DataStoreTest::quotesAndNulls()
+{
+    // A folder with a quote in its name works like any other.
+    QTemporaryDir dir(QDir::tempPath() + "/O'Brien's-XXXXXX");
+    SetDataPaths(dir.path());
+    QVERIFY(CreateMissingDataFiles(DataFolder));
+    QString error;
+    QVERIFY2(OpenDataStore(&error), qPrintable(error));
+    const QString name = "O'Brien商会 100%_";
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, 敬称) values (?, ?, ?)", {name, NullValue(), ""}));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ where 顧客名 = ?", {name.toUpper()}).toInt(), 1);
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ where 顧客名 like ? escape '\\'",
+                       {LikePattern("*100%*")}).toInt(), 1);
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ where 顧客名 like ? escape '\\'",
+                       {LikePattern("*1000*")}).toInt(), 0);
+    QSqlQuery q = SqlQuery(DataDb(), "select 顧客情報, 敬称 from 顧客マスタ where 顧客名 = ?", {name});
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).isNull());
+    QVERIFY(!q.value(1).isNull() && q.value(1).toString().isEmpty());
+    // The work connection reaches the data file's tables.
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from data.顧客マスタ").toInt(), 1);
+    QVERIFY(SqlExec(DataDb(), "delete from 顧客マスタ where 顧客名 = ?", {name}));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ").toInt(), 0);
+    CloseDataStore();
+}
+
+// Scenarios of the upgrade, each on a real file.
+void DataStoreTest::upgrade_data()
+{
+    QTest::addColumn<QString>("setup");           // statements on the data file, ';'-separated
+    QTest::addColumn<QString>("catalogueSetup");  // statements on the work file
+    QTest::addColumn<QString>("expectVersion");
+    QTest::addColumn<QStringList>("expectColumns");  // "table.column" that must exist afterwards
+    QTest::addColumn<QStringList>("expectAbsent");   // "table.column" that must not exist
+
+    QTest::newRow("current: print table created, nothing added, stamp kept")
+        << "drop table 印刷フォーム;alter table 顧客マスタ drop column 税区分;insert into 自社情報 (Version, LastUpdate) values ('2.40', 'old')"
+        << "" << "2.40" << QStringList{"印刷フォーム.型番"}
+        << QStringList{"顧客マスタ.税区分", "印刷フォーム.タイトル1"};
+    QTest::newRow("older: missing fields added and stamped")
+        << "alter table 顧客マスタ drop column 税区分;alter table 商品マスタ drop column 商品区分;insert into 自社情報 (Version) values ('1.30')"
+        << "" << "2.40" << QStringList{"顧客マスタ.税区分", "商品マスタ.商品区分"} << QStringList{};
+    QTest::newRow("later version is upgraded too")
+        << "alter table 顧客マスタ drop column 税区分;insert into 自社情報 (Version) values ('3.00')"
+        << "" << "2.40" << QStringList{"顧客マスタ.税区分"} << QStringList{};
+    QTest::newRow("no print table, old stamp: full layout")
+        << "drop table 印刷フォーム" << "" << "2.40"
+        << QStringList{"印刷フォーム.型番", "印刷フォーム.タイトル文字色", "印刷フォーム.自社名太字"} << QStringList{};
+    QTest::newRow("no Version field: added, then stamped")
+        << "alter table 自社情報 drop column Version;alter table 自社情報 drop column LastUpdate" << "" << "2.40"
+        << QStringList{"自社情報.Version", "自社情報.LastUpdate"} << QStringList{};
+    QTest::newRow("letter case: no second field")
+        << "alter table 自社情報 rename column Version to VERSION;insert into 自社情報 (VERSION) values ('1.0')"
+        << "" << "2.40" << QStringList{"自社情報.VERSION"} << QStringList{};
+    QTest::newRow("catalogue names a missing table")
+        << "alter table 顧客マスタ drop column 税区分"
+        << "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('無いテーブル', 'x', 'dbText', 10)"
+        << "2.40" << QStringList{"顧客マスタ.税区分"} << QStringList{};
+    QTest::newRow("unknown type adds nothing")
+        << ""
+        << "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', '新項目', 'dbtext', 10)"
+        << "2.40" << QStringList{} << QStringList{"顧客マスタ.新項目"};
+    QTest::newRow("empty catalogue: only the stamp")
+        << "alter table 顧客マスタ drop column 税区分" << "delete from テーブル更新情報" << "2.40"
+        << QStringList{} << QStringList{"顧客マスタ.税区分"};
+    QTest::newRow("quote in a catalogue field name")
+        << "" << "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'it''s', 'dbText', 20)"
+        << "2.40" << QStringList{"顧客マスタ.it's"} << QStringList{};
+}
+
+static bool HasColumn(const QString& tc)
+{
+    const QString table = tc.section('.', 0, 0), col = tc.section('.', 1);
+    for (const QString& c : TableColumns(DataDb(), table))
+        if (c == col)
+            return true;
+    return false;
+}
+
+void DataStoreTest::upgrade()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, catalogueSetup);
+    QFETCH(QString, expectVersion);
+    QFETCH(QStringList, expectColumns);
+    QFETCH(QStringList, expectAbsent);
+    TempDataStore store;
+    QVERIFY(store.ok());
+    for (const QString& s : setup.split(';', Qt::SkipEmptyParts))
+        QVERIFY2(SqlExec(DataDb(), s), qPrintable(s));
+    for (const QString& s : catalogueSetup.split(';', Qt::SkipEmptyParts))
+        QVERIFY2(SqlExec(WorkDb(), s), qPrintable(s));
+    Updateテーブル();
+    QVERIFY(DataDb().isOpen());
+    QCOMPARE(SqlScalar(DataDb(), "select * from 自社情報 order by rowid limit 1").isValid(), true);
+    const QStringList cols = TableColumns(DataDb(), "自社情報");
+    const QString versionCol = cols.contains("VERSION") ? "VERSION" : "Version";
+    QCOMPARE(SqlScalar(DataDb(), QString("select %1 from 自社情報 order by rowid limit 1").arg(versionCol)).toString(),
+             expectVersion);
+    for (const QString& c : expectColumns)
+        QVERIFY2(HasColumn(c), qPrintable(c));
+    for (const QString& c : expectAbsent)
+        QVERIFY2(!HasColumn(c), qPrintable(c));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 自社情報").toInt(), 1);
+}
+
+void DataStoreTest::upgradeFailureLeavesNoStamp()
+{
+    TempDataStore store;
+    QVERIFY(store.ok());
+    QVERIFY(SqlExec(DataDb(), "alter table 顧客マスタ drop column 税区分"));
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (Version) values ('1.30')"));
+    // A field the table cannot take (its name clashes with an existing one in another case).
+    QVERIFY(SqlExec(WorkDb(), "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'x', 'dbText', 1)"));
+    QVERIFY(SqlExec(WorkDb(), "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'X', 'dbText', 1)"));
+    Updateテーブル();
+    QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("1.30"));
+    QVERIFY(!HasColumn("顧客マスタ.税区分"));
+    // Once the catalogue is mended the next start completes the upgrade.
+    QVERIFY(SqlExec(WorkDb(), "delete from テーブル更新情報 where フィールド名 = 'X' and テーブル名 = '顧客マスタ' and 長さ = 1 and rowid = (select max(rowid) from テーブル更新情報)"));
+    Updateテーブル();
+    QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("2.40"));
+    QVERIFY(HasColumn("顧客マスタ.税区分"));
+}
+
+QTEST_GUILESS_MAIN(DataStoreTest)
+#include "test_datastore.moc"

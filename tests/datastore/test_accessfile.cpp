@@ -1,0 +1,233 @@
+#include "app/datastore/accessfile.h"
+#include "support/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class AccessFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void tablesAndColumns();
+    void typedValues();
+    void nullApartFromEmptyText();
+    void memoAndSecondTable();
+    void sortLikeJet();
+    void emptyTables();
+    void damagedFile();
+    void missingFileAndTable();
+    void jet3Sample();
+
+private:
+    QString fixture(const QString& name);
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QString AccessFileTest::fixture(const QString& name)
+{
+    const QString path = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/") + name, dir_->path());
+    if (path.isEmpty())
+        qFatal("fixture %s missing", qPrintable(name));
+    return path;
+}
+
+void AccessFileTest::init() { dir_ = std::make_unique<QTemporaryDir>(); }
+
+void AccessFileTest::tablesAndColumns()
+{
+    AccessFile f;
+    QString error;
+    QVERIFY2(f.open(fixture("MarvSData.mdb"), &error), qPrintable(error));
+    QVERIFY(!f.isJet3());
+    QCOMPARE(f.tables(), QStringList({"自社情報", "顧客マスタ", "商品マスタ", "コードマスタ", "請求書ヘッダ", "請求書"}));
+    QVERIFY(f.hasTable("請求書"));
+    QVERIFY(!f.hasTable("MSysObjects"));
+    const QList<AccessColumn> cols = f.columns("請求書ヘッダ");
+    QCOMPARE(cols.size(), 12);
+    QCOMPARE(cols[0].name, QStringLiteral("伝票番号"));
+    QCOMPARE(cols[0].type, AccessType::Long);
+    QCOMPARE(cols[2].type, AccessType::DateTime);
+    QCOMPARE(cols[3].type, AccessType::Currency);
+    QCOMPARE(cols[8].type, AccessType::Boolean);
+    QCOMPARE(cols[11].type, AccessType::Memo);
+}
+
+void AccessFileTest::typedValues()
+{
+    AccessFile f;
+    QVERIFY(f.open(fixture("MarvSData.mdb")));
+    AccessRows lines;
+    QString error;
+    QVERIFY2(f.readTable("請求書", &lines, &error), qPrintable(error));
+    QCOMPARE(lines.size(), 6);
+    lines.sortBy({"伝票番号", "伝票区分", "行番号"});
+    // 1005's line carries a time of day.
+    const QDateTime withTime = lines.value(5, "日付").toDateTime();
+    QCOMPARE(lines.value(5, "日付").typeId(), int(QMetaType::QDateTime));
+    QCOMPARE(withTime.date(), QDate(2005, 6, 1));
+    QCOMPARE(withTime.time(), QTime(10, 30));
+    QCOMPARE(lines.value(0, "日付").toDateTime().time(), QTime(0, 0));
+    // Currency, whole yen; numbers as they are.
+    QCOMPARE(lines.value(0, "金額").typeId(), int(QMetaType::LongLong));
+    QCOMPARE(lines.value(0, "金額").toLongLong(), 5960LL);
+    QCOMPARE(lines.value(4, "数量").typeId(), int(QMetaType::Double));
+    QCOMPARE(lines.value(4, "数量").toDouble(), 0.5);
+    QCOMPARE(lines.value(4, "単価").toDouble(), 4500.5);
+    QCOMPARE(lines.value(0, "伝票番号").typeId(), int(QMetaType::LongLong));
+    QCOMPARE(lines.value(2, "行番号").toLongLong(), 2LL);
+    // Yes/No as bool, the subtotal line's quantity Null.
+    QCOMPARE(lines.value(2, "小計").typeId(), int(QMetaType::Bool));
+    QCOMPARE(lines.value(2, "小計").toBool(), true);
+    QCOMPARE(lines.value(0, "小計").toBool(), false);
+    QCOMPARE(lines.value(3, "非課税").toBool(), true);
+    QVERIFY(!lines.value(2, "数量").isValid());
+    QCOMPARE(lines.value(2, "品名").toString(), QStringLiteral(" 小 計"));
+    QCOMPARE(lines.value(5, "品名").toString(), QStringLiteral("Tom's ペン"));
+    // Names by column without regard to letter case; unknown columns Null.
+    QVERIFY(!lines.value(0, "no such").isValid());
+    QCOMPARE(lines.rowMap(0).value("品名").toString(), QStringLiteral("コピー用紙A4"));
+}
+
+void AccessFileTest::nullApartFromEmptyText()
+{
+    AccessFile f;
+    QVERIFY(f.open(fixture("link-norv.mdb")));
+    AccessRows rows;
+    QVERIFY(f.readTable("顧客マスタ", &rows));
+    QCOMPARE(rows.size(), 5);
+    auto row = [&](const QString& name) {
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.value(i, "名称").toString() == name)
+                return i;
+        return -1;
+    };
+    const int south = row("南風商店");      // tel ""
+    const int darcy = row("D'Arcy設計");    // tel Null
+    QVERIFY(south >= 0 && darcy >= 0);
+    const QVariant empty = rows.value(south, "tel");
+    QVERIFY(empty.isValid());
+    QCOMPARE(empty.typeId(), int(QMetaType::QString));
+    QVERIFY(empty.toString().isEmpty());
+    QVERIFY(!empty.toString().isNull());
+    QVERIFY(!rows.value(darcy, "tel").isValid());
+    QCOMPARE(rows.value(darcy, "郵便番号").toString(), QStringLiteral("530-0001"));
+}
+
+void AccessFileTest::memoAndSecondTable()
+{
+    AccessFile f;
+    QVERIFY(f.open(fixture("MarvSData.mdb")));
+    AccessRows heads;
+    QVERIFY(f.readTable("請求書ヘッダ", &heads));
+    heads.sortBy({"伝票番号"});
+    QCOMPARE(heads.size(), 3);
+    QCOMPARE(heads.value(0, "顧客情報").toString(),
+             QStringLiteral("〒980-0811\r\n宮城県仙台市青葉区一番町1-2-3\r\nTEL 022-111-2222"));
+    QVERIFY(!heads.value(0, "メモ").isValid());
+    QCOMPARE(heads.value(1, "メモ").toString(), QStringLiteral("支払は月末締め翌月末"));
+    QVERIFY(!heads.value(1, "件名").isValid());
+    QCOMPARE(heads.value(0, "消費税").toLongLong(), 938LL);
+    QCOMPARE(heads.value(0, "済").toBool(), true);
+
+    AccessRows own;
+    QVERIFY(f.readTable("自社情報", &own));
+    QCOMPARE(own.size(), 1);
+    QCOMPARE(own.value(0, "最大請求書番号").toLongLong(), 1005LL);
+    QCOMPARE(own.value(0, "Version").toString(), QStringLiteral("1.30"));
+    QCOMPARE(own.value(0, "白紙罫線色").toLongLong(), 8421504LL);
+}
+
+void AccessFileTest::sortLikeJet()
+{
+    AccessFile f;
+    QVERIFY(f.open(fixture("MarvSData.mdb")));
+    AccessRows customers;
+    QVERIFY(f.readTable("顧客マスタ", &customers));
+    customers.sortBy({"ふりがな"});
+    QStringList readings;
+    for (int i = 0; i < customers.size(); ++i)
+        readings << customers.value(i, "ふりがな").toString();
+    QCOMPARE(readings, QStringList({"あおばこうむてん", "おぶらいえんしょうかい", "さくらいんさつ", "みなとぶっさん",
+                                    "やまだたろう", "やまだたろう２"}));
+    QVERIFY(CompareAccessValues(QVariant(), QVariant(qint64(1))) < 0);
+    QVERIFY(CompareAccessValues(QVariant("abc"), QVariant("ABD")) < 0);
+    QCOMPARE(CompareAccessValues(QVariant("abc"), QVariant("ABC")), 0);
+    QVERIFY(CompareAccessValues(QVariant(qint64(2)), QVariant(10.5)) < 0);
+    QVERIFY(CompareAccessValues(QVariant(true), QVariant(false)) < 0);
+}
+
+void AccessFileTest::emptyTables()
+{
+    AccessFile f;
+    QVERIFY(f.open(fixture("MarvSData-empty-tables.mdb")));
+    QCOMPARE(f.tables().size(), 6);
+    AccessRows rows;
+    QVERIFY(f.readTable("請求書", &rows));
+    QVERIFY(rows.isEmpty());
+    QCOMPARE(rows.columns.size(), 13);
+}
+
+void AccessFileTest::damagedFile()
+{
+    AccessFile f;
+    QString error;
+    QVERIFY(!f.open(fixture("truncated.mdb"), &error));
+    QVERIFY(!f.isOpen());
+    QVERIFY(error.contains("truncated.mdb"));
+    QVERIFY(f.tables().isEmpty());
+    AccessRows rows;
+    QVERIFY(!f.readTable("請求書", &rows, &error));
+
+    // Not an Access file at all.
+    QFile junk(dir_->path() + "/junk.mdb");
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+    QVERIFY(!f.open(junk.fileName(), &error));
+}
+
+void AccessFileTest::missingFileAndTable()
+{
+    AccessFile f;
+    QString error;
+    QVERIFY(!f.open(dir_->path() + "/none.mdb", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(f.open(fixture("MarvSData.mdb"), &error));
+    AccessRows rows;
+    QVERIFY(!f.readTable("電話番号", &rows, &error));
+    QVERIFY(error.contains("電話番号"));
+    QVERIFY(f.columns("電話番号").isEmpty());
+}
+
+void AccessFileTest::jet3Sample()
+{
+    const QString source = QStringLiteral(MARV_SHARED_FIXTURES_DIR "/access/jet3-sample.mdb");
+    if (!QFileInfo::exists(source))
+        QSKIP("jet3-sample.mdb is not at hand");
+    const QString path = CopyFixture(source, dir_->path());
+    QVERIFY(!path.isEmpty());
+    AccessFile f;
+    QString error;
+    QVERIFY2(f.open(path, &error), qPrintable(error));
+    QVERIFY(f.isJet3());
+    QCOMPARE(qgetenv("MDB_JET3_CHARSET"), QByteArray("CP932"));
+    QCOMPARE(f.tables(), QStringList({"Table1", "Table2", "Table3", "Table4"}));
+    AccessRows rows;
+    QVERIFY2(f.readTable("Table1", &rows, &error), qPrintable(error));
+    QVERIFY(rows.size() > 0);
+    QCOMPARE(rows.columns[6].type, AccessType::DateTime);
+    QCOMPARE(rows.value(0, "I").typeId(), int(QMetaType::Bool));
+    QCOMPARE(rows.value(0, "A").typeId(), int(QMetaType::QString));
+    rows.sortBy({"A"});
+    QCOMPARE(rows.value(1, "A").toString(), QStringLiteral("abcdefg"));
+    QCOMPARE(rows.value(1, "C").toLongLong(), 2LL);
+    QCOMPARE(rows.value(1, "D").toLongLong(), 222LL);
+    QCOMPARE(rows.value(1, "E").toLongLong(), 333333333LL);
+    QCOMPARE(rows.value(1, "F").toDouble(), 444.555);
+    QCOMPARE(rows.value(1, "G").toDateTime().date(), QDate(1974, 9, 21));
+    QCOMPARE(rows.value(1, "H").toDouble(), 3.5);
+    QCOMPARE(rows.value(1, "I").toBool(), true);
+}
+
+QTEST_GUILESS_MAIN(AccessFileTest)
+#include "test_accessfile.moc"

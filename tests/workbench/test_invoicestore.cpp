@@ -1,0 +1,417 @@
+#include "app/datastore/db.h"
+#include "support/testsupport.h"
+#include "workbench/invoicestore.h"
+
+#include <QtTest>
+
+namespace {
+
+InvoiceLine Line(const QString& name, QVariant qty = {}, QVariant price = {}, QVariant amount = {},
+                 const QString& unit = {})
+{
+    InvoiceLine l;
+    if (!name.isNull())
+        l.品名 = name;
+    l.数量 = qty;
+    l.単価 = price;
+    l.金額 = amount;
+    if (!unit.isNull())
+        l.単位 = unit;
+    return l;
+}
+
+InvoiceLine Subtotal(qint64 amount)
+{
+    InvoiceLine l = Line(QStringLiteral(" 小 計"), {}, {}, amount);
+    l.小計 = true;
+    return l;
+}
+
+// Work lines as the page holds them: the given lines, then empty rows up to 99.
+std::vector<InvoiceLine> Work(std::vector<InvoiceLine> lines)
+{
+    while (lines.size() < size_t(WorkLineCount))
+        lines.push_back(InvoiceLine{});
+    return lines;
+}
+
+InvoiceHeader Header(qint32 no, const QString& customer = QStringLiteral("山田商店"))
+{
+    InvoiceHeader h;
+    h.伝票番号 = no;
+    h.日付 = QDate(2024, 3, 15);
+    h.顧客名 = customer;
+    h.顧客情報 = QStringLiteral("〒100-0001\n東京都");
+    h.敬称 = QStringLiteral("様");
+    h.税区分 = QStringLiteral("外税");
+    h.税抜計 = 1000;
+    h.消費税 = 100;
+    h.合計 = 1100;
+    h.請求金額 = 1100;
+    return h;
+}
+
+QVariant Counter() { return SqlScalar(DataDb(), "select 最大請求書番号 from 自社情報 order by rowid limit 1"); }
+
+int Count(const QString& sql, const QVariantList& binds = {}) { return SqlScalar(DataDb(), sql, binds).toInt(); }
+
+}  // namespace
+
+class InvoiceStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void invoiceNumbers_data();
+    void invoiceNumbers();
+    void storeAndReadBack();
+    void storingTheSameNumberTwice();
+    void counter_data();
+    void counter();
+    void failureHalfWayKeepsTheStoredInvoice_data();
+    void failureHalfWayKeepsTheStoredInvoice();
+    void mastersKeepWhatAnEmptyFieldWouldWipe();
+    void deleteInvoices();
+    void historyFilters_data();
+    void historyFilters();
+    void deleteMarkedHistory();
+
+private:
+    std::unique_ptr<TempDataStore> store_;
+};
+
+void InvoiceStoreTest::init()
+{
+    store_ = std::make_unique<TempDataStore>();
+    QVERIFY2(store_->ok(), qPrintable(store_->error()));
+}
+
+void InvoiceStoreTest::cleanup()
+{
+    SetStoreStepHook({});
+    store_.reset();
+}
+
+void InvoiceStoreTest::invoiceNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");  // 0: refused
+    QTest::newRow("plain") << "12" << 12;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("blanks around") << " 5 " << 5;
+    QTest::newRow("largest") << "2147483647" << 2147483647;
+    QTest::newRow("too large") << "2147483648" << 0;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("negative") << "-3" << 0;
+    QTest::newRow("exponent") << "1e3" << 0;
+    QTest::newRow("grouping") << "1,000" << 0;
+    QTest::newRow("decimals") << "12.5" << 0;
+    QTest::newRow("injection") << "1 or 1=1" << 0;
+    QTest::newRow("letters") << "12a" << 0;
+    QTest::newRow("full-width digits") << "１２" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void InvoiceStoreTest::invoiceNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    const auto n = ParseInvoiceNumber(text);
+    QCOMPARE(n.value_or(0), number);
+}
+
+void InvoiceStoreTest::storeAndReadBack()
+{
+    InvoiceHeader h = Header(42, QStringLiteral("O'Brien & 山田"));
+    h.件名 = QString();
+    h.メモ = QString();
+    h.消費税 = QVariant();
+    InvoiceLine a = Line(QStringLiteral("  りんご "), 2.5, 100.25, 251, QStringLiteral("箱"));
+    a.ふりがな = QStringLiteral("りんご");
+    InvoiceLine b = Line(QStringLiteral("It's"), 1, 50, 50);
+    b.非課税 = true;
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code) values ('単位', ?)", {QString::number(i)}));
+    // A spacer line between filled ones, a subtotal line, empty rows after.
+    QString error;
+    QVERIFY2(StoreInvoice(h, Work({a, InvoiceLine{}, b, Subtotal(301)}), &error), qPrintable(error));
+
+    QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 = 42"), 4);
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(行番号) from (select 行番号 from 請求書 order by 行番号)").toString(),
+             QStringLiteral("0,1,2,3"));
+    QCOMPARE(Count("select count(*) from 請求書 where 伝票区分 = 1 and 顧客名 = ? and 日付 = '2024-03-15'",
+                   {h.顧客名}),
+             4);
+    QVERIFY(SqlScalar(DataDb(), "select 件名 from 請求書ヘッダ where 伝票番号 = 42").isNull());
+    QVERIFY(SqlScalar(DataDb(), "select メモ from 請求書ヘッダ where 伝票番号 = 42").isNull());
+    QVERIFY(SqlScalar(DataDb(), "select 消費税 from 請求書ヘッダ where 伝票番号 = 42").isNull());
+    QCOMPARE(SqlScalar(DataDb(), "select 品名 from 請求書 where 行番号 = 3").toString(), QStringLiteral("小 計"));
+
+    InvoiceHeader r;
+    QVERIFY(ReadInvoiceHeader(42, &r));
+    QCOMPARE(r.顧客名, h.顧客名);
+    QCOMPARE(r.顧客情報, h.顧客情報);
+    QCOMPARE(r.日付, h.日付);
+    QVERIFY(r.件名.isEmpty() && r.メモ.isEmpty());
+    QVERIFY(!r.消費税.isValid());
+    QCOMPARE(r.請求金額.toLongLong(), 1100);
+    QCOMPARE(r.税区分, QStringLiteral("外税"));
+    QVERIFY(!ReadInvoiceHeader(43, &r));
+
+    const std::vector<InvoiceLine> lines = ReadInvoiceLines(42);
+    QCOMPARE(lines.size(), size_t(4));
+    QCOMPARE(lines[0].品名.toString(), QStringLiteral("りんご"));
+    QCOMPARE(lines[0].数量.toDouble(), 2.5);
+    QCOMPARE(lines[0].単価.toDouble(), 100.25);
+    QCOMPARE(lines[0].単位.toString(), QStringLiteral("箱"));
+    QVERIFY(!lines[1].holdsAnything());
+    QVERIFY(lines[2].非課税);
+    QVERIFY(lines[3].小計);
+
+    // Into the work table: rows 1 .. 4, the rest empty; the subtotal row has no quantity, unit or price.
+    QVERIFY(WriteWorkLines(lines));
+    const std::vector<InvoiceLine> work = ReadWorkLines();
+    QCOMPARE(work.size(), size_t(WorkLineCount));
+    QCOMPARE(work[0].品名.toString(), QStringLiteral("りんご"));
+    QVERIFY(!work[1].holdsAnything());
+    QCOMPARE(work[2].品名.toString(), QStringLiteral("It's"));
+    QVERIFY(work[3].小計 && work[3].数量.isNull() && work[3].単位.isNull() && work[3].単価.isNull());
+    QCOMPARE(work[3].金額.toLongLong(), 301);
+    QVERIFY(!work[4].holdsAnything());
+    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(行番号) from (select 行番号 from w明細 order by rowid limit 5)").toString(),
+             QStringLiteral("1,2,3,4,5"));
+    // The unit went into the unit list.
+    QCOMPARE(Count("select count(*) from コードマスタ where kcode = '単位' and sname = '箱'"), 1);
+}
+
+void InvoiceStoreTest::storingTheSameNumberTwice()
+{
+    QVERIFY(StoreInvoice(Header(5), Work({Line("A", 1, 1, 1), Line("B", 1, 1, 1), Line("C", 1, 1, 1)})));
+    QVERIFY(StoreInvoice(Header(5, QStringLiteral("鈴木")), Work({Line("D", 1, 1, 1)})));
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 5"), 1);
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 5").toString(), QStringLiteral("鈴木"));
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(品名) from 請求書 where 伝票番号 = 5").toString(), QStringLiteral("D"));
+}
+
+void InvoiceStoreTest::counter_data()
+{
+    QTest::addColumn<QString>("before");  // "none": no settings row; "null"; else the number
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("next");
+    QTest::newRow("Null, store 7") << "null" << 7 << 7 << 8;
+    QTest::newRow("7, store 3 again") << "7" << 3 << 7 << 8;
+    QTest::newRow("7, store 7") << "7" << 7 << 7 << 8;
+    QTest::newRow("7, store 12") << "7" << 12 << 12 << 13;
+    QTest::newRow("no settings row, store 4") << "none" << 4 << 4 << 5;
+}
+
+void InvoiceStoreTest::counter()
+{
+    QFETCH(QString, before);
+    QFETCH(int, stored);
+    QFETCH(int, after);
+    QFETCH(int, next);
+    SqlExec(DataDb(), "delete from 自社情報");
+    if (before != "none")
+        QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (自社名, 最大請求書番号) values ('自社', ?)",
+                        {before == "null" ? NullValue() : QVariant(before.toInt())}));
+    QCOMPARE(Proc管理("最大請求書番号", "Get", 0).toInt(), before == "null" || before == "none" ? 1 : before.toInt() + 1);
+    QVERIFY(StoreInvoice(Header(stored), Work({Line("A", 1, 1, 1)})));
+    QCOMPARE(Counter().toInt(), after);
+    QCOMPARE(Proc管理("最大請求書番号", "Get", 0).toInt(), next);
+    QCOMPARE(Count("select count(*) from 自社情報"), 1);
+    if (before != "none")
+        QCOMPARE(SqlScalar(DataDb(), "select 自社名 from 自社情報").toString(), QStringLiteral("自社"));
+    // Other field names and modes do nothing.
+    QCOMPARE(Proc管理("自社名", "Get", 0).toString(), QString());
+    Proc管理("最大請求書番号", "Set", "2");
+    QCOMPARE(Counter().toInt(), after);
+    Proc管理("最大請求書番号", "Set", "1e9");
+    QCOMPARE(Counter().toInt(), after);
+}
+
+void InvoiceStoreTest::failureHalfWayKeepsTheStoredInvoice_data()
+{
+    QTest::addColumn<QString>("step");
+    for (const char* s : {"顧客マスタ", "商品マスタ", "登録済み伝票の削除", "明細の登録", "伝票ヘッダの登録", "伝票番号の更新", "確定"})
+        QTest::newRow(s) << QString::fromUtf8(s);
+}
+
+void InvoiceStoreTest::failureHalfWayKeepsTheStoredInvoice()
+{
+    QFETCH(QString, step);
+    QVERIFY(StoreInvoice(Header(5), Work({Line("A", 1, 10, 10), Line("B", 2, 10, 20)})));
+    QVERIFY(StoreInvoice(Header(9, QStringLiteral("other")), Work({Line("X", 1, 1, 1)})));
+    const int customers = Count("select count(*) from 顧客マスタ");
+    const int products = Count("select count(*) from 商品マスタ");
+
+    // Re-store 5 for a new customer with new products; it fails at one step.
+    SetStoreStepHook([&](const QString& s) { return s != step; });
+    QString error;
+    QVERIFY(!StoreInvoice(Header(5, QStringLiteral("新顧客")), Work({Line("C", 1, 1, 1)}), &error));
+    QVERIFY2(error.startsWith(step), qPrintable(error));
+    SetStoreStepHook({});
+
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 5").toString(), QStringLiteral("山田商店"));
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(品名) from (select 品名 from 請求書 where 伝票番号 = 5 order by 行番号)")
+                 .toString(),
+             QStringLiteral("A,B"));
+    QCOMPARE(Counter().toInt(), 9);
+    QCOMPARE(Count("select count(*) from 顧客マスタ"), customers);
+    QCOMPARE(Count("select count(*) from 商品マスタ"), products);
+
+    // A database failure (a trigger refusing the header) is no different, also
+    // for a number above the counter.
+    QVERIFY(SqlExec(DataDb(), "create trigger refuse before insert on 請求書ヘッダ "
+                              "begin select raise(abort, 'refused'); end"));
+    QVERIFY(!StoreInvoice(Header(20), Work({Line("C", 1, 1, 1)}), &error));
+    QVERIFY(error.contains("refused"));
+    QCOMPARE(Counter().toInt(), 9);
+    QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 = 20"), 0);
+}
+
+void InvoiceStoreTest::mastersKeepWhatAnEmptyFieldWouldWipe()
+{
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, ふりがな, 敬称, 税区分) "
+                              "values ('O''Neil', '旧住所', 'おにーる', '御中', '内税')"));
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな, 商品区分) "
+                              "values ('Tom''s', '本', 300, 0, 'とむず', '文具')"));
+    // Empty address, honorific and tax class on the page; a product line with a quantity only.
+    InvoiceHeader h = Header(1, QStringLiteral("o'neil"));
+    h.顧客情報.clear();
+    h.敬称.clear();
+    h.税区分.clear();
+    InvoiceLine noPrice = Line(QStringLiteral("Tom's"), 3);
+    InvoiceLine nameOnly = Line(QStringLiteral("説明だけ"));
+    InvoiceLine sub = Subtotal(0);
+    QVERIFY(StoreInvoice(h, Work({noPrice, nameOnly, sub})));
+    QSqlQuery c = SqlQuery(DataDb(), "select 顧客情報, ふりがな, 敬称, 税区分, count(*) from 顧客マスタ");
+    QVERIFY(c.next());
+    QCOMPARE(c.value(0).toString(), QStringLiteral("旧住所"));
+    QCOMPARE(c.value(1).toString(), QStringLiteral("おにーる"));
+    QCOMPARE(c.value(2).toString(), QStringLiteral("御中"));
+    QCOMPARE(c.value(3).toString(), QStringLiteral("内税"));
+    QCOMPARE(c.value(4).toInt(), 1);
+    QSqlQuery p = SqlQuery(DataDb(), "select 単位, 単価, ふりがな, 商品区分, count(*) from 商品マスタ");
+    QVERIFY(p.next());
+    QCOMPARE(p.value(0).toString(), QStringLiteral("本"));
+    QCOMPARE(p.value(1).toDouble(), 300.0);
+    QCOMPARE(p.value(2).toString(), QStringLiteral("とむず"));
+    QCOMPARE(p.value(3).toString(), QStringLiteral("文具"));
+    QCOMPARE(p.value(4).toInt(), 1);  // the name-only and subtotal lines register nothing
+
+    // Given values do replace the stored ones; the reading stays.
+    h.顧客情報 = QStringLiteral("新住所");
+    h.敬称 = QStringLiteral("様");
+    InvoiceLine priced = Line(QStringLiteral("Tom's"), 1, 350, 350, QStringLiteral("箱"));
+    QVERIFY(StoreInvoice(h, Work({priced})));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 || 敬称 || ふりがな from 顧客マスタ").toString(),
+             QStringLiteral("新住所様おにーる"));
+    QCOMPARE(SqlScalar(DataDb(), "select 単位 || 単価 from 商品マスタ").toString(), QStringLiteral("箱350.0"));
+    // A new customer and product are added.
+    QVERIFY(StoreInvoice(Header(2, QStringLiteral("新規")), Work({Line(QStringLiteral("新商品"), 1)})));
+    QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '新規' and 顧客情報 is not null"), 1);
+    QCOMPARE(Count("select count(*) from 商品マスタ where 品名 = '新商品'"), 1);
+}
+
+void InvoiceStoreTest::deleteInvoices()
+{
+    QVERIFY(StoreInvoice(Header(1), Work({Line("A", 1, 1, 1)})));
+    QVERIFY(StoreInvoice(Header(2), Work({Line("B", 1, 1, 1)})));
+    QVERIFY(StoreInvoice(Header(3), Work({Line("C", 1, 1, 1)})));
+    // A failure half way deletes nothing.
+    int calls = 0;
+    SetStoreStepHook([&](const QString&) { return ++calls < 2; });
+    QString error;
+    QVERIFY(!DeleteInvoices({1, 2}, &error));
+    SetStoreStepHook({});
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 3);
+    QCOMPARE(Count("select count(*) from 請求書"), 3);
+
+    QVERIFY(DeleteInvoices({1, 2, 77}));
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(伝票番号) from 請求書ヘッダ").toString(), QStringLiteral("3"));
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(伝票番号) from 請求書").toString(), QStringLiteral("3"));
+    QCOMPARE(Counter().toInt(), 3);
+}
+
+void InvoiceStoreTest::historyFilters_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<int>("count");
+    QTest::newRow("everything, newest first") << QString() << QDate() << QDate() << "2,4,3,1,5" << 4;
+    QTest::newRow("only an end date") << QString() << QDate() << QDate(2024, 2, 1) << "3,1,5" << 2;
+    QTest::newRow("only a start date") << QString() << QDate(2024, 2, 1) << QDate() << "2,4,3" << 3;
+    QTest::newRow("one day") << QString() << QDate(2024, 2, 1) << QDate(2024, 2, 1) << "3" << 1;
+    QTest::newRow("range reversed") << QString() << QDate(2024, 3, 1) << QDate(2024, 1, 1) << "" << 0;
+    QTest::newRow("quote in the name") << "O'Brien" << QDate() << QDate() << "2,1" << 2;
+    QTest::newRow("letter case") << "o'brien" << QDate() << QDate() << "2,1" << 2;
+    QTest::newRow("part of a name") << "O'Bri" << QDate() << QDate() << "" << 0;
+    QTest::newRow("name and range") << "O'Brien" << QDate(2024, 1, 2) << QDate(2024, 12, 31) << "2" << 1;
+}
+
+void InvoiceStoreTest::historyFilters()
+{
+    QFETCH(QString, customer);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, numbers);
+    QFETCH(int, count);
+    const struct {
+        int no;
+        QDate date;
+        const char* customer;
+    } rows[] = {{1, {2024, 1, 1}, "O'Brien"},
+                {2, {2024, 3, 1}, "O'Brien"},
+                {3, {2024, 2, 1}, "鈴木"},
+                {4, {2024, 3, 1}, "鈴木"},
+                {5, {2023, 12, 31}, nullptr}};
+    for (const auto& r : rows)
+        QVERIFY(SqlExec(DataDb(), "insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 件名) values (?, ?, ?, ?)",
+                        {r.no, DateToDb(r.date), r.customer ? QVariant(QString::fromUtf8(r.customer)) : NullValue(),
+                         QStringLiteral("件名%1").arg(r.no)}));
+    int n = -1;
+    QString error;
+    QVERIFY2(ReadHistory({customer, from, to}, &n, &error), qPrintable(error));
+    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(伝票番号) from (select 伝票番号 from w履歴リスト order by rowid)")
+                 .toString(),
+             numbers);
+    QCOMPARE(n, count);
+    QCOMPARE(Count("select count(*) from w履歴リスト where チェック <> 0"), 0);
+    QVERIFY(ClearHistoryList());
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w履歴リスト").toInt(), 0);
+}
+
+void InvoiceStoreTest::deleteMarkedHistory()
+{
+    for (int no : {1, 2, 3, 4})
+        QVERIFY(StoreInvoice(Header(no), Work({Line("A", 1, 1, 1)})));
+    int n = 0;
+    QVERIFY(ReadHistory({}, &n));
+    QCOMPARE(n, 4);
+    int deleted = -1;
+    QVERIFY(DeleteMarkedHistory(&deleted));
+    QCOMPARE(deleted, 0);
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 4);
+
+    QVERIFY(SqlExec(WorkDb(), "update w履歴リスト set チェック = 1 where 伝票番号 in (2, 4)"));
+    QCOMPARE(MarkedHistoryNumbers(), (QList<qint32>{2, 4}));
+    // A failure deletes nothing and leaves the list.
+    SetStoreStepHook([](const QString&) { return false; });
+    QVERIFY(!DeleteMarkedHistory(&deleted));
+    SetStoreStepHook({});
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 4);
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w履歴リスト").toInt(), 4);
+
+    QVERIFY(DeleteMarkedHistory(&deleted));
+    QCOMPARE(deleted, 2);
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(伝票番号) from 請求書ヘッダ").toString(), QStringLiteral("1,3"));
+    QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 in (2, 4)"), 0);
+    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(伝票番号) from w履歴リスト").toString(), QStringLiteral("1,3"));
+}
+
+QTEST_GUILESS_MAIN(InvoiceStoreTest)
+#include "test_invoicestore.moc"

@@ -1,0 +1,472 @@
+#include "workbench/invoicestore.h"
+
+#include "app/datastore/db.h"
+#include "app/helpers.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+
+const QString CounterField = QStringLiteral("最大請求書番号");
+
+std::function<bool(const QString&)>& StepHook()
+{
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
+// A failed step: the statement's error text under the step's name.
+bool Fail(QString* error, const QString& step, const QString& why)
+{
+    if (error)
+        *error = why.isEmpty() ? step : step + ": " + why;
+    return false;
+}
+
+bool HookAllows(const QString& step, QString* error)
+{
+    if (StepHook() && !StepHook()(step))
+        return Fail(error, step, QStringLiteral("中断されました"));
+    return true;
+}
+
+bool Run(QSqlQuery& q, const QVariantList& binds, const QString& step, QString* error)
+{
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        return Fail(error, step, q.lastError().text());
+    return true;
+}
+
+bool Prepare(QSqlQuery& q, const QString& sql, const QString& step, QString* error)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return Fail(error, step, q.lastError().text());
+    return true;
+}
+
+QVariant Null() { return NullValue(); }
+
+QVariant Value(const QVariant& v) { return v.isValid() ? v : Null(); }
+
+// Text that must stay text when empty (not Null).
+QVariant Text(const QString& s) { return s.isNull() ? QVariant(QString::fromUtf8("")) : QVariant(s); }
+
+bool Blank(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
+
+QVariant Amount(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return Null();
+    return QVariant(static_cast<qint64>(std::llround(v.toDouble())));
+}
+
+QVariant TrimmedName(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return Null();
+    return v.toString().trimmed();
+}
+
+// "Set" of the counter, inside the caller's transaction.
+bool RaiseCounter(qint32 number, QString* error)
+{
+    const QString step = QStringLiteral("伝票番号の更新");
+    QSqlQuery q(DataDb());
+    if (!Prepare(q, QStringLiteral("select rowid, 最大請求書番号 from 自社情報 order by rowid limit 1"), step, error) ||
+        !Run(q, {}, step, error))
+        return false;
+    if (!q.next()) {
+        QSqlQuery add(DataDb());
+        return Prepare(add, QStringLiteral("insert into 自社情報 (最大請求書番号) values (?)"), step, error) &&
+               Run(add, {number}, step, error);
+    }
+    const QVariant rowid = q.value(0);
+    const QVariant stored = q.value(1);
+    q.finish();
+    bool numeric = false;
+    const qint64 current = stored.toString().trimmed().toLongLong(&numeric);
+    if (!stored.isNull() && !stored.toString().trimmed().isEmpty() && numeric && current >= number)
+        return true;
+    QSqlQuery up(DataDb());
+    return Prepare(up, QStringLiteral("update 自社情報 set 最大請求書番号 = ? where rowid = ?"), step, error) &&
+           Run(up, {number, rowid}, step, error);
+}
+
+InvoiceLine LineFromQuery(const QSqlQuery& q, int first)
+{
+    InvoiceLine l;
+    l.品名 = q.value(first);
+    l.数量 = q.value(first + 1);
+    l.単位 = q.value(first + 2);
+    l.単価 = q.value(first + 3);
+    l.金額 = q.value(first + 4);
+    l.非課税 = BoolFromDb(q.value(first + 5));
+    l.ふりがな = q.value(first + 6);
+    l.小計 = BoolFromDb(q.value(first + 7));
+    return l;
+}
+
+}  // namespace
+
+void SetStoreStepHook(std::function<bool(const QString&)> hook) { StepHook() = std::move(hook); }
+
+std::optional<qint32> ParseInvoiceNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 10)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const qint64 n = t.toLongLong();
+    if (n < 1 || n > 2147483647LL)
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}
+
+bool InvoiceLine::holdsAnything() const
+{
+    return !Blank(品名) || !Blank(単位) || !Blank(ふりがな) || (数量.isValid() && !数量.isNull()) ||
+           (単価.isValid() && !単価.isNull()) || (金額.isValid() && !金額.isNull()) || 小計;
+}
+
+QVariant Proc管理(const QString& fieldName, const QString& mode, const QVariant& value)
+{
+    if (fieldName != CounterField)
+        return QString();
+    if (mode == QLatin1String("Get")) {
+        QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select 最大請求書番号 from 自社情報 order by rowid limit 1"));
+        if (!q.next())
+            return 1;
+        const QVariant stored = q.value(0);
+        if (stored.isNull() || stored.toString().trimmed().isEmpty())
+            return 1;
+        return stored.toLongLong() + 1;
+    }
+    if (mode == QLatin1String("Set")) {
+        const auto n = ParseInvoiceNumber(value.toString());
+        if (n)
+            RaiseCounter(*n, nullptr);
+    }
+    return QString();
+}
+
+std::vector<InvoiceLine> ReadWorkLines()
+{
+    std::vector<InvoiceLine> lines;
+    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分 "
+                                                    "from w明細 order by 行番号, rowid"));
+    while (q.next()) {
+        InvoiceLine l = LineFromQuery(q, 0);
+        l.商品区分 = q.value(8);
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+bool WriteWorkLines(const std::vector<InvoiceLine>& lines, QString* error)
+{
+    const QString step = QStringLiteral("明細ワークの書込み");
+    SqlTransaction tx(WorkDb());
+    QSqlQuery del(WorkDb());
+    if (!Prepare(del, QStringLiteral("delete from w明細"), step, error) || !Run(del, {}, step, error))
+        return false;
+    QSqlQuery ins(WorkDb());
+    if (!Prepare(ins,
+                 QStringLiteral("insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分) "
+                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 step, error))
+        return false;
+    for (int i = 0; i < WorkLineCount; ++i) {
+        QVariantList b;
+        if (i < int(lines.size())) {
+            const InvoiceLine& l = lines[i];
+            b = {i + 1,
+                 Value(l.品名),
+                 l.小計 ? Null() : Value(l.数量),
+                 l.小計 ? Null() : Value(l.単位),
+                 l.小計 ? Null() : Value(l.単価),
+                 Value(l.金額),
+                 BoolToDb(l.非課税),
+                 Value(l.ふりがな),
+                 BoolToDb(l.小計),
+                 Null()};
+        } else {
+            b = {i + 1, Null(), Null(), Null(), Null(), Null(), BoolToDb(false), Null(), Null(), Null()};
+        }
+        if (!Run(ins, b, step, error))
+            return false;
+    }
+    if (!tx.commit())
+        return Fail(error, step, WorkDb().lastError().text());
+    return true;
+}
+
+int StoredLineCount(const std::vector<InvoiceLine>& workLines)
+{
+    int n = int(workLines.size());
+    while (n > 0 && !workLines[n - 1].holdsAnything())
+        --n;
+    return n;
+}
+
+bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
+{
+    const QString step = QStringLiteral("顧客マスタの登録");
+    QSqlQuery find(DataDb());
+    if (!Prepare(find, QStringLiteral("select rowid from 顧客マスタ where 顧客名 = ? order by rowid limit 1"), step, error) ||
+        !Run(find, {h.顧客名}, step, error))
+        return false;
+    if (!find.next()) {
+        QSqlQuery add(DataDb());
+        return Prepare(add, QStringLiteral("insert into 顧客マスタ (顧客名, 顧客情報, 敬称, 税区分) values (?, ?, ?, ?)"),
+                       step, error) &&
+               Run(add, {h.顧客名, Text(h.顧客情報), Text(h.敬称), Text(h.税区分)}, step, error);
+    }
+    const QVariant rowid = find.value(0);
+    find.finish();
+    // An empty field of the page never wipes what the master holds.
+    QSqlQuery up(DataDb());
+    return Prepare(up,
+                   QStringLiteral("update 顧客マスタ set 顧客名 = ?, "
+                                  "顧客情報 = coalesce(nullif(?, ''), 顧客情報), "
+                                  "敬称 = coalesce(nullif(?, ''), 敬称), "
+                                  "税区分 = coalesce(nullif(?, ''), 税区分) where rowid = ?"),
+                   step, error) &&
+           Run(up, {h.顧客名, Text(h.顧客情報), Text(h.敬称), Text(h.税区分), rowid}, step, error);
+}
+
+bool AutoEntry商品(const std::vector<InvoiceLine>& workLines, QString* error)
+{
+    const QString step = QStringLiteral("商品マスタの登録");
+    QSqlQuery find(DataDb()), add(DataDb()), up(DataDb());
+    if (!Prepare(find, QStringLiteral("select rowid from 商品マスタ where 品名 = ? order by rowid limit 1"), step, error) ||
+        !Prepare(add, QStringLiteral("insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, ?, ?)"),
+                 step, error) ||
+        !Prepare(up,
+                 QStringLiteral("update 商品マスタ set 品名 = ?, 単位 = coalesce(nullif(?, ''), 単位), "
+                                "単価 = coalesce(?, 単価), 非課税 = ?, ふりがな = coalesce(nullif(?, ''), ふりがな) "
+                                "where rowid = ?"),
+                 step, error))
+        return false;
+    for (const InvoiceLine& l : workLines) {
+        if (!l.品名.isValid() || l.品名.isNull() || l.小計)
+            continue;
+        const bool hasQty = l.数量.isValid() && !l.数量.isNull();
+        const bool hasPrice = l.単価.isValid() && !l.単価.isNull();
+        if (!hasQty && !hasPrice)
+            continue;
+        const QString name = l.品名.toString().trimmed();
+        if (!Run(find, {name}, step, error))
+            return false;
+        if (find.next()) {
+            const QVariant rowid = find.value(0);
+            find.finish();
+            if (!Run(up, {name, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step, error))
+                return false;
+        } else {
+            find.finish();
+            if (!Run(add, {name, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな)}, step, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool StoreInvoice(const InvoiceHeader& h, const std::vector<InvoiceLine>& workLines, QString* error)
+{
+    if (h.伝票番号 < 1)
+        return Fail(error, QStringLiteral("伝票番号"), {});
+    SqlTransaction tx(DataDb());
+    if (!tx.active())
+        return Fail(error, QStringLiteral("登録の開始"), DataDb().lastError().text());
+
+    if (!HookAllows(QStringLiteral("顧客マスタ"), error) || !AutoEntry顧客マスタ(h, error))
+        return false;
+    if (!HookAllows(QStringLiteral("商品マスタ"), error) || !AutoEntry商品(workLines, error))
+        return false;
+
+    QString step = QStringLiteral("登録済み伝票の削除");
+    if (!HookAllows(step, error))
+        return false;
+    QSqlQuery delHeader(DataDb()), delLines(DataDb());
+    if (!Prepare(delHeader, QStringLiteral("delete from 請求書ヘッダ where 伝票番号 = ?"), step, error) ||
+        !Run(delHeader, {h.伝票番号}, step, error) ||
+        !Prepare(delLines, QStringLiteral("delete from 請求書 where 伝票番号 = ?"), step, error) ||
+        !Run(delLines, {h.伝票番号}, step, error))
+        return false;
+
+    step = QStringLiteral("明細の登録");
+    if (!HookAllows(step, error))
+        return false;
+    const int count = StoredLineCount(workLines);
+    QSqlQuery ins(DataDb());
+    if (!Prepare(ins,
+                 QStringLiteral("insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 数量, 単位, 単価, 金額, "
+                                "非課税, ふりがな, 小計) values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 step, error))
+        return false;
+    const QVariant date = DateToDb(h.日付);
+    QSet<QString> units;
+    for (int i = 0; i < count; ++i) {
+        const InvoiceLine& l = workLines[i];
+        if (!Run(ins,
+                 {h.伝票番号, i, h.顧客名, date, TrimmedName(l.品名), Value(l.数量), Value(l.単位), Value(l.単価),
+                  Amount(l.金額), BoolToDb(l.非課税), Value(l.ふりがな), BoolToDb(l.小計)},
+                 step, error))
+            return false;
+        if (!Blank(l.単位))
+            units.insert(l.単位.toString());
+    }
+    // A unit that cannot be registered does not spoil the invoice.
+    for (const QString& u : std::as_const(units))
+        RegisterCodeName(QStringLiteral("単位"), u);
+
+    step = QStringLiteral("伝票ヘッダの登録");
+    if (!HookAllows(step, error))
+        return false;
+    QSqlQuery head(DataDb());
+    if (!Prepare(head,
+                 QStringLiteral("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 顧客情報, 敬称, メモ, 件名, 消費税, 税抜計, "
+                                "合計, 請求金額, 税区分) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 step, error) ||
+        !Run(head,
+             {h.伝票番号, date, h.顧客名, Text(h.顧客情報), Text(h.敬称), EmptyToNull(h.メモ), EmptyToNull(h.件名),
+              Amount(h.消費税), Amount(h.税抜計), Amount(h.合計), Amount(h.請求金額), Text(h.税区分)},
+             step, error))
+        return false;
+
+    if (!HookAllows(QStringLiteral("伝票番号の更新"), error) || !RaiseCounter(h.伝票番号, error))
+        return false;
+    if (!HookAllows(QStringLiteral("確定"), error))
+        return false;
+    if (!tx.commit())
+        return Fail(error, QStringLiteral("登録の確定"), DataDb().lastError().text());
+    return true;
+}
+
+bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
+{
+    QSqlQuery q = SqlQuery(DataDb(),
+                           QStringLiteral("select 日付, 顧客名, 顧客情報, 敬称, 消費税, 税抜計, 合計, 請求金額, メモ, 件名, 税区分 "
+                                          "from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1"),
+                           {number});
+    if (!q.next())
+        return false;
+    h->伝票番号 = number;
+    h->日付 = DateFromDb(q.value(0));
+    h->顧客名 = q.value(1).toString();
+    h->顧客情報 = q.value(2).toString();
+    h->敬称 = q.value(3).toString();
+    auto amount = [&](int i) { return q.value(i).isNull() ? QVariant() : QVariant(q.value(i).toLongLong()); };
+    h->消費税 = amount(4);
+    h->税抜計 = amount(5);
+    h->合計 = amount(6);
+    h->請求金額 = amount(7);
+    h->メモ = q.value(8).toString();
+    h->件名 = q.value(9).toString();
+    h->税区分Null = q.value(10).isNull();
+    h->税区分 = q.value(10).toString();
+    return true;
+}
+
+std::vector<InvoiceLine> ReadInvoiceLines(qint32 number)
+{
+    std::vector<InvoiceLine> lines;
+    QSqlQuery q = SqlQuery(DataDb(),
+                           QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計 from 請求書 "
+                                          "where 伝票番号 = ? order by 伝票番号, 伝票区分, 行番号"),
+                           {number});
+    while (q.next())
+        lines.push_back(LineFromQuery(q, 0));
+    return lines;
+}
+
+bool DeleteInvoices(const QList<qint32>& numbers, QString* error)
+{
+    const QString step = QStringLiteral("伝票の削除");
+    SqlTransaction tx(DataDb());
+    if (!tx.active())
+        return Fail(error, step, DataDb().lastError().text());
+    QSqlQuery lines(DataDb()), head(DataDb());
+    if (!Prepare(lines, QStringLiteral("delete from 請求書 where 伝票番号 = ?"), step, error) ||
+        !Prepare(head, QStringLiteral("delete from 請求書ヘッダ where 伝票番号 = ?"), step, error))
+        return false;
+    for (qint32 n : numbers) {
+        if (!HookAllows(step, error) || !Run(head, {n}, step, error) || !Run(lines, {n}, step, error))
+            return false;
+    }
+    if (!tx.commit())
+        return Fail(error, step, DataDb().lastError().text());
+    return true;
+}
+
+bool ReadHistory(const HistoryFilter& f, int* count, QString* error)
+{
+    const QString step = QStringLiteral("履歴の読込");
+    QStringList where;
+    QVariantList binds;
+    if (!f.顧客名.isEmpty()) {
+        where << QStringLiteral("顧客名 = ?");
+        binds << f.顧客名;
+    }
+    if (f.開始.isValid()) {
+        where << QStringLiteral("日付 >= ?");
+        binds << DateToDb(f.開始);
+    }
+    if (f.終了.isValid()) {
+        where << QStringLiteral("日付 <= ?");
+        binds << DateToDb(f.終了);
+    }
+    const QString sql =
+        QStringLiteral("insert into w履歴リスト (伝票番号, 日付, 顧客名, 件名, チェック) "
+                       "select 伝票番号, 日付, 顧客名, 件名, 0 from %1.請求書ヘッダ%2 order by 日付 desc, 伝票番号")
+            .arg(QLatin1String(AttachedDataSchema),
+                 where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
+    SqlTransaction tx(WorkDb());
+    QSqlQuery del(WorkDb()), ins(WorkDb()), cnt(WorkDb());
+    if (!Prepare(del, QStringLiteral("delete from w履歴リスト"), step, error) || !Run(del, {}, step, error) ||
+        !Prepare(ins, sql, step, error) || !Run(ins, binds, step, error) ||
+        !Prepare(cnt, QStringLiteral("select count(顧客名) from w履歴リスト"), step, error) || !Run(cnt, {}, step, error))
+        return false;
+    const int n = cnt.next() ? cnt.value(0).toInt() : 0;
+    cnt.finish();
+    if (!tx.commit())
+        return Fail(error, step, WorkDb().lastError().text());
+    if (count)
+        *count = n;
+    return true;
+}
+
+bool ClearHistoryList() { return SqlExec(WorkDb(), QStringLiteral("delete from w履歴リスト")); }
+
+QList<qint32> MarkedHistoryNumbers()
+{
+    QList<qint32> numbers;
+    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select 伝票番号 from w履歴リスト where チェック <> 0 and 伝票番号 is not null "
+                                                    "order by rowid"));
+    while (q.next())
+        numbers << q.value(0).toInt();
+    return numbers;
+}
+
+bool DeleteMarkedHistory(int* deleted, QString* error)
+{
+    const QList<qint32> numbers = MarkedHistoryNumbers();
+    if (deleted)
+        *deleted = numbers.size();
+    if (numbers.isEmpty())
+        return true;
+    if (!DeleteInvoices(numbers, error))
+        return false;
+    QString why;
+    if (!SqlExec(WorkDb(), QStringLiteral("delete from w履歴リスト where チェック <> 0"), {}, &why))
+        return Fail(error, QStringLiteral("履歴リストの更新"), why);
+    return true;
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Storing, reading and deleting invoices, the number counter and the history
+// list: the data side of the invoice and history pages, without widgets.
+
+// An invoice number is written in digits only and lies in 1 .. 2,147,483,647.
+std::optional<qint32> ParseInvoiceNumber(const QString& text);
+
+// The header of an invoice as stored in 請求書ヘッダ.
+struct InvoiceHeader {
+    qint32 伝票番号 = 0;
+    QDate 日付;
+    QString 顧客名;
+    QString 顧客情報;
+    QString 敬称;
+    QString 件名;   // empty is stored as Null
+    QString メモ;   // empty is stored as Null
+    QVariant 税抜計;  // whole yen, or invalid for Null
+    QVariant 消費税;
+    QVariant 合計;
+    QVariant 請求金額;
+    QString 税区分;
+    bool 税区分Null = false;  // set by a read: the stored tax class was Null
+};
+
+// One line: a row of w明細 or a stored row of 請求書. Invalid QVariants are Null.
+struct InvoiceLine {
+    QVariant 品名;
+    QVariant 数量;
+    QVariant 単位;
+    QVariant 単価;
+    QVariant 金額;
+    bool 非課税 = false;
+    QVariant ふりがな;
+    bool 小計 = false;
+    QVariant 商品区分;
+    // True when the line shows anything at all.
+    bool holdsAnything() const;
+};
+
+// Rows of the lines work table.
+inline constexpr int WorkLineCount = 99;
+
+// The counter over 自社情報.最大請求書番号. "Get": the next number (1 when none
+// is stored). "Set": raises the stored maximum to value. Other field names and
+// modes change nothing and give an empty text.
+QVariant Proc管理(const QString& fieldName, const QString& mode, const QVariant& value);
+
+// w明細 in line order.
+std::vector<InvoiceLine> ReadWorkLines();
+// Makes w明細 its 99 rows with the given lines in rows 1, 2, ...; subtotal
+// lines come without quantity, unit and price.
+bool WriteWorkLines(const std::vector<InvoiceLine>& lines, QString* error = nullptr);
+
+// The lines that a store keeps: every line up to the last one that holds
+// anything, empty spacer lines between included.
+int StoredLineCount(const std::vector<InvoiceLine>& workLines);
+
+// Customer and products of an invoice into the masters. An empty value never
+// replaces a stored one. Part of StoreInvoice; false on a failing statement.
+bool AutoEntry顧客マスタ(const InvoiceHeader& header, QString* error = nullptr);
+bool AutoEntry商品(const std::vector<InvoiceLine>& workLines, QString* error = nullptr);
+
+// Stores an invoice in one transaction: masters, units, the replacement of
+// what was stored under the number, lines, header and counter. On failure
+// nothing is changed and error names the step that failed.
+bool StoreInvoice(const InvoiceHeader& header, const std::vector<InvoiceLine>& workLines, QString* error = nullptr);
+
+// The stored header of a number; false when there is none.
+bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
+// The stored lines of a number in their order.
+std::vector<InvoiceLine> ReadInvoiceLines(qint32 number);
+
+// Deletes the stored invoices of the numbers in one transaction.
+bool DeleteInvoices(const QList<qint32>& numbers, QString* error = nullptr);
+
+// History list criteria: an empty name or an invalid date is no condition.
+struct HistoryFilter {
+    QString 顧客名;
+    QDate 開始;
+    QDate 終了;
+};
+// Fills w履歴リスト from 請求書ヘッダ, newest date first, and gives the number
+// of listed rows that have a customer name.
+bool ReadHistory(const HistoryFilter& filter, int* count, QString* error = nullptr);
+bool ClearHistoryList();
+// Numbers of the marked rows of w履歴リスト in list order.
+QList<qint32> MarkedHistoryNumbers();
+// Deletes the invoices marked in w履歴リスト and then their rows of the list.
+// Nothing marked: true and *deleted = 0.
+bool DeleteMarkedHistory(int* deleted, QString* error = nullptr);
+
+// Test hook: called before each step of a store with the step's name; a false
+// answer makes that step fail. Empty function: no hook.
+void SetStoreStepHook(std::function<bool(const QString& step)> hook);
