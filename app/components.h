@@ -8,6 +8,25 @@
 // (Q_PLUGIN_METADATA(IID ComponentFactory_iid FILE "x.json") with
 // {"ClassId": "{...}"}); its root object implements ComponentFactory and hands
 // out instances, each a QObject that implements the component's interface.
+// A component (a CMake MODULE with LIBRARY_OUTPUT_DIRECTORY ${MARV_BIN_DIR}/plugins)
+// includes this header only and links nothing of the program:
+//
+//   class KokyakuFactory : public QObject, public ComponentFactory {
+//       Q_OBJECT
+//       Q_PLUGIN_METADATA(IID ComponentFactory_iid FILE "kokyaku.json")  // {"ClassId": "{FE91...}"}
+//       Q_INTERFACES(ComponentFactory)
+//   public:
+//       QObject* createInstance() override { return new KokyakuSearch; }  // : QObject, CustomerSearch
+//   };
+//
+// The windows' buttons use the entry points at the end of this file:
+//
+//   cmd郵便:     PostalResult r;
+//                if (RunPostalSearch(this, &r) && txt顧客情報->toPlainText().isEmpty())
+//                    txt顧客情報->setPlainText(PostalAddressBlock(r));
+//   cmd顧客参照: if (auto name = RunCustomerSearch(DataFilePath); name && !name->isEmpty())
+//                    (text of cmb顧客名) := *name;
+//                cmb顧客名->setFocus();
 
 #include <QObject>
 #include <QString>

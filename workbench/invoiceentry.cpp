@@ -1,7 +1,437 @@
+// Behaviour of the invoice page: header and customer fields, the detail grid,
+// totals and tax, subtotal lines and the line moves.
 #include "workbench/invoicepage.h"
 
-void InvoicePage::FormInit明細() {}
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "app/helpers.h"
+#include "app/messages/msg.h"
+#include "app/services.h"
+#include "app/ui/geometry.h"
+#include "workbench/eventhook.h"
+#include "workbench/historypage.h"
+#include "workbench/linedelegate.h"
+#include "workbench/linesmodel.h"
+#include "workbench/linestore.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
+#include "workbench/totals.h"
+#include "workbench/workbenchstate.h"
 
-void InvoicePage::Clear請求書(bool full) { Q_UNUSED(full); }
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
-void InvoicePage::Calc明細() {}
+struct InvoicePage::EntryState : QObject {
+    explicit EntryState(QObject* parent) : QObject(parent) {}
+    LinesModel* model = nullptr;
+    LineDelegate* delegate = nullptr;
+    CustomerLookupRecord customer;
+};
+
+namespace {
+
+void Warn(const QString& text) { ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), text); }
+
+bool IsKey(QEvent* e, std::initializer_list<int> keys)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    for (int key : keys)
+        if (k == key)
+            return true;
+    return false;
+}
+
+bool IsEnter(QEvent* e) { return IsKey(e, {Qt::Key_Return, Qt::Key_Enter}); }
+
+// The cell editor open in a grid, if any.
+QWidget* OpenEditor(QTableView* grid)
+{
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->parentWidget() != grid->viewport())
+        w = w->parentWidget();
+    return w;
+}
+
+// The user left the control (not a message box or another window taking the focus).
+bool IsLeave(QEvent* e)
+{
+    if (e->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+LinesModel* InvoicePage::linesModel()
+{
+    if (!entry_) {
+        entry_ = new EntryState(this);
+        auto* model = new LinesModel(entry_);
+        auto* delegate = new LineDelegate(entry_);
+        entry_->model = model;
+        entry_->delegate = delegate;
+        model->setEditHandler([this](int row, int column, const QString& text) {
+            LinesModel* m = entry_->model;
+            InvoiceLine line = m->line(row);
+            CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
+            const CellEditResult r = ApplyCellEdit(line, column, text, s, SeekProduct);
+            if (!r.message.isEmpty())
+                Warn(r.message);
+            if (!r.accepted)
+                return false;
+            if (!m->setLine(row, line)) {
+                Warn(QStringLiteral("明細行を書き込めませんでした。"));
+                return false;
+            }
+            if (r.linesChanged)
+                g明細変更 = true;
+            if (!r.unitToRegister.isEmpty() && RegisterCodeName(QStringLiteral("単位"), r.unitToRegister))
+                Read単位();
+            if (r.stayInColumn) {
+                // Out of range: the cell is emptied and the cursor stays in it.
+                QPointer<QTableView> grid = Grid明細;
+                QTimer::singleShot(0, this, [grid, row, column] {
+                    if (grid && grid->model())
+                        grid->setCurrentIndex(grid->model()->index(row, column));
+                });
+                Grid明細->setProperty("stayInColumn", true);
+            }
+            Calc明細();
+            return true;
+        });
+        delegate->onPick = [this](int row, const PickedProduct& pick) {
+            LinesModel* m = entry_->model;
+            InvoiceLine line = m->line(row);
+            CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
+            const CellEditResult r = ApplyProductPick(line, pick, s);
+            if (!r.message.isEmpty())
+                Warn(r.message);
+            if (!r.accepted || !m->setLine(row, line))
+                return;
+            if (r.linesChanged) {
+                g明細変更 = true;
+                Calc明細();
+            }
+            QPointer<QTableView> grid = Grid明細;
+            QTimer::singleShot(0, this, [grid, row] {
+                if (grid && grid->model())
+                    grid->setCurrentIndex(grid->model()->index(row, Col数量));
+            });
+        };
+        delegate->onEnter = [this](int row, int column) {
+            if (Grid明細->property("stayInColumn").toBool()) {
+                Grid明細->setProperty("stayInColumn", false);
+                return;
+            }
+            int nextRow = row;
+            int nextColumn = column + 1;
+            if (column >= Col金額) {
+                nextRow = qMin(row + 1, LineCount - 1);
+                nextColumn = Col品名;
+            }
+            Grid明細->setCurrentIndex(entry_->model->index(nextRow, nextColumn));
+            Grid明細->setFocus();
+        };
+
+        Grid明細->setModel(model);
+        Grid明細->setItemDelegate(delegate);
+        Grid明細->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        Grid明細->setSelectionMode(QAbstractItemView::SingleSelection);
+        Grid明細->setSelectionBehavior(QAbstractItemView::SelectItems);
+        Grid明細->setTabKeyNavigation(false);
+        Grid明細->verticalHeader()->hide();
+        Grid明細->horizontalHeader()->setSectionsMovable(false);
+        Grid明細->setWordWrap(false);
+
+        // Enter outside an editor: next column, from 金額 to 品名 of the next line.
+        new EventHook(Grid明細, [this](QObject*, QEvent* e) {
+            if (e->type() == QEvent::FocusIn)
+                SetImeOpen(Grid明細, Grid明細->currentIndex().column() == Col品名 ||
+                                         Grid明細->currentIndex().column() == Col単位);
+            if (!IsEnter(e) || OpenEditor(Grid明細))
+                return false;
+            const QModelIndex cur = Grid明細->currentIndex();
+            if (!cur.isValid())
+                return false;
+            Grid明細->setProperty("stayInColumn", false);
+            entry_->delegate->onEnter(cur.row(), cur.column());
+            return true;
+        });
+        connect(Grid明細->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& cur) {
+                    SetImeOpen(Grid明細, cur.column() == Col品名 || cur.column() == Col単位);
+                });
+
+        // Header fields: Enter, Down and Up move the focus.
+        auto move = [](QWidget* w, QWidget* onEnter, QWidget* onDown, QWidget* onUp) {
+            new EventHook(w, [onEnter, onDown, onUp](QObject*, QEvent* e) {
+                QWidget* target = IsEnter(e)                    ? onEnter
+                                  : IsKey(e, {Qt::Key_Down})    ? onDown
+                                  : IsKey(e, {Qt::Key_Up})      ? onUp
+                                                                : nullptr;
+                if (!target)
+                    return false;
+                target->setFocus(Qt::TabFocusReason);
+                return true;
+            });
+        };
+        move(txtNo, dt日付, nullptr, nullptr);
+        move(dt日付, txt顧客情報, txt顧客情報, txtNo);
+        move(cmb顧客名, cmb敬称, cmb敬称, txt顧客情報);
+        move(cmb敬称, txt件名, txt件名, cmb顧客名);
+        new EventHook(txt件名, [this](QObject*, QEvent* e) {
+            if (IsKey(e, {Qt::Key_Up})) {
+                cmb敬称->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            if (!IsEnter(e) && !IsKey(e, {Qt::Key_Down}))
+                return false;
+            const int row = qMax(0, Grid明細->currentIndex().row());
+            Grid明細->setCurrentIndex(entry_->model->index(row, Col品名));
+            Grid明細->setFocus(Qt::TabFocusReason);
+            return true;
+        });
+        new EventHook(cmb顧客名, [this](QObject*, QEvent* e) {
+            if (IsLeave(e))
+                Seek顧客情報();
+            return false;
+        });
+
+        connect(cmdクリア, &QPushButton::clicked, this, [this] {
+            CommitGridEdit();
+            Clear請求書(true);
+            txtNo->setFocus();
+        });
+        connect(cmd小計, &QPushButton::clicked, this, [this] { Create小計(); });
+        connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });
+        connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
+        cmd行挿入->setToolTip(QStringLiteral("明細行のフォーカスのある行に空白行を１行挿入します。"));
+        model->refresh();
+    }
+    return entry_->model;
+}
+
+void InvoicePage::FormInit明細()
+{
+    LinesModel* model = linesModel();
+    // Quantity and price show (and keep) two decimals by the decimals setting.
+    model->setDecimals(QuantityDecimals(g小数), PriceDecimals(g小数));
+    entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
+    for (int c = 0; c < LineColumnCount; ++c)
+        Grid明細->setColumnHidden(c, c < Col品名 || c > Col金額);
+    const int widths[] = {0, 5560, 1100, 820, 1400, 1350};
+    for (int c = Col品名; c <= Col金額; ++c)
+        Grid明細->setColumnWidth(c, Twip(widths[c]));
+}
+
+void InvoicePage::Clear明細ワーク()
+{
+    LinesModel* model = linesModel();
+    if (!ClearLinesTable())
+        Warn(QStringLiteral("明細行を初期化できませんでした。"));
+    model->refresh();
+}
+
+void InvoicePage::SetDD品名()
+{
+    linesModel();
+    FillProductRefs(g商品表示順);
+    entry_->delegate->setProducts(ReadProductRefs());
+}
+
+void InvoicePage::Read単位()
+{
+    linesModel();
+    FillUnitRefs();
+    entry_->delegate->setUnits(ReadUnitRefs());
+}
+
+void InvoicePage::AddCmb顧客名()
+{
+    const std::optional<QStringList> names = CustomerNames();
+    if (!names)
+        return;
+    QComboBox* lists[] = {cmb顧客名, main_ && main_->history ? main_->history->cmb履歴顧客名 : nullptr};
+    for (QComboBox* combo : lists) {
+        if (!combo)
+            continue;
+        combo->clear();
+        combo->addItems(*names);
+        // A refill leaves the text empty.
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+}
+
+void InvoicePage::Seek顧客情報()
+{
+    linesModel();
+    const QString name = cmb顧客名->currentText();
+    if (name.isEmpty()) {
+        txt顧客情報->setPlainText(QString());
+        return;
+    }
+    CustomerLookupRecord& rec = entry_->customer;
+    rec.顧客名 = name;
+    SeekCustomer(rec);
+    if (!rec.顧客情報.isValid())
+        return;
+    txt顧客情報->setPlainText(rec.顧客情報.toString());
+    if (rec.敬称.isValid())
+        cmb敬称->setEditText(rec.敬称.toString());
+}
+
+void InvoicePage::Clear請求書(bool full)
+{
+    linesModel();
+    cmb敬称->clear();
+    cmb敬称->addItems({QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿")});
+    cmb敬称->setCurrentIndex(0);
+    for (NumberBox* box : {num請求金額, num税抜計, num消費税, num合計})
+        box->clearValue();
+    cmb顧客名->setCurrentIndex(-1);
+    cmb顧客名->setEditText(QString());
+    txt件名->clear();
+    txtメモ->clear();
+    txt顧客情報->clear();
+    dt日付->setDate(Services().today ? Services().today() : QDate::currentDate());
+    lbl自社名->setText(g自社名);
+    lbl自社情報->setText(g自社情報);
+    cmb用紙選択->clearList();
+    cmb用紙選択->addItems({QStringLiteral("A4白紙"), QStringLiteral("A4 Type B"), QStringLiteral("A4 Type C"),
+                           QStringLiteral("A5白紙"), QStringLiteral("B5白紙")});
+    cmb用紙選択->setText(g印刷用紙);
+    cmb顧客税区分->clearList();
+    cmb顧客税区分->addItems({Tax外税, Tax内税, QStringLiteral("非課税"), QString()});
+    cmb顧客税区分->setText(g税区分);
+    Clear明細ワーク();
+    if (full) {
+        SetDD品名();
+        if (main_ && main_->history)
+            main_->history->Clear履歴();
+        Read単位();
+        AddCmb顧客名();
+        txtNo->setText(QString::number(NextInvoiceNumber()));
+    }
+}
+
+void InvoicePage::Calc明細()
+{
+    LinesModel* model = linesModel();
+    const StoredLines stored = ReadLines();
+    if (!stored.ok)
+        return;
+    // The tax rounding shown on the settings page counts, saved or not.
+    const QString taxRounding = main_ && main_->settings ? main_->settings->cmb税端数->text() : QString();
+    const QDate date = !dt日付->isNull() ? dt日付->date()
+                       : Services().today ? Services().today()
+                                          : QDate::currentDate();
+    const InvoiceTotals t = ComputeTotals(stored.lines, cmb顧客税区分->text(), taxRounding, date);
+    auto show = [](NumberBox* box, const std::optional<qint64>& v) {
+        box->setValue(v ? QVariant(double(*v)) : QVariant());
+    };
+    show(num税抜計, t.税抜計);
+    show(num消費税, t.消費税);
+    show(num合計, t.合計);
+    if (g明細変更)
+        show(num請求金額, t.合計);
+
+    SqlTransaction tx(WorkDb());
+    for (int i = 0; i < LineCount; ++i) {
+        const InvoiceLine& l = stored.lines[i];
+        if (!l.小計 || l.金額 == t.amounts[i] || stored.rowids[i] == 0)
+            continue;
+        InvoiceLine changed = l;
+        changed.金額 = t.amounts[i];
+        WriteLine(stored.rowids[i], i + 1, changed);
+    }
+    tx.commit();
+    model->refresh();
+}
+
+void InvoicePage::CommitGridEdit()
+{
+    QWidget* w = entry_ ? OpenEditor(Grid明細) : nullptr;
+    if (!w)
+        return;
+    emit entry_->delegate->commitData(w);
+    emit entry_->delegate->closeEditor(w, QAbstractItemDelegate::NoHint);
+}
+
+namespace {
+// Rewrites w明細 from lines; tells the user what failed.
+bool StoreLines(const InvoiceLines& lines, const QString& what)
+{
+    QString error;
+    if (WriteLines(lines, &error))
+        return true;
+    Warn(what + QStringLiteral("できませんでした。明細行は元のままです。"));
+    return false;
+}
+}  // namespace
+
+void InvoicePage::Create小計()
+{
+    LinesModel* model = linesModel();
+    CommitGridEdit();
+    const QModelIndex cur = Grid明細->currentIndex();
+    const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
+    if (p == 0)
+        return;
+    InvoiceLines lines = ReadLines().lines;
+    const QString refusal = CreateSubtotal(lines, p);
+    if (!refusal.isEmpty()) {
+        Warn(refusal);
+        return;
+    }
+    if (StoreLines(lines, QStringLiteral("小計行を作成")))
+        Calc明細();
+    model->refresh();
+    Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
+    Grid明細->setFocus();
+}
+
+void InvoicePage::LineDelete()
+{
+    LinesModel* model = linesModel();
+    CommitGridEdit();
+    const QModelIndex cur = Grid明細->currentIndex();
+    const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
+    if (p == 0)
+        return;
+    InvoiceLines lines = ReadLines().lines;
+    DeleteLine(lines, p);
+    if (StoreLines(lines, QStringLiteral("行削除")))
+        Calc明細();
+    model->refresh();
+    Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
+    Grid明細->setFocus();
+}
+
+void InvoicePage::InsertLine()
+{
+    LinesModel* model = linesModel();
+    CommitGridEdit();
+    const QModelIndex cur = Grid明細->currentIndex();
+    const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
+    if (p == 0)
+        return;
+    InvoiceLines lines = ReadLines().lines;
+    const QString refusal = ::InsertLine(lines, p);
+    if (!refusal.isEmpty()) {
+        Warn(refusal);
+        return;
+    }
+    // A blank line changes no sum: the totals stay.
+    StoreLines(lines, QStringLiteral("行挿入"));
+    model->refresh();
+    Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
+}

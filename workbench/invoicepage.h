@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class MainWindow;
+class LinesModel;
 
 // Tab 0 of the main window: the invoice page and its button column.
 class InvoicePage : public QWidget {
@@ -98,6 +99,25 @@ public:
     void Clear請求書(bool full);
     // Totals, tax and subtotal amounts from the lines.
     void Calc明細();
+    // Makes w明細 99 empty lines and shows them.
+    void Clear明細ワーク();
+    // Refills the product and unit drop-downs from the masters.
+    void SetDD品名();
+    void Read単位();
+    // Refills the customer lists of this page and of the history filter.
+    void AddCmb顧客名();
+    // Leaving cmb顧客名: the address block and honorific of the master's customer.
+    void Seek顧客情報();
+    // The subtotal, line delete and line insert commands at the grid's current line.
+    void Create小計();
+    void LineDelete();
+    void InsertLine();
+    // Commits a cell being edited in Grid明細 (commands call it first).
+    void CommitGridEdit();
+    // The grid's model over w明細 (refreshed by Calc明細).
+    LinesModel* linesModel();
+    struct EntryState;
+    EntryState* entry_ = nullptr;
 
     // --- storing, reading, stepping and deleting ---
     // Connects the register, delete and step buttons and the leave of txtNo.

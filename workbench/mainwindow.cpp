@@ -1,11 +1,26 @@
 #include "workbench/mainwindow.h"
 
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "app/datastore/upgrade.h"
+#include "app/hint/hintwindow.h"
+#include "app/infowindow.h"
+#include "app/messages/msg.h"
+#include "app/startup.h"
 #include "app/ui/controls.h"
+#include "app/ui/geometry.h"
+#include "app/ui/pictures.h"
+#include "app/ui/windows.h"
+#include "app/version.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/settingspage.h"
+#include "workbench/workbenchstate.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 QPointer<MainWindow> g_main;
@@ -17,14 +32,128 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName("MarvS");
     g_main = this;
+    setWindowTitle(QStringLiteral("Marv請求書"));
+    setWindowIcon(ProgramIcon());
+    setFixedSize(TwipRect(0, 0, 12300, 9000).size());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
     imContainer3D1 = MakeControl<QFrame>(this, "imContainer3D1");
+    imContainer3D1->setGeometry(TwipRect(0, 0, 12300, 9000));
     SSTab1 = MakeControl<QTabWidget>(imContainer3D1, "SSTab1");
+    SSTab1->setGeometry(TwipRect(60, 60, 12075, 8895));
     invoice = new InvoicePage(this);
     history = new HistoryPage(this);
     SSTab1->addTab(invoice, QStringLiteral("請求書"));
     settings = new SettingsPage(this);
     SSTab1->addTab(history, QStringLiteral("履歴"));
     SSTab1->addTab(settings, QStringLiteral("設定"));
+
+    layoutInvoicePage();
+    layoutHistoryPage();
+    connectWindowButtons();
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::Load(const QString& programFolder)
+{
+    // Centred on the screen and visible, with empty pages, from here on.
+    if (QScreen* s = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
+    show();
+    QCoreApplication::processEvents();
+
+    ChooseDataPaths(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
+    QString error;
+    if (!OpenDataStore(&error)) {
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), error);
+        return false;
+    }
+    setWindowTitle(QStringLiteral("MarvS請求書 Pro Ver ") + QString::fromUtf8(AppVersion));
+    Updateテーブル();
+    SSTab1->setCurrentIndex(0);
+    settings->Clear設定();
+    settings->Read設定();
+    FormInit();
+    invoice->Clear請求書(true);
+    history->Clear履歴();
+    return true;
+}
+
+void MainWindow::FormInit()
+{
+    settings->LblVersion->setText(QStringLiteral("Ver ") + QString::fromUtf8(AppVersion) + QStringLiteral(" LastUpdate ") +
+                                  QString::fromUtf8(AppLastUpdate));
+    invoice->FormInit明細();
+    QRect panel = invoice->Cn印刷選択->geometry();
+    panel.moveTopLeft(TwipRect(8520, 3420, 0, 0).topLeft());
+    invoice->Cn印刷選択->setGeometry(panel);
+
+    const bool era = g年号 == QStringLiteral("和暦");
+    DateBox* date = invoice->dt日付;
+    date->setFormat(era ? QStringLiteral("gggee年mm月dd日") : QStringLiteral("yyyy年mm月dd日"));
+    date->setCalendarFormat(era ? QStringLiteral("gggee年mm月") : QStringLiteral("yyyy年mm月"));
+    const QRect dateRect = date->geometry();
+    date->setGeometry(era ? TwipRect(8400, 0, 2235, 0).x() : TwipRect(8660, 0, 1980, 0).x(), dateRect.y(),
+                      Twip(era ? 2235 : 1980), dateRect.height());
+
+    DateBox* from = history->txt開始;
+    DateBox* to = history->txt終了;
+    for (DateBox* b : {from, to}) {
+        b->setFormat(era ? QStringLiteral("ggg ee年mm月dd日") : QStringLiteral("yyyy年mm月dd日"));
+        b->setCalendarFormat(era ? QStringLiteral("ggg ee年 mm月") : QStringLiteral("yyyy年 mm月"));
+    }
+    const int width = Twip(era ? 2370 : 2030);
+    from->setGeometry(era ? Twip(945) : from->x(), from->y(), width, from->height());
+    to->setGeometry(Twip(era ? 3780 : 3540), to->y(), width, to->height());
+    history->Lblから->move(Twip(era ? 3450 : 3200), history->Lblから->y());
+    history->FormInit履歴();
+
+    PickCombo* order = settings->cmb商品表示順;
+    const QString shown = order->text();
+    order->clearList();
+    order->addItems({QStringLiteral("品名順"), QStringLiteral("ふりがな順")});
+    order->setText(shown);
+
+    QFont nameFont = invoice->lbl自社名->font();
+    if (!settings->cmb自社名フォント->text().isEmpty())
+        nameFont.setFamily(settings->cmb自社名フォント->text());
+    const auto sizeOf = [](const QString& text, double fallback) -> double {
+        if (text.isEmpty())
+            return fallback;
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        return ok && v > 0 ? v : -1;  // not a number: the size stays
+    };
+    if (const double s = sizeOf(settings->cmb自社名サイズ->text(), 20); s > 0)
+        nameFont.setPointSizeF(s);
+    invoice->lbl自社名->setFont(nameFont);
+    QFont infoFont = invoice->lbl自社情報->font();
+    if (const double s = sizeOf(settings->cmb自社情報サイズ->text(), 12); s > 0)
+        infoFont.setPointSizeF(s);
+    invoice->lbl自社情報->setFont(infoFont);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The connections go first, then every other window; closing asks nothing.
+    CloseDataStore();
+    UnloadOtherWindows(objectName());
+    event->accept();
+}
+
+void MainWindow::showHintOf(QPushButton* button) { ShowHint(this, button->objectName()); }
+
+void MainWindow::connectWindowButtons()
+{
+    connect(invoice->cmd閉じる, &QPushButton::clicked, this, [this] { EndWindowProcess(quintptr(winId())); });
+    for (QPushButton* b : {invoice->cmdHint, history->cmdHint2, settings->cmdHint3})
+        connect(b, &QPushButton::clicked, this, [this, b] { showHintOf(b); });
+    connect(settings->cmd情報, &QPushButton::clicked, this, [this] { ShowInfoWindow(this); });
+}

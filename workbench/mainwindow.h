@@ -6,6 +6,7 @@
 class InvoicePage;
 class HistoryPage;
 class SettingsPage;
+class QPushButton;
 
 // The main window "MarvS": a tab control with the invoice, history and settings pages.
 class MainWindow : public QWidget {
@@ -14,11 +15,33 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The load sequence: shows the window, opens the data store and prepares
+    // every page. False when a data file could not be opened (the message
+    // naming the file has been shown); the window is then of no use.
+    // programFolder: the folder whose "data" subfolder holds the files; empty
+    // for the executable's folder.
+    bool Load(const QString& programFolder = QString());
+    // Lays the pages out by the settings: version label, print panel, date
+    // formats by era, grid columns and number formats, product order list and
+    // the company label fonts.
+    void FormInit();
+
     QFrame* imContainer3D1 = nullptr;
     QTabWidget* SSTab1 = nullptr;
     InvoicePage* invoice = nullptr;
     HistoryPage* history = nullptr;
     SettingsPage* settings = nullptr;
+
+protected:
+    // Closing through the frame: the orderly shut-down.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Places, captions and tips of every control (mainwindow_layout.cpp).
+    void layoutInvoicePage();
+    void layoutHistoryPage();
+    void connectWindowButtons();
+    void showHintOf(QPushButton* button);
 };
 using MarvS = MainWindow;
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class MainWindow;
+struct SettingsRow;
 
 // Tab 2 of the main window: the business's own data and the program's options.
 class SettingsPage : public QWidget {
@@ -72,7 +73,28 @@ public:
     QPushButton* cmdHint3;
     QLabel* LblVersion;
 
+    // Lists and factory texts of the page; no data and no settings value change.
+    void Clear設定();
+    // The settings row into the page and the settings values; nothing changes
+    // when there is no row.
+    void Read設定();
+    // The page into the settings row; ask: confirm first and report completion.
+    // False when nothing was written; failed tells a failure (reported) from a No.
+    bool Entry設定(bool ask, bool* failed = nullptr);
+    // Empties every stored invoice, master and the settings row after a question.
+    void Data初期化();
+
+    // The page's texts as a settings row, and back.
+    SettingsRow pageRow() const;
+    void showRow(const SettingsRow& row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createControls();
+    void connectCommands();
+    void chooseLinkPath(PickCombo* app, QLineEdit* path, const QString& what);
+    void silentSave(const QString& column, const QString& text, QLabel* label);
     MainWindow* main_;
 };

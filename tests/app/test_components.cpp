@@ -119,7 +119,7 @@ private slots:
     void init();
     void cleanup();
     void customerSearchCallOrder();
-    void customerSearchKeepsEarlierChoice();
+    void customerSearchPassesResultThrough();
     void customerSearchMissing();
     void postalSearchHandsBackAddress();
     void postalSearchNothingChosen();
@@ -167,15 +167,16 @@ void ComponentsTest::customerSearchCallOrder()
     QCOMPARE(kokyaku.alive, 0);            // the instance is released
 }
 
-void ComponentsTest::customerSearchKeepsEarlierChoice()
+void ComponentsTest::customerSearchPassesResultThrough()
 {
     // Closed without a choice before any: an empty name.
     QCOMPARE(RunCustomerSearch("x"), std::optional<QString>(QString()));
     kokyaku.answer = "佐藤工業";
     QCOMPARE(RunCustomerSearch("x"), std::optional<QString>("佐藤工業"));
-    // The component hands back its earlier choice when the next showing is closed.
+    // Whatever the component hands back is the result; nothing is kept here.
     kokyaku.answer = QString();
-    QCOMPARE(RunCustomerSearch("x"), std::optional<QString>("佐藤工業"));
+    kokyaku.chosen = QVariant();
+    QCOMPARE(RunCustomerSearch("x"), std::optional<QString>(QString()));
 }
 
 void ComponentsTest::customerSearchMissing()

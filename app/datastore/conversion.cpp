@@ -1,0 +1,601 @@
+#include "app/datastore/conversion.h"
+
+#include "app/datastore/accessfile.h"
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "app/datastore/schema.h"
+#include "app/messages/msg.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+QStringList Split(const char* s) { return QString::fromUtf8(s).split(',', Qt::SkipEmptyParts); }
+
+QList<ConversionStep> MakeSteps()
+{
+    const QString dots = QStringLiteral("････");
+    return {
+        {"CnvJisyaInfo", "自社情報", "自社情報を変換しています" + dots,
+         Split("自社名,自社情報,年号,税区分,税端数,行端数,小数,最大請求書番号,印刷用紙,商品リンクアプリ,"
+               "商品リンクパス,顧客リンクアプリ,顧客リンクパス,郵便番号辞書パス,YubinDataPath,YubinLocalEria,"
+               "YubinLocalEriaSw,Version,LastUpdate,白紙TopMargin,白紙LeftMargin,R707TopMargin,"
+               "R707LeftMargin,白紙罫線色,商品表示順"),
+         {}, {}},
+        {"CnvKokyaku", "顧客マスタ", "顧客情報を変換しています" + dots, Split("顧客名,顧客情報,ふりがな,敬称"),
+         Split("顧客名"), Split("ふりがな")},
+        {"CnvSyohin", "商品マスタ", "商品情報を変換しています" + dots, Split("品名,単位,単価,非課税,ふりがな"),
+         Split("品名"), Split("ふりがな")},
+        {"CnvCode", "コードマスタ", "コード表を変換しています" + dots, Split("kcode,code,sname"),
+         Split("kcode,code"), Split("kcode,code")},
+        {"CnvSeikyuHeader", "請求書ヘッダ", "請求書をコンバートしています" + dots,
+         Split("伝票番号,顧客名,日付,消費税,税抜計,合計,請求金額,敬称,済,顧客情報,件名,メモ"), Split("伝票番号"),
+         Split("伝票番号")},
+        {"CnvSeikyu", "請求書", "請求書をコンバートしています" + dots,
+         Split("顧客名,日付,伝票番号,伝票区分,行番号,品名,単位,数量,単価,金額,非課税,ふりがな,小計"),
+         Split("顧客名,日付,伝票番号,伝票区分,行番号"), Split("顧客名,日付,伝票番号,伝票区分,行番号")},
+    };
+}
+
+bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// Key texts of these columns compare as the data file's "collate nocase" does.
+bool IsCaselessKey(const QString& field)
+{
+    return field == QStringLiteral("顧客名") || field == QStringLiteral("品名");
+}
+
+QString FoldAscii(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+std::optional<qint64> WholeNumber(const QVariant& v)
+{
+    if (IsNull(v))
+        return std::nullopt;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d))
+            return qint64(d);
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QDateTime AsDateTime(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    default: break;
+    }
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy/MM/dd HH:mm:ss", "yyyy/M/d H:mm:ss", "yyyy/MM/dd", "yyyy/M/d"}) {
+        const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
+        if (dt.isValid())
+            return dt;
+        const QDate d = QDate::fromString(s, QString::fromLatin1(f));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    return DateTimeFromDb(s);
+}
+
+// The stored form of a value in a data-file field of the given kind.
+QVariant ToTarget(const QVariant& v, const FieldDef* field)
+{
+    if (IsNull(v))
+        return QVariant();
+    if (!field)
+        return v;
+    switch (field->kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        if (v.typeId() == QMetaType::QDateTime)
+            return DateTimeToDb(v.toDateTime());
+        return v.toString();
+    case FieldKind::Date: {
+        const QDateTime dt = AsDateTime(v);
+        return dt.isValid() ? DateTimeToDb(dt) : QVariant();
+    }
+    case FieldKind::Boolean:
+        if (v.typeId() == QMetaType::QString)
+            return BoolToDb(v.toString().compare("true", Qt::CaseInsensitive) == 0 || v.toDouble() != 0);
+        return BoolToDb(v.toBool() || v.toDouble() != 0);
+    case FieldKind::Long:
+    case FieldKind::Integer:
+    case FieldKind::Byte:
+    case FieldKind::Counter:
+        if (v.typeId() == QMetaType::Bool)
+            return qint64(v.toBool() ? -1 : 0);
+        if (v.typeId() == QMetaType::Double)
+            return qint64(std::llround(v.toDouble()));
+        return v.toLongLong();
+    case FieldKind::Currency:
+        if (v.typeId() == QMetaType::Double) {
+            const double d = v.toDouble();
+            return d == std::trunc(d) ? QVariant(qint64(d)) : QVariant(d);
+        }
+        return v.toLongLong();
+    case FieldKind::Number:
+        return v.toDouble();
+    }
+    return v;
+}
+
+// One key field's value in a form that equal keys share.
+QString KeyPart(const QString& field, const FieldDef* def, const QVariant& stored)
+{
+    if (IsNull(stored))
+        return QStringLiteral("\x01");
+    if (def && def->kind == FieldKind::Date) {
+        const QDateTime dt = DateTimeFromDb(stored);
+        return dt.isValid() ? DateTimeToDb(dt).toString() : stored.toString();
+    }
+    if (def && (def->kind == FieldKind::Text || def->kind == FieldKind::Memo))
+        return IsCaselessKey(field) ? FoldAscii(stored.toString()) : stored.toString();
+    if (const auto n = WholeNumber(stored))
+        return QString::number(*n);
+    return stored.toString();
+}
+
+struct StepFailure {
+    QString error;
+    QString table;  // the earlier table that could not be read, if that was it
+};
+
+class Converter {
+public:
+    Converter(const EarlierSource& earlier, QSqlDatabase db, ConversionResult& result)
+        : earlier_(earlier), db_(std::move(db)), result_(result)
+    {
+    }
+
+    void run(const ConversionStep& step)
+    {
+        ConversionTableCount count;
+        count.table = step.table;
+        if (step.keys.isEmpty())
+            copyFirstRow(step, count);
+        else
+            copyKeyed(step, count);
+        result_.counts << count;
+    }
+
+    void raiseCounter(const QVariant& before);
+
+private:
+    [[noreturn]] void fail(const QString& why) { throw StepFailure{why}; }
+
+    QSqlQuery exec(const QString& sql, const QVariantList& binds = {})
+    {
+        QSqlQuery q = SqlQuery(db_, sql, binds);
+        if (!q.isActive())
+            fail(q.lastError().text());
+        return q;
+    }
+
+    // Reads an earlier table; nullopt when the earlier file has no such table.
+    std::optional<AccessRows> readSource(const QString& table)
+    {
+        if (!earlier_.hasTable(table))
+            return std::nullopt;
+        AccessRows rows;
+        QString error;
+        if (!earlier_.readTable(table, &rows, &error))
+            throw StepFailure{error, table};
+        return rows;
+    }
+
+    struct Mapping {
+        QStringList targetNames;  // as the data file spells them
+        QList<int> sourceIndex;
+        QList<const FieldDef*> defs;
+    };
+
+    Mapping mapFields(const ConversionStep& step, const AccessRows& source)
+    {
+        if (!TableExists(db_, step.table))
+            fail(QStringLiteral("データファイルにテーブル %1 がありません。").arg(step.table));
+        const QStringList targetColumns = TableColumns(db_, step.table);
+        const TableDef* def = FindTable(DataFileTables(), step.table);
+        Mapping m;
+        for (const QString& f : step.fields) {
+            const int src = source.columnIndex(f);
+            auto it = std::find_if(targetColumns.begin(), targetColumns.end(),
+                                   [&](const QString& c) { return c.compare(f, Qt::CaseInsensitive) == 0; });
+            if (src < 0 || it == targetColumns.end())
+                continue;  // a field one side lacks is passed over
+            m.targetNames << *it;
+            m.sourceIndex << src;
+            m.defs << (def ? def->field(f) : nullptr);
+        }
+        return m;
+    }
+
+    QVariantList targetValues(const Mapping& m, const QVariantList& row)
+    {
+        QVariantList values;
+        values.reserve(m.targetNames.size());
+        for (int i = 0; i < m.targetNames.size(); ++i)
+            values << ToTarget(row.value(m.sourceIndex[i]), m.defs[i]);
+        return values;
+    }
+
+    static QString InsertSql(const QString& table, const QStringList& cols)
+    {
+        QStringList quoted, marks;
+        for (const QString& c : cols) {
+            quoted << QuoteIdent(c);
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(QuoteIdent(table), quoted.join(", "), marks.join(", "));
+    }
+
+    static QString UpdateSql(const QString& table, const QStringList& cols)
+    {
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << QuoteIdent(c) + QStringLiteral(" = ?");
+        return QStringLiteral("update %1 set %2 where rowid = ?").arg(QuoteIdent(table), sets.join(", "));
+    }
+
+    QSqlQuery prepare(const QString& sql)
+    {
+        QSqlQuery q(db_);
+        if (!q.prepare(sql))
+            fail(q.lastError().text());
+        return q;
+    }
+
+    void execPrepared(QSqlQuery& q, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            fail(q.lastError().text());
+    }
+
+    void copyFirstRow(const ConversionStep& step, ConversionTableCount& count)
+    {
+        std::optional<AccessRows> source = readSource(step.table);
+        if (!source || source->isEmpty())
+            return;  // nothing to copy
+        count.read = source->size();
+        const Mapping m = mapFields(step, *source);
+        if (m.targetNames.isEmpty())
+            return;
+        const QVariantList values = targetValues(m, source->rows.front());
+        QSqlQuery first = exec(QStringLiteral("select rowid from %1 order by rowid limit 1").arg(QuoteIdent(step.table)));
+        if (first.next()) {
+            const qint64 rowid = first.value(0).toLongLong();
+            first.finish();
+            QSqlQuery q = prepare(UpdateSql(step.table, m.targetNames));
+            execPrepared(q, values + QVariantList{rowid});
+            ++count.updated;
+        } else {
+            QSqlQuery q = prepare(InsertSql(step.table, m.targetNames));
+            execPrepared(q, values);
+            ++count.added;
+        }
+    }
+
+public:
+    // The invoice numbers to leave out: the data file holds the number for a
+    // customer or date that differs from the earlier file's.
+    void findTakenInvoices()
+    {
+        // Identity of an invoice: its customer (caseless) and its day.
+        using Identity = QString;
+        auto identity = [](const QVariant& customer, const QVariant& date) -> Identity {
+            const QDateTime dt = date.typeId() == QMetaType::QDateTime ? date.toDateTime() : DateTimeFromDb(date);
+            return (IsNull(customer) ? QStringLiteral("\x01") : FoldAscii(customer.toString())) + '\x1f' +
+                   (dt.isValid() ? dt.date().toString(Qt::ISODate) : QStringLiteral("\x01"));
+        };
+        std::map<qint64, std::set<Identity>> stored;
+        for (const QString& table : {QStringLiteral("請求書ヘッダ"), QStringLiteral("請求書")}) {
+            if (!TableExists(db_, table))
+                continue;
+            QSqlQuery q = exec(QStringLiteral("select 伝票番号, 顧客名, 日付 from %1 where 伝票番号 is not null")
+                                   .arg(QuoteIdent(table)));
+            while (q.next())
+                stored[q.value(0).toLongLong()].insert(identity(q.value(1), q.value(2)));
+        }
+        std::set<qint64> taken;
+        auto check = [&](const AccessRows& rows) {
+            const int n = rows.columnIndex("伝票番号"), c = rows.columnIndex("顧客名"), d = rows.columnIndex("日付");
+            for (const QVariantList& r : rows.rows) {
+                const auto number = WholeNumber(r.value(n));
+                if (!number)
+                    continue;
+                auto it = stored.find(*number);
+                if (it != stored.end() && !it->second.count(identity(r.value(c), r.value(d))))
+                    taken.insert(*number);
+            }
+        };
+        if (auto heads = readSource(QStringLiteral("請求書ヘッダ")))
+            check(*heads);
+        lines_ = readSource(QStringLiteral("請求書"));
+        if (lines_)
+            check(*lines_);
+        takenInvoices_ = QSet<qint64>(taken.begin(), taken.end());
+        result_.skippedInvoices = QList<qint64>(taken.begin(), taken.end());
+    }
+
+private:
+    void copyKeyed(const ConversionStep& step, ConversionTableCount& count)
+    {
+        std::optional<AccessRows> source;
+        if (step.table == QStringLiteral("請求書") && lines_)
+            source = std::move(lines_);
+        else
+            source = readSource(step.table);
+        lines_.reset();
+        if (!source || source->isEmpty())
+            return;
+        count.read = source->size();
+        source->sortBy(step.order);
+        const Mapping m = mapFields(step, *source);
+        const TableDef* tdef = FindTable(DataFileTables(), step.table);
+
+        // Key columns on both sides.
+        QStringList targetKeys;
+        QList<int> sourceKeys;
+        QList<const FieldDef*> keyDefs;
+        const QStringList targetColumns = TableColumns(db_, step.table);
+        for (const QString& k : step.keys) {
+            auto it = std::find_if(targetColumns.begin(), targetColumns.end(),
+                                   [&](const QString& c) { return c.compare(k, Qt::CaseInsensitive) == 0; });
+            if (it == targetColumns.end())
+                fail(QStringLiteral("データファイルの %1 に %2 がありません。").arg(step.table, k));
+            targetKeys << *it;
+            sourceKeys << source->columnIndex(k);
+            keyDefs << (tdef ? tdef->field(k) : nullptr);
+        }
+        auto keyOf = [&](auto valueAt) {
+            QString key;
+            for (int i = 0; i < targetKeys.size(); ++i) {
+                key += KeyPart(targetKeys[i], keyDefs[i], valueAt(i));
+                key += QChar(0x1f);
+            }
+            return key;
+        };
+
+        // The data file's rows by key; the first row of a key is the one
+        // written, as a look-up that takes the first match would.
+        QHash<QString, qint64> rowByKey;
+        {
+            QStringList quoted;
+            for (const QString& k : targetKeys)
+                quoted << QuoteIdent(k);
+            QSqlQuery q = exec(QStringLiteral("select rowid, %1 from %2 order by rowid")
+                                   .arg(quoted.join(", "), QuoteIdent(step.table)));
+            while (q.next()) {
+                const QString key = keyOf([&](int i) { return q.value(i + 1); });
+                if (!rowByKey.contains(key))
+                    rowByKey.insert(key, q.value(0).toLongLong());
+            }
+        }
+        if (m.targetNames.isEmpty())
+            return;
+
+        QSqlQuery insert = prepare(InsertSql(step.table, m.targetNames));
+        QSqlQuery update = prepare(UpdateSql(step.table, m.targetNames));
+        const int numberIndex = source->columnIndex("伝票番号");
+        const bool invoices = step.table == QStringLiteral("請求書ヘッダ") || step.table == QStringLiteral("請求書");
+        for (const QVariantList& row : source->rows) {
+            bool nullKey = false;
+            QVariantList keyValues;
+            for (int i = 0; i < targetKeys.size(); ++i) {
+                const QVariant v = sourceKeys[i] >= 0 ? row.value(sourceKeys[i]) : QVariant();
+                nullKey = nullKey || IsNull(v);
+                keyValues << ToTarget(v, keyDefs[i]);
+            }
+            if (nullKey) {
+                // A Null key never matches a row: each run would add it again.
+                ++count.skipped;
+                ++result_.nullKeyRows;
+                continue;
+            }
+            if (invoices) {
+                const auto number = WholeNumber(row.value(numberIndex));
+                if (number && takenInvoices_.contains(*number)) {
+                    ++count.skipped;
+                    continue;
+                }
+            }
+            const QVariantList values = targetValues(m, row);
+            const QString key = keyOf([&](int i) { return keyValues[i]; });
+            auto it = rowByKey.constFind(key);
+            if (it != rowByKey.constEnd()) {
+                execPrepared(update, values + QVariantList{it.value()});
+                ++count.updated;
+            } else {
+                execPrepared(insert, values);
+                rowByKey.insert(key, insert.lastInsertId().toLongLong());
+                ++count.added;
+            }
+        }
+    }
+
+    const EarlierSource& earlier_;
+    QSqlDatabase db_;
+    ConversionResult& result_;
+    std::optional<AccessRows> lines_;
+    QSet<qint64> takenInvoices_;
+};
+
+// The counter never falls below a number already stored, so the next proposed
+// number can't overwrite a stored invoice.
+void Converter::raiseCounter(const QVariant& before)
+{
+    QSqlQuery first = exec(QStringLiteral("select rowid, 最大請求書番号 from 自社情報 order by rowid limit 1"));
+    if (!first.next())
+        return;
+    const qint64 rowid = first.value(0).toLongLong();
+    const QVariant copied = first.value(1);
+    first.finish();
+    std::optional<qint64> highest;
+    auto take = [&](const QVariant& v) {
+        if (const auto n = WholeNumber(v))
+            highest = highest ? std::max(*highest, *n) : *n;
+    };
+    take(copied);
+    take(before);
+    take(SqlScalar(db_, QStringLiteral("select max(伝票番号) from 請求書ヘッダ")));
+    take(SqlScalar(db_, QStringLiteral("select max(伝票番号) from 請求書")));
+    if (highest && WholeNumber(copied) != highest)
+        exec(QStringLiteral("update 自社情報 set 最大請求書番号 = ? where rowid = ?"), {*highest, rowid});
+}
+
+}  // namespace
+
+const QList<ConversionStep>& ConversionSteps()
+{
+    static const QList<ConversionStep> steps = MakeSteps();
+    return steps;
+}
+
+namespace {
+class AccessSource : public EarlierSource {
+public:
+    explicit AccessSource(const AccessFile& file) : file_(file) {}
+    bool hasTable(const QString& table) const override { return file_.hasTable(table); }
+    bool readTable(const QString& table, AccessRows* out, QString* error) const override
+    {
+        return file_.readTable(table, out, error);
+    }
+
+private:
+    const AccessFile& file_;
+};
+}  // namespace
+
+ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db, const ConversionProgress& progress)
+{
+    ConversionResult result;
+    if (!QFileInfo(earlierPath).isFile()) {
+        result.status = ConversionResult::NotFound;
+        return result;
+    }
+    AccessFile earlier;
+    QString error;
+    if (!earlier.open(earlierPath, &error)) {
+        result.status = ConversionResult::OpenFailed;
+        result.error = error;
+        return result;
+    }
+    return ConvertEarlierTables(AccessSource(earlier), db, progress);
+}
+
+ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase db, const ConversionProgress& progress)
+{
+    ConversionResult result;
+    SqlTransaction tx(db);
+    if (!tx.active()) {
+        result.status = ConversionResult::Failed;
+        result.error = db.lastError().text();
+        return result;
+    }
+    Converter converter(earlier, db, result);
+    const QVariant counterBefore =
+        TableExists(db, QStringLiteral("自社情報"))
+            ? SqlScalar(db, QStringLiteral("select 最大請求書番号 from 自社情報 order by rowid limit 1"))
+            : QVariant();
+    QString current;
+    try {
+        for (const ConversionStep& step : ConversionSteps()) {
+            current = step.table;
+            if (progress)
+                progress(step.progressText);
+            if (step.procedure == QStringLiteral("CnvSeikyuHeader"))
+                converter.findTakenInvoices();
+            converter.run(step);
+        }
+        current = QStringLiteral("自社情報");
+        converter.raiseCounter(counterBefore);
+    } catch (const StepFailure& f) {
+        tx.rollback();
+        result = ConversionResult{};
+        result.status = ConversionResult::Failed;
+        result.failedTable = f.table.isEmpty() ? current : f.table;
+        result.error = f.error;
+        return result;
+    }
+    if (!tx.commit()) {
+        result = ConversionResult{};
+        result.status = ConversionResult::Failed;
+        result.error = db.lastError().text();
+        return result;
+    }
+    result.status = ConversionResult::Done;
+    return result;
+}
+
+QString ConversionDoneText(const ConversionResult& result)
+{
+    QString text = QStringLiteral("コンバートが終了しました");
+    if (!result.skippedInvoices.isEmpty()) {
+        QStringList numbers;
+        for (qint64 n : result.skippedInvoices)
+            numbers << QString::number(n);
+        text += QStringLiteral("\n\n次の伝票番号は別の顧客・日付の請求書として登録済みのため、変換しませんでした：\n") +
+                numbers.join(QStringLiteral(", "));
+    }
+    if (result.nullKeyRows > 0)
+        text += QStringLiteral("\n\nキー項目が空欄のため変換しなかった行：%1 件").arg(result.nullKeyRows);
+    return text;
+}
+
+QString ConversionFailedText(const ConversionResult& result)
+{
+    QString text;
+    if (result.status == ConversionResult::OpenFailed)
+        text = result.error;
+    else if (!result.failedTable.isEmpty())
+        text = QStringLiteral("%1 の変換に失敗しました。").arg(result.failedTable);
+    else
+        text = QStringLiteral("データ変換に失敗しました。");
+    text += QStringLiteral("\nデータファイルは変更していません。");
+    if (result.status == ConversionResult::Failed && !result.error.isEmpty())
+        text += QStringLiteral("\n") + result.error;
+    return text;
+}
+
+ConversionResult ExecChg97to2000(const ConversionProgress& progress)
+{
+    const QString path = DataFolder + QString::fromUtf8(EarlierDataFileName);
+    ConversionResult result = ConvertEarlierData(path, DataDb(), progress);
+    switch (result.status) {
+    case ConversionResult::NotFound:
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"),
+                QStringLiteral("Access97のデータは見つかりませんでした。"));
+        break;
+    case ConversionResult::Done:
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), ConversionDoneText(result));
+        break;
+    case ConversionResult::OpenFailed:
+    case ConversionResult::Failed:
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), ConversionFailedText(result));
+        break;
+    }
+    return result;
+}

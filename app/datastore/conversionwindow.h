@@ -1,0 +1,38 @@
+#pragma once
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The conversion window: copies the earlier release's data into the data file
+// when the user presses 実行.
+class ConversionWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConversionWindow(QWidget* owner = nullptr);
+
+    // The whole run of the 実行 button.
+    void ExecChg97to2000();
+    bool isRunning() const { return running_; }
+
+    QFrame* imContainer3D1;
+    QFrame* imContainer3D2;
+    QLabel* Label1;
+    QLabel* Lbl説明;
+    QPushButton* cmd実行;
+    QPushButton* cmd閉じる;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool running_ = false;
+};
+using Frmデータ変換 = ConversionWindow;
+
+// Shows the conversion window modeless on its single instance, centred on its
+// owner; an open one only comes to the front.
+ConversionWindow* ShowFrmデータ変換(QWidget* owner = nullptr);
+// The open instance, or nullptr.
+ConversionWindow* OpenFrmデータ変換();

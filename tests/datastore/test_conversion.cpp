@@ -1,0 +1,335 @@
+#include "app/datastore/accessfile.h"
+#include "app/datastore/conversion.h"
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "support/testsupport.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QStringList ConvertedTables = {"自社情報", "顧客マスタ", "商品マスタ", "コードマスタ", "請求書ヘッダ", "請求書"};
+
+// Every row of a data-file table, in storage order, as text.
+QStringList Dump(const QString& table)
+{
+    QStringList out;
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select * from %1 order by rowid").arg(QuoteIdent(table)));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+QMap<QString, QStringList> Snapshot()
+{
+    QMap<QString, QStringList> s;
+    for (const QString& t : ConvertedTables)
+        s.insert(t, Dump(t));
+    return s;
+}
+
+int Count(const QString& table, const QString& where = {}, const QVariantList& binds = {})
+{
+    return SqlScalar(DataDb(),
+                     QStringLiteral("select count(*) from %1 %2").arg(QuoteIdent(table), where.isEmpty() ? QString() : "where " + where),
+                     binds)
+        .toInt();
+}
+
+QVariant Value(const QString& sql, const QVariantList& binds = {}) { return SqlScalar(DataDb(), sql, binds); }
+
+void Exec(const QString& sql, const QVariantList& binds = {})
+{
+    QString error;
+    if (!SqlExec(DataDb(), sql, binds, &error))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(error));
+}
+
+// Earlier tables made in code.
+class RowsSource : public EarlierSource {
+public:
+    QMap<QString, AccessRows> tables;
+    QSet<QString> failing;
+    bool hasTable(const QString& t) const override { return tables.contains(t) || failing.contains(t); }
+    bool readTable(const QString& t, AccessRows* out, QString* error) const override
+    {
+        if (failing.contains(t)) {
+            *error = QStringLiteral("読めません");
+            return false;
+        }
+        *out = tables.value(t);
+        return true;
+    }
+    void add(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows)
+    {
+        AccessRows r;
+        for (const QString& c : columns)
+            r.columns << AccessColumn{c, AccessType::Text, 0};
+        r.rows = rows;
+        tables.insert(table, r);
+    }
+};
+
+}  // namespace
+
+class ConversionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void freshFileThenSecondRun();
+    void rowsTheEarlierFileLacksStay();
+    void invoiceNumbersAlreadyTaken();
+    void nullKeysSkippedAndCounted();
+    void failingStepRollsBackEverything();
+    void failingWriteRollsBackEverything();
+    void notFound();
+    void damagedFile();
+    void emptyTables();
+
+private:
+    void placeEarlier(const QString& fixture);
+    std::unique_ptr<TempDataStore> store_;
+    ScriptedMessages* messages_ = nullptr;
+};
+
+void ConversionTest::init()
+{
+    store_ = std::make_unique<TempDataStore>();
+    QVERIFY2(store_->ok(), qPrintable(store_->error()));
+    messages_ = ScriptMessages();
+}
+
+void ConversionTest::cleanup()
+{
+    store_.reset();
+    SetMessagePresenter(nullptr);
+}
+
+void ConversionTest::placeEarlier(const QString& fixture)
+{
+    const QString copied = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/") + fixture, DataFolder);
+    QVERIFY(!copied.isEmpty());
+    if (fixture != QLatin1String(EarlierDataFileName)) {
+        QFile::remove(DataFolder + EarlierDataFileName);
+        QVERIFY(QFile::rename(copied, DataFolder + EarlierDataFileName));
+    }
+}
+
+void ConversionTest::freshFileThenSecondRun()
+{
+    placeEarlier("MarvSData.mdb");
+    QStringList progress;
+    const ConversionResult r = ExecChg97to2000([&](const QString& t) { progress << t; });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(progress, QStringList({"自社情報を変換しています････", "顧客情報を変換しています････",
+                                    "商品情報を変換しています････", "コード表を変換しています････",
+                                    "請求書をコンバートしています････", "請求書をコンバートしています････"}));
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
+    QCOMPARE(messages_->shown.last().title, QStringLiteral("キーチェック"));
+
+    // The settings row: added to the empty table with the copied fields.
+    QCOMPARE(Count("自社情報"), 1);
+    QCOMPARE(Value("select 自社名 from 自社情報").toString(), QStringLiteral("株式会社テスト商事"));
+    QCOMPARE(Value("select 最大請求書番号 from 自社情報").toLongLong(), 1005LL);
+    QCOMPARE(Value("select Version from 自社情報").toString(), QStringLiteral("1.30"));
+    QCOMPARE(Value("select 白紙罫線色 from 自社情報").toLongLong(), 8421504LL);
+    QCOMPARE(Value("select YubinLocalEriaSw from 自社情報").toInt(), 0);
+    QVERIFY(Value("select 自社名サイズ from 自社情報").isNull());
+    QVERIFY(Value("select 商品リンクパス from 自社情報").toString().isEmpty());
+
+    // Customers: "山田太郎" twice, the later in ふりがな order wins; the quote is kept.
+    QCOMPARE(Count("顧客マスタ"), 5);
+    QCOMPARE(Count("顧客マスタ", "顧客名 = ?", {"山田太郎"}), 1);
+    QCOMPARE(Value("select ふりがな from 顧客マスタ where 顧客名 = ?", {"山田太郎"}).toString(),
+             QStringLiteral("やまだたろう２"));
+    QVERIFY(Value("select 顧客情報 from 顧客マスタ where 顧客名 = ?", {"山田太郎"}).toString().contains("060-0002"));
+    QCOMPARE(Count("顧客マスタ", "顧客名 = ?", {"O'Brien商会"}), 1);
+    QVERIFY(Value("select 顧客情報 from 顧客マスタ where 顧客名 = ?", {"有限会社さくら印刷"}).isNull());
+    QVERIFY(Value("select 税区分 from 顧客マスタ where 顧客名 = ?", {"O'Brien商会"}).isNull());
+
+    QCOMPARE(Count("商品マスタ"), 5);
+    QCOMPARE(Value("select 非課税 from 商品マスタ where 品名 = ?", {"収入印紙代"}).toInt(), 1);
+    QCOMPARE(Value("select 単価 from 商品マスタ where 品名 = ?", {"作業費"}).toDouble(), 4500.5);
+    QCOMPARE(Count("商品マスタ", "品名 = ?", {"Tom's ペン"}), 1);
+
+    QCOMPARE(Count("コードマスタ"), 60);
+    QCOMPARE(Value("select sname from コードマスタ where kcode = '単位' and code = '02'").toString(), QStringLiteral("箱"));
+    QVERIFY(Count("コードマスタ", "sname is null") > 0);
+
+    QCOMPARE(Count("請求書ヘッダ"), 3);
+    QCOMPARE(Value("select 日付 from 請求書ヘッダ where 伝票番号 = 1001").toString(), QStringLiteral("2005-04-30"));
+    QCOMPARE(Value("select 消費税 from 請求書ヘッダ where 伝票番号 = 1001").toLongLong(), 938LL);
+    QCOMPARE(Value("select 済 from 請求書ヘッダ where 伝票番号 = 1001").toInt(), 1);
+    QVERIFY(Value("select 件名 from 請求書ヘッダ where 伝票番号 = 1002").isNull());
+    QCOMPARE(Value("select メモ from 請求書ヘッダ where 伝票番号 = 1002").toString(), QStringLiteral("支払は月末締め翌月末"));
+    QVERIFY(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1002").isNull());
+
+    QCOMPARE(Count("請求書"), 6);
+    QCOMPARE(Value("select 日付 from 請求書 where 伝票番号 = 1005").toString(), QStringLiteral("2005-06-01 10:30:00"));
+    QCOMPARE(Value("select 小計 from 請求書 where 伝票番号 = 1001 and 行番号 = 2").toInt(), 1);
+    QVERIFY(Value("select 数量 from 請求書 where 伝票番号 = 1001 and 行番号 = 2").isNull());
+    QCOMPARE(Value("select 金額 from 請求書 where 伝票番号 = 1001 and 行番号 = 0").toLongLong(), 5960LL);
+    QCOMPARE(Value("select 数量 from 請求書 where 伝票番号 = 1002").toDouble(), 0.5);
+
+    // A second run finds every row by its key: nothing is added or changed.
+    const auto first = Snapshot();
+    const ConversionResult again = ExecChg97to2000();
+    QVERIFY(again.ok());
+    QCOMPARE(Snapshot(), first);
+    QCOMPARE(messages_->shown.size(), 2);
+    QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
+    for (const ConversionTableCount& c : again.counts)
+        QCOMPARE(c.added, 0);
+}
+
+void ConversionTest::rowsTheEarlierFileLacksStay()
+{
+    placeEarlier("MarvSData.mdb");
+    Exec("insert into 顧客マスタ (顧客名, 顧客情報, ふりがな, 敬称, 税区分) values ('既存顧客', '住所', 'きそん', '様', '内税')");
+    // Found without regard to letter case, fields the run doesn't write kept.
+    Exec("insert into 顧客マスタ (顧客名, 顧客情報, 税区分) values ('o''brien商会', '旧住所', '外税')");
+    Exec("insert into 商品マスタ (品名, 単価, 商品区分) values ('TOM''S ペン', 99, '文具')");
+    Exec("insert into 自社情報 (自社名, 自社名サイズ, 自社名フォント, 最大請求書番号) values ('旧社名', 14, 'IPAPMincho', 3)");
+    const QStringList before = Dump("顧客マスタ").filter("既存顧客");
+
+    QVERIFY(ExecChg97to2000().ok());
+    QCOMPARE(Dump("顧客マスタ").filter("既存顧客"), before);
+    QCOMPARE(Count("顧客マスタ"), 6);
+    QCOMPARE(Count("顧客マスタ", "顧客名 = ?", {"O'Brien商会"}), 1);
+    QCOMPARE(Value("select 税区分 from 顧客マスタ where 顧客名 = ?", {"O'Brien商会"}).toString(), QStringLiteral("外税"));
+    QVERIFY(Value("select 顧客情報 from 顧客マスタ where 顧客名 = ?", {"O'Brien商会"}).toString().contains("150-0001"));
+    QCOMPARE(Count("商品マスタ"), 5);
+    QCOMPARE(Value("select 単価 from 商品マスタ where 品名 = ?", {"Tom's ペン"}).toDouble(), 110.0);
+    QCOMPARE(Value("select 商品区分 from 商品マスタ where 品名 = ?", {"Tom's ペン"}).toString(), QStringLiteral("文具"));
+    QCOMPARE(Count("自社情報"), 1);
+    QCOMPARE(Value("select 自社名 from 自社情報").toString(), QStringLiteral("株式会社テスト商事"));
+    QCOMPARE(Value("select 自社名サイズ from 自社情報").toInt(), 14);
+    QCOMPARE(Value("select 自社名フォント from 自社情報").toString(), QStringLiteral("IPAPMincho"));
+}
+
+void ConversionTest::invoiceNumbersAlreadyTaken()
+{
+    placeEarlier("MarvSData.mdb");
+    // 1001 is stored for another customer, 1005 for the same customer on
+    // another day: both stay as they are. 1002 is the same invoice (same
+    // customer and day) and is rewritten.
+    Exec("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 合計) values (1001, '2005-04-30', '別の顧客', 500)");
+    for (int line = 0; line < 2; ++line)
+        Exec("insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 金額) values (1001, 1, ?, '別の顧客', "
+             "'2005-04-30', '既存品', 250)",
+             {line});
+    Exec("insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名) values (1005, 1, 0, '山田太郎', '2005-06-02', 'X')");
+    Exec("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 合計) values (1002, '2005-05-10', 'O''BRIEN商会', 1)");
+    Exec("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名) values (2000, '2006-01-10', '別の顧客')");
+    Exec("insert into 自社情報 (自社名, 最大請求書番号) values ('旧社名', 1500)");
+
+    const ConversionResult r = ExecChg97to2000();
+    QVERIFY(r.ok());
+    QCOMPARE(r.skippedInvoices, QList<qint64>({1001, 1005}));
+    QVERIFY(messages_->lastText().startsWith("コンバートが終了しました"));
+    QVERIFY(messages_->lastText().contains("1001, 1005"));
+
+    QCOMPARE(Value("select 顧客名 from 請求書ヘッダ where 伝票番号 = 1001").toString(), QStringLiteral("別の顧客"));
+    QCOMPARE(Value("select 合計 from 請求書ヘッダ where 伝票番号 = 1001").toLongLong(), 500LL);
+    QCOMPARE(Count("請求書", "伝票番号 = 1001"), 2);
+    QCOMPARE(Count("請求書", "伝票番号 = 1001 and 顧客名 <> '別の顧客'"), 0);
+    QCOMPARE(Count("請求書ヘッダ", "伝票番号 = 1005"), 0);
+    QCOMPARE(Count("請求書", "伝票番号 = 1005"), 1);
+    QCOMPARE(Count("請求書ヘッダ", "伝票番号 = 1002"), 1);
+    QCOMPARE(Value("select 合計 from 請求書ヘッダ where 伝票番号 = 1002").toLongLong(), 2362LL);
+    QCOMPARE(Count("請求書", "伝票番号 = 1002"), 1);
+
+    // The counter: the largest of the copied 1005, the 1500 before and the stored 2000.
+    QCOMPARE(Value("select 最大請求書番号 from 自社情報").toLongLong(), 2000LL);
+}
+
+void ConversionTest::nullKeysSkippedAndCounted()
+{
+    RowsSource src;
+    src.add("顧客マスタ", {"顧客名", "ふりがな"},
+            {{QVariant(), "なし"}, {QString("甲"), "こう"}, {QVariant(), "なし2"}});
+    src.add("コードマスタ", {"kcode", "code", "sname"}, {{QString("単位"), QVariant(), QString("個")}});
+    src.add("請求書", {"顧客名", "日付", "伝票番号", "伝票区分", "行番号", "品名"},
+            {{QString("甲"), QDateTime(QDate(2005, 1, 1), QTime(0, 0)), QVariant(), qint64(1), qint64(0), QString("a")},
+             {QString("甲"), QDateTime(QDate(2005, 1, 1), QTime(0, 0)), qint64(7), qint64(1), qint64(0), QString("b")}});
+    for (int run = 0; run < 2; ++run) {
+        const ConversionResult r = ConvertEarlierTables(src, DataDb());
+        QVERIFY(r.ok());
+        QCOMPARE(r.nullKeyRows, 4);
+        QCOMPARE(Count("顧客マスタ"), 1);
+        QCOMPARE(Count("コードマスタ"), 0);
+        QCOMPARE(Count("請求書"), 1);
+        QVERIFY(ConversionDoneText(r).contains("4 件"));
+    }
+}
+
+void ConversionTest::failingStepRollsBackEverything()
+{
+    RowsSource src;
+    src.add("顧客マスタ", {"顧客名"}, {{QString("甲")}});
+    src.add("請求書ヘッダ", {"伝票番号", "顧客名"}, {{qint64(1), QString("甲")}});
+    src.failing << "請求書";
+    const auto before = Snapshot();
+    const ConversionResult r = ConvertEarlierTables(src, DataDb());
+    QCOMPARE(r.status, ConversionResult::Failed);
+    QCOMPARE(r.failedTable, QStringLiteral("請求書"));
+    QCOMPARE(Snapshot(), before);
+    QVERIFY(ConversionFailedText(r).contains("請求書"));
+}
+
+void ConversionTest::failingWriteRollsBackEverything()
+{
+    placeEarlier("MarvSData.mdb");
+    Exec("create trigger no_lines before insert on 請求書 begin select raise(abort, 'no lines'); end");
+    const auto before = Snapshot();
+    const ConversionResult r = ExecChg97to2000();
+    QCOMPARE(r.status, ConversionResult::Failed);
+    QCOMPARE(Snapshot(), before);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown.last().title, QStringLiteral("注意"));
+    QVERIFY(messages_->lastText().contains("請求書 の変換に失敗しました"));
+    QVERIFY(!messages_->lastText().contains("コンバートが終了しました"));
+}
+
+void ConversionTest::notFound()
+{
+    const auto before = Snapshot();
+    const ConversionResult r = ExecChg97to2000();
+    QCOMPARE(r.status, ConversionResult::NotFound);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->lastText(), QStringLiteral("Access97のデータは見つかりませんでした。"));
+    QCOMPARE(Snapshot(), before);
+}
+
+void ConversionTest::damagedFile()
+{
+    placeEarlier("truncated.mdb");
+    const auto before = Snapshot();
+    const ConversionResult r = ExecChg97to2000();
+    QCOMPARE(r.status, ConversionResult::OpenFailed);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown.last().title, QStringLiteral("注意"));
+    QVERIFY(messages_->lastText().contains("MarvSData.mdb"));
+    QCOMPARE(Snapshot(), before);
+}
+
+void ConversionTest::emptyTables()
+{
+    placeEarlier("MarvSData-empty-tables.mdb");
+    Exec("insert into 顧客マスタ (顧客名) values ('既存顧客')");
+    const auto before = Snapshot();
+    const ConversionResult r = ExecChg97to2000();
+    QVERIFY(r.ok());
+    QCOMPARE(Snapshot(), before);
+    QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
+}
+
+QTEST_GUILESS_MAIN(ConversionTest)
+#include "test_conversion.moc"

@@ -1,0 +1,356 @@
+#include "app/datastore/db.h"
+#include "app/helpers.h"
+#include "workbench/lines.h"
+
+#include <QtTest>
+
+namespace {
+ProductLookupRecord NoProduct(const QString& name)
+{
+    ProductLookupRecord r;
+    r.品名 = name;
+    return r;
+}
+InvoiceLine Product(const QString& name, std::optional<qint64> amount, bool subtotal = false)
+{
+    InvoiceLine l;
+    l.品名 = name;
+    l.金額 = amount;
+    l.小計 = subtotal;
+    return l;
+}
+}  // namespace
+
+class LinesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void amountRule_data();
+    void amountRule();
+    void quantityAndPriceRanges_data();
+    void quantityAndPriceRanges();
+    void amountBeyondLimitRefused();
+    void nonNumbersRefused();
+    void subtotalLineRefusesEdits();
+    void productNameCutAndLookup();
+    void productPriceChangeRecomputesAmount();
+    void unitTyped();
+    void subtotalRules_data();
+    void subtotalRules();
+    void subtotalSumsItsGroup();
+    void lineMovesKeep99Lines();
+    void insertRefusedWhenLine99HoldsData();
+};
+
+// Quantity and price as typed, with the decimals setting and the line rounding.
+void LinesTest::amountRule_data()
+{
+    QTest::addColumn<QString>("decimals");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<double>("storedQuantity");
+    QTest::addColumn<qint64>("amount");
+    QTest::newRow("1.5x3 half") << "数量" << "四捨五入" << "1.5" << "3" << 1.5 << 5LL;
+    QTest::newRow("1.5x3 down") << "数量" << "切り捨て" << "1.5" << "3" << 1.5 << 4LL;
+    QTest::newRow("1.5x3 up") << "数量" << "切り上げ" << "1.5" << "3" << 1.5 << 5LL;
+    QTest::newRow("-1.5x3 half") << "数量" << "四捨五入" << "-1.5" << "3" << -1.5 << -5LL;
+    QTest::newRow("-1.5x3 down") << "数量" << "切り捨て" << "-1.5" << "3" << -1.5 << -4LL;
+    QTest::newRow("grouping") << "数量+単価" << "四捨五入" << "1,000" << "1,234.56" << 1000.0 << 1234560LL;
+    QTest::newRow("exact 0.07x100") << "数量+単価" << "切り上げ" << "0.07" << "100" << 0.07 << 7LL;
+    QTest::newRow("full-width") << "数量" << "四捨五入" << "１２" << "１００" << 12.0 << 1200LL;
+    // What is shown is what is computed: no decimals shown, 1.5 is kept as 2.
+    QTest::newRow("no decimals 1.5") << "使用しない" << "切り捨て" << "1.5" << "3" << 2.0 << 6LL;
+    QTest::newRow("quantity 0") << "使用しない" << "四捨五入" << "0" << "500" << 0.0 << 0LL;
+}
+
+void LinesTest::amountRule()
+{
+    QFETCH(QString, decimals);
+    QFETCH(QString, mode);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(double, storedQuantity);
+    QFETCH(qint64, amount);
+    const CellEditSettings s{mode, QuantityDecimals(decimals), PriceDecimals(decimals)};
+    InvoiceLine line;
+    QVERIFY(ApplyCellEdit(line, Col単価, price, s, NoProduct).accepted);
+    QVERIFY(!line.金額);
+    const CellEditResult r = ApplyCellEdit(line, Col数量, quantity, s, NoProduct);
+    QVERIFY(r.accepted);
+    QVERIFY(r.linesChanged);
+    QCOMPARE(*line.数量, storedQuantity);
+    QVERIFY(line.金額.has_value());
+    QCOMPARE(*line.金額, amount);
+    // Quantity emptied: the amount is emptied, and it still counts as an edit.
+    const CellEditResult cleared = ApplyCellEdit(line, Col数量, "", s, NoProduct);
+    QVERIFY(cleared.accepted && cleared.linesChanged);
+    QVERIFY(!line.数量 && !line.金額);
+}
+
+void LinesTest::quantityAndPriceRanges_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("qty max") << int(Col数量) << "999999.99" << true;
+    QTest::newRow("qty min") << int(Col数量) << "-999999.99" << true;
+    QTest::newRow("qty over") << int(Col数量) << "999999.991" << false;
+    QTest::newRow("price max") << int(Col単価) << "99999999.99" << true;
+    QTest::newRow("price over") << int(Col単価) << "100000000" << false;
+    QTest::newRow("amount max") << int(Col金額) << "9999999999" << true;
+    QTest::newRow("amount over") << int(Col金額) << "10000000000" << false;
+    QTest::newRow("amount under") << int(Col金額) << "-10000000000" << false;
+}
+
+void LinesTest::quantityAndPriceRanges()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, kept);
+    const CellEditSettings s{Mode四捨五入, 2, 2};
+    InvoiceLine line;
+    line.数量 = 1;
+    line.単価 = 1;
+    line.金額 = 1;
+    const CellEditResult r = ApplyCellEdit(line, column, text, s, NoProduct);
+    QVERIFY(r.accepted);
+    QCOMPARE(r.stayInColumn, !kept);
+    const bool present = column == Col数量 ? line.数量.has_value() : column == Col単価 ? line.単価.has_value()
+                                                                                     : line.金額.has_value();
+    QCOMPARE(present, kept);
+    if (column != Col金額 && !kept)
+        QVERIFY(!line.金額);
+}
+
+void LinesTest::amountBeyondLimitRefused()
+{
+    const CellEditSettings s{Mode四捨五入, 2, 2};
+    InvoiceLine line;
+    line.金額 = 5;
+    ApplyCellEdit(line, Col単価, "99999999.99", s, NoProduct);
+    const CellEditResult r = ApplyCellEdit(line, Col数量, "999999.99", s, NoProduct);
+    QVERIFY(r.accepted);
+    QVERIFY(!line.金額);  // never a silent 0
+    QVERIFY(r.message.contains("9,999,999,999"));
+    // The largest amount that fits is taken.
+    const CellEditResult ok = ApplyCellEdit(line, Col数量, "100", s, NoProduct);
+    QVERIFY(ok.message.isEmpty());
+    QCOMPARE(*line.金額, 9999999999LL);
+}
+
+void LinesTest::nonNumbersRefused()
+{
+    const CellEditSettings s{Mode四捨五入, 0, 0};
+    InvoiceLine line;
+    line.数量 = 2;
+    line.単価 = 100;
+    line.金額 = 200;
+    const InvoiceLine before = line;
+    for (int column : {int(Col数量), int(Col単価), int(Col金額)}) {
+        const CellEditResult r = ApplyCellEdit(line, column, "abc", s, NoProduct);
+        QVERIFY(!r.accepted);
+        QVERIFY(!r.linesChanged);
+        QCOMPARE(line, before);
+    }
+}
+
+void LinesTest::subtotalLineRefusesEdits()
+{
+    const CellEditSettings s{Mode四捨五入, 0, 0};
+    InvoiceLine line = Product(SubtotalName, 300, true);
+    for (int column : {int(Col品名), int(Col数量), int(Col単位), int(Col単価)}) {
+        const CellEditResult r = ApplyCellEdit(line, column, "1", s, NoProduct);
+        QVERIFY(!r.accepted);
+        QCOMPARE(r.message, QStringLiteral("小計行は変更できません。行削除してください。"));
+    }
+    // The amount is taken (and later overwritten by the totals run).
+    QVERIFY(ApplyCellEdit(line, Col金額, "5", s, NoProduct).accepted);
+}
+
+void LinesTest::productNameCutAndLookup()
+{
+    const CellEditSettings s{Mode四捨五入, 0, 0};
+    QString seen;
+    auto seek = [&seen](const QString& name) {
+        seen = name;
+        ProductLookupRecord r;
+        r.品名 = name;
+        if (name == QStringLiteral("ボールペン")) {
+            r.単位 = QStringLiteral("本");
+            r.単価 = 120;
+            r.非課税 = true;
+            r.ふりがな = QStringLiteral("ぼーるぺん");
+        }
+        return r;
+    };
+    InvoiceLine line;
+    line.数量 = 3;
+    ApplyCellEdit(line, Col品名, "  ボールペン  ", s, seek);
+    QCOMPARE(seen, QStringLiteral("ボールペン"));
+    QCOMPARE(*line.品名, QStringLiteral("ボールペン"));
+    QCOMPARE(*line.単位, QStringLiteral("本"));
+    QCOMPARE(*line.単価, 120.0);
+    QVERIFY(line.非課税);
+    QCOMPARE(*line.ふりがな, QStringLiteral("ぼーるぺん"));
+    QCOMPARE(*line.金額, 360LL);
+
+    // Not in the master: unit, price, reading and flag are emptied; quantity stays.
+    ApplyCellEdit(line, Col品名, "未登録品", s, seek);
+    QVERIFY(!line.単位 && !line.単価 && !line.ふりがな && !line.非課税);
+    QCOMPARE(*line.数量, 3.0);
+    QVERIFY(!line.金額);
+
+    // 41 bytes: 20 double-byte characters and one single-byte one.
+    const QString wide(20, QChar(0x3042));
+    ApplyCellEdit(line, Col品名, wide + "A", s, seek);
+    QCOMPARE(*line.品名, wide);
+    // The 40th byte would split a character: the character is dropped whole.
+    const QString odd = "A" + wide;
+    ApplyCellEdit(line, Col品名, odd, s, seek);
+    QCOMPARE(*line.品名, "A" + QString(19, QChar(0x3042)));
+    QCOMPARE(Cp932ByteCount(*line.品名), 39);
+}
+
+void LinesTest::productPriceChangeRecomputesAmount()
+{
+    const CellEditSettings s{Mode四捨五入, 0, 0};
+    InvoiceLine line;
+    line.数量 = 2;
+    line.単価 = 100;
+    line.金額 = 200;
+    PickedProduct pick;
+    pick.品名 = QStringLiteral("ノート");
+    pick.単位 = QStringLiteral("冊");
+    pick.単価 = 150;
+    const CellEditResult r = ApplyProductPick(line, pick, s);
+    QVERIFY(r.accepted && r.linesChanged);
+    QCOMPARE(*line.金額, 300LL);
+    QCOMPARE(*line.単位, QStringLiteral("冊"));
+    // Without a quantity the amount stays as it was.
+    InvoiceLine noQty;
+    noQty.金額 = 77;
+    ApplyProductPick(noQty, pick, s);
+    QCOMPARE(*noQty.金額, 77LL);
+}
+
+void LinesTest::unitTyped()
+{
+    const CellEditSettings s{Mode四捨五入, 0, 0};
+    InvoiceLine line;
+    CellEditResult r = ApplyCellEdit(line, Col単位, "箱", s, NoProduct);
+    QCOMPARE(r.unitToRegister, QStringLiteral("箱"));
+    QCOMPARE(*line.単位, QStringLiteral("箱"));
+    r = ApplyCellEdit(line, Col単位, "", s, NoProduct);
+    QVERIFY(r.unitToRegister.isEmpty());
+    QVERIFY(!line.単位);
+}
+
+// Lines 1-3 products, 4 subtotal, 5-6 products, 7 blank; cursor line → message.
+void LinesTest::subtotalRules_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("line 1") << 1 << "1行目には小計を作成できません。";
+    QTest::newRow("on a subtotal") << 4 << "小計行を重ねて計を作成することはできません。";
+    QTest::newRow("after a subtotal") << 5 << "小計の次行には小計は作成できません。";
+    QTest::newRow("after a blank") << 8 << "直前行が空白行のとき小計は作成できません。";
+    QTest::newRow("above a subtotal") << 3 << "小計の前行には小計は作成できません。";
+    QTest::newRow("after the last product") << 7 << "";
+    QTest::newRow("within a group") << 6 << "";
+}
+
+void LinesTest::subtotalRules()
+{
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    InvoiceLines lines = EmptyLines();
+    lines[0] = Product("a", 100);
+    lines[1] = Product("b", 200);
+    lines[2] = Product("c", 300);
+    lines[3] = Product(SubtotalName, 600, true);
+    lines[4] = Product("d", 10);
+    lines[5] = Product("e", 20);
+    const InvoiceLines before = lines;
+    QCOMPARE(CreateSubtotal(lines, line), message);
+    if (!message.isEmpty()) {
+        QCOMPARE(lines, before);
+        return;
+    }
+    QCOMPARE(int(lines.size()), LineCount);
+    QVERIFY(lines[line - 1].小計);
+    QCOMPARE(*lines[line - 1].品名, SubtotalName);
+    QCOMPARE(lines[line], before[line - 1]);  // the cursor line moved down
+}
+
+void LinesTest::subtotalSumsItsGroup()
+{
+    InvoiceLines lines = EmptyLines();
+    lines[0] = Product("a", 1200);
+    lines[1] = Product("b", 2150);
+    lines[2] = Product("c", std::nullopt);
+    QCOMPARE(CreateSubtotal(lines, 4), QString());
+    QCOMPARE(*lines[3].金額, 3350LL);
+    lines[4] = Product("d", 500);
+    lines[5] = Product("e", std::nullopt);
+    QCOMPARE(CreateSubtotal(lines, 7), QString());
+    QCOMPARE(*lines[6].金額, 500LL);
+    // A group without amounts gets 0.
+    lines[7] = Product("f", std::nullopt);
+    QCOMPARE(CreateSubtotal(lines, 9), QString());
+    QCOMPARE(*lines[8].金額, 0LL);
+    // At line 99 with an empty line 99: the subtotal becomes line 99.
+    InvoiceLines full = EmptyLines();
+    for (int i = 0; i < 98; ++i)
+        full[i] = Product(QString::number(i), 1);
+    QCOMPARE(CreateSubtotal(full, 99), QString());
+    QVERIFY(full[98].小計);
+    QCOMPARE(*full[98].金額, 98LL);
+}
+
+void LinesTest::lineMovesKeep99Lines()
+{
+    InvoiceLines lines = EmptyLines();
+    for (int i = 0; i < 10; ++i) {
+        lines[i] = Product(QString("p%1").arg(i + 1), (i + 1) * 100);
+        lines[i].ふりがな = QString("r%1").arg(i + 1);
+        lines[i].非課税 = i % 2;
+    }
+    const InvoiceLines before = lines;
+    QVERIFY(DeleteLine(lines, 5));
+    QCOMPARE(int(lines.size()), LineCount);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(lines[i], before[i]);
+    for (int i = 4; i < 9; ++i)
+        QCOMPARE(lines[i], before[i + 1]);
+    for (int i = 9; i < LineCount; ++i)
+        QVERIFY(!lines[i].hasData());
+
+    QCOMPARE(InsertLine(lines, 1), QString());
+    QCOMPARE(int(lines.size()), LineCount);
+    QVERIFY(!lines[0].hasData());
+    QCOMPARE(lines[1], before[0]);
+
+    // Deleting line 99 leaves a blank line 99.
+    lines[98] = Product("last", 1);
+    QVERIFY(DeleteLine(lines, 99));
+    QCOMPARE(int(lines.size()), LineCount);
+    QVERIFY(!lines[98].hasData());
+    QVERIFY(!DeleteLine(lines, 0));
+    QVERIFY(!DeleteLine(lines, 100));
+}
+
+void LinesTest::insertRefusedWhenLine99HoldsData()
+{
+    InvoiceLines lines = EmptyLines();
+    lines[0] = Product("a", 1);
+    lines[98] = Product("z", 9);
+    const InvoiceLines before = lines;
+    QVERIFY(!InsertLine(lines, 1).isEmpty());
+    QCOMPARE(lines, before);
+    QVERIFY(!InsertLine(lines, 99).isEmpty());
+    QVERIFY(!CreateSubtotal(lines, 2).isEmpty());
+    QCOMPARE(lines, before);
+}
+
+QTEST_GUILESS_MAIN(LinesTest)
+#include "test_lines.moc"

@@ -1,0 +1,399 @@
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "app/datastore/schema.h"
+#include "app/hint/hintwindow.h"
+#include "app/infowindow.h"
+#include "app/services.h"
+#include "app/ui/windows.h"
+#include "support/testsupport.h"
+#include "workbench/historypage.h"
+#include "workbench/invoicepage.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
+#include "workbench/workbenchstate.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+// A program folder with a data folder of fresh template files.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    ProgramFolder() { CreateMissingDataFiles(dir.path() + "/data"); }
+    QString path() const { return dir.path(); }
+};
+
+void Leave(QWidget* from, QWidget* to)
+{
+    from->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    to->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadsOverFreshData();
+    void missingDataFileStopsLoad();
+    void eraFormats_data();
+    void eraFormats();
+    void labelFonts();
+    void registerSettingsRoundTrip();
+    void registerFailureReported();
+    void silentSaveWritesOneColumn();
+    void linkPathChooser();
+    void resetReloadsScreen();
+    void hintAndInfoWindows();
+    void closeButtonEndsAtOnce();
+    void closeUnloadsOthers();
+
+private:
+    MainWindow* load(ProgramFolder& folder);
+    ScriptedMessages* msgs = nullptr;
+    QPointer<MainWindow> main;
+};
+
+void MainWindowTest::init()
+{
+    ResetServices();
+    msgs = ScriptMessages();
+}
+
+void MainWindowTest::cleanup()
+{
+    if (main)
+        main->close();
+    delete main.data();
+    for (QWidget* w : LoadedWindows())
+        delete w;
+    CloseDataStore();
+    ResetServices();
+}
+
+MainWindow* MainWindowTest::load(ProgramFolder& folder)
+{
+    main = new MainWindow;
+    RegisterWindow(main);
+    if (!main->Load(folder.path()))
+        return nullptr;
+    return main;
+}
+
+void MainWindowTest::loadsOverFreshData()
+{
+    ProgramFolder folder;
+    MainWindow* w = load(folder);
+    QVERIFY(w);
+    QVERIFY(msgs->shown.isEmpty());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("MarvS請求書 Pro Ver 2.40"));
+    QCOMPARE(DataFilePath, QDir(folder.path()).filePath("data/MarvSData2K.db"));
+    QCOMPARE(w->SSTab1->currentIndex(), 0);
+    QCOMPARE(w->SSTab1->tabText(2), QStringLiteral("設定"));
+    SettingsPage* s = w->settings;
+    QCOMPARE(s->LblVersion->text(), QStringLiteral("Ver 2.40 LastUpdate 2006/05/27"));
+    // The upgrade's row without values reads as the Null defaults.
+    QCOMPARE(s->cmb年号->text(), QStringLiteral("和暦"));
+    QCOMPARE(s->cmb自社名サイズ->text(), QStringLiteral("12"));
+    QCOMPARE(s->cmb自社情報サイズ->text(), QStringLiteral("10"));
+    QCOMPARE(s->cmb商品表示順->text(), QStringLiteral("品名順"));
+    QCOMPARE(s->cmb商品表示順->count(), 2);
+    QCOMPARE(s->cmb商品表示順->itemText(1), QStringLiteral("ふりがな順"));
+    QCOMPARE(s->cmb印刷用紙->count(), 5);
+    QCOMPARE(g年号, QStringLiteral("和暦"));
+    QCOMPARE(g税区分, QStringLiteral("内税"));
+    QCOMPARE(w->invoice->cmd閉じる->toolTip(), QStringLiteral("Marv請求書を終了します。伝票の登録は忘れてませんか"));
+    QCOMPARE(w->invoice->cmd単位->text(), QStringLiteral("コード"));
+    QCOMPARE(w->history->cmd履歴削除->toolTip(), QStringLiteral("チェックマークのある伝票を削除します。マークは複数可能です。"));
+    QCOMPARE(s->cmdデータ変換->toolTip(), QStringLiteral("Ver 2.00 より前の旧形式のMarv請求データを変換します。"));
+    QCOMPARE(w->invoice->Cn印刷選択->pos(), QPoint(8520 / 15, 3420 / 15));
+    QVERIFY(!w->invoice->Cn印刷選択->isVisible());
+    QCOMPARE(w->size(), QSize(820, 600));
+}
+
+void MainWindowTest::missingDataFileStopsLoad()
+{
+    ProgramFolder folder;
+    QVERIFY(QFile::remove(folder.path() + "/data/MarvSData2K.db"));
+    main = new MainWindow;
+    QVERIFY(!main->Load(folder.path()));
+    QCOMPARE(msgs->shown.size(), 1);
+    QVERIFY2(msgs->lastText().contains("MarvSData2K.db"), qPrintable(msgs->lastText()));
+    QVERIFY(!QFile::exists(folder.path() + "/data/MarvSData2K.db"));
+    QVERIFY(!WorkDb().isOpen());
+}
+
+void MainWindowTest::eraFormats_data()
+{
+    QTest::addColumn<QString>("era");
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<int>("dateLeft");
+    QTest::addColumn<int>("dateWidth");
+    QTest::addColumn<QString>("rangeFormat");
+    QTest::addColumn<int>("fromLeft");
+    QTest::addColumn<int>("toLeft");
+    QTest::addColumn<int>("rangeWidth");
+    QTest::addColumn<int>("dashLeft");
+    QTest::newRow("和暦") << "和暦" << "gggee年mm月dd日" << 8400 << 2235 << "ggg ee年mm月dd日" << 945 << 3780 << 2370 << 3450;
+    QTest::newRow("西暦") << "西暦" << "yyyy年mm月dd日" << 8660 << 1980 << "yyyy年mm月dd日" << 1065 << 3540 << 2030 << 3200;
+    QTest::newRow("other") << "平成" << "yyyy年mm月dd日" << 8660 << 1980 << "yyyy年mm月dd日" << 1065 << 3540 << 2030 << 3200;
+}
+
+void MainWindowTest::eraFormats()
+{
+    QFETCH(QString, era);
+    QFETCH(QString, dateFormat);
+    QFETCH(int, dateLeft);
+    QFETCH(int, dateWidth);
+    QFETCH(QString, rangeFormat);
+    QFETCH(int, fromLeft);
+    QFETCH(int, toLeft);
+    QFETCH(int, rangeWidth);
+    QFETCH(int, dashLeft);
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    g年号 = era;
+    main->FormInit();
+    QCOMPARE(main->invoice->dt日付->format(), dateFormat);
+    QCOMPARE(main->invoice->dt日付->x(), dateLeft / 15);
+    QCOMPARE(main->invoice->dt日付->width(), dateWidth / 15);
+    QCOMPARE(main->history->txt開始->format(), rangeFormat);
+    QCOMPARE(main->history->txt終了->format(), rangeFormat);
+    QCOMPARE(main->history->txt終了->x(), toLeft / 15);
+    QCOMPARE(main->history->txt開始->width(), rangeWidth / 15);
+    QCOMPARE(main->history->Lblから->x(), dashLeft / 15);
+    if (era == "和暦")
+        QCOMPARE(main->history->txt開始->x(), fromLeft / 15);
+}
+
+void MainWindowTest::labelFonts()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    SettingsPage* s = main->settings;
+    s->cmb自社名サイズ->setText(QString());
+    s->cmb自社情報サイズ->setText(QString());
+    s->cmb自社名フォント->setText(QString());
+    const QString family = main->invoice->lbl自社名->font().family();
+    main->FormInit();
+    QCOMPARE(main->invoice->lbl自社名->font().pointSizeF(), 20.0);
+    QCOMPARE(main->invoice->lbl自社情報->font().pointSizeF(), 12.0);
+    QCOMPARE(main->invoice->lbl自社名->font().family(), family);
+    s->cmb自社名サイズ->setText("26");
+    s->cmb自社情報サイズ->setText("abc");
+    s->cmb自社名フォント->setText("IPAPMincho");
+    main->FormInit();
+    QCOMPARE(main->invoice->lbl自社名->font().pointSizeF(), 26.0);
+    QCOMPARE(main->invoice->lbl自社情報->font().pointSizeF(), 12.0);  // not a number: unchanged
+    QCOMPARE(main->invoice->lbl自社名->font().family(), QStringLiteral("IPAPMincho"));
+}
+
+void MainWindowTest::registerSettingsRoundTrip()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    SettingsPage* s = main->settings;
+    s->txt自社名->setText(QStringLiteral("有限会社マーブ"));
+    s->cmb年号->setCurrentIndex(1);  // 西暦
+    s->cmb小数->setText(QStringLiteral("数量"));
+    s->cmb顧客リンクアプリ->setText(QStringLiteral("Tesmo顧客管理"));
+
+    msgs->answers = {false};  // No: nothing written, the stored settings come back
+    s->cmd設定登録->click();
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(s->cmb年号->text(), QStringLiteral("和暦"));
+    QCOMPARE(s->txt自社名->text(), QString());
+
+    s->txt自社名->setText(QStringLiteral("有限会社マーブ"));
+    s->cmb年号->setCurrentIndex(1);
+    s->cmb小数->setText(QStringLiteral("数量"));
+    msgs->answers = {true};
+    s->cmd設定登録->click();
+    QCOMPARE(msgs->shown.size(), 3);
+    QCOMPARE(msgs->lastText(), QStringLiteral("設定 を登録しました。"));
+    QCOMPARE(g年号, QStringLiteral("西暦"));
+    QCOMPARE(g小数, QStringLiteral("数量"));
+    QCOMPARE(g自社名, QStringLiteral("有限会社マーブ"));
+    QCOMPARE(SqlScalar(DataDb(), "select 年号 from 自社情報 order by rowid limit 1").toString(), QStringLiteral("西暦"));
+    QVERIFY(SqlScalar(DataDb(), "select 顧客リンクアプリ from 自社情報 order by rowid limit 1").isNull());
+
+    // Clear shows the factory texts; the settings values stay.
+    s->cmd設定クリア->click();
+    QCOMPARE(s->cmb年号->text(), QStringLiteral("和暦"));
+    QCOMPARE(s->cmb自社名サイズ->text(), QStringLiteral("14"));
+    QCOMPARE(s->cmb商品表示順->text(), QStringLiteral("品名順"));
+    QCOMPARE(g年号, QStringLiteral("西暦"));
+}
+
+void MainWindowTest::registerFailureReported()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    SettingsPage* s = main->settings;
+    s->txt自社名->setText(QStringLiteral("未保存の名前"));
+    QVERIFY(SqlExec(DataDb(), "create trigger nowrite before update on 自社情報 begin select raise(abort, 'locked'); end"));
+    msgs->answers = {true};
+    s->cmd設定登録->click();
+    QCOMPARE(msgs->shown.size(), 2);
+    QCOMPARE(msgs->shown.last().title, QStringLiteral("注意"));
+    QVERIFY(!msgs->lastText().contains(QStringLiteral("登録しました")));
+    QCOMPARE(s->txt自社名->text(), QStringLiteral("未保存の名前"));  // the page keeps what was typed
+}
+
+void MainWindowTest::silentSaveWritesOneColumn()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    main->SSTab1->setCurrentIndex(2);
+    main->activateWindow();
+    SettingsPage* s = main->settings;
+    s->cmb年号->setCurrentIndex(1);  // not registered
+    s->txt自社名->setText(QStringLiteral("新しい名前"));
+    Leave(s->txt自社名, s->txt自社情報);
+    QCOMPARE(main->invoice->lbl自社名->text(), QStringLiteral("新しい名前"));
+    QCOMPARE(SqlScalar(DataDb(), "select 自社名 from 自社情報 order by rowid limit 1").toString(), QStringLiteral("新しい名前"));
+    QVERIFY(SqlScalar(DataDb(), "select 年号 from 自社情報 order by rowid limit 1").isNull());
+    QVERIFY(msgs->shown.isEmpty());
+}
+
+void MainWindowTest::linkPathChooser()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    SettingsPage* s = main->settings;
+    QStringList filters;
+    Services().chooseOpenFile = [&](QWidget*, const QString& title, const QString&, const QString& filter, const QString&) {
+        filters << title + "|" + filter;
+        return QStringLiteral("/data/MarvMdata.mdb");
+    };
+    s->cmb商品リンクアプリ->setText(QString());
+    s->cmd商品リンクパス->click();
+    QCOMPARE(filters.size(), 0);
+    QCOMPARE(msgs->lastText(), QStringLiteral("商品リンクアプリ名が指定されていません。確認してください"));
+    s->cmb商品リンクアプリ->setCurrentIndex(0);
+    s->cmd商品リンクパス->click();
+    QCOMPARE(filters.value(0), QStringLiteral("商品リンクパスを指定する|MDB ファイル(*.mdb) (MarvMdata.mdb)"));
+    QCOMPARE(s->txt商品リンクパス->text(), QStringLiteral("/data/MarvMdata.mdb"));
+    s->cmb顧客リンクアプリ->setText(QStringLiteral("Tesmo顧客管理"));
+    Services().chooseOpenFile = [&](QWidget*, const QString&, const QString&, const QString& filter, const QString&) {
+        filters << filter;
+        return QString();
+    };
+    s->txt顧客リンクパス->setText("keep");
+    s->cmd顧客リンクパス->click();
+    QCOMPARE(filters.value(1), QString());
+    QCOMPARE(s->txt顧客リンクパス->text(), QStringLiteral("keep"));
+}
+
+void MainWindowTest::resetReloadsScreen()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    SettingsPage* s = main->settings;
+    s->txt自社名->setText(QStringLiteral("消える会社"));
+    s->cmb年号->setCurrentIndex(1);
+    msgs->answers = {true};
+    s->cmd設定登録->click();
+    QCOMPARE(g年号, QStringLiteral("西暦"));
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名) values ('A')"));
+
+    msgs->shown.clear();
+    msgs->answers = {false};
+    s->cmd初期化->click();
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ").toInt(), 1);
+
+    // A failure reports and keeps everything.
+    QVERIFY(SqlExec(DataDb(), "create trigger nodelete before delete on 商品マスタ begin select raise(abort, 'locked'); end"));
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名) values ('P')"));
+    msgs->shown.clear();
+    msgs->answers = {true};
+    s->cmd初期化->click();
+    QCOMPARE(msgs->shown.size(), 2);
+    QCOMPARE(msgs->shown.last().title, QStringLiteral("注意"));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ").toInt(), 1);
+    QCOMPARE(s->txt自社名->text(), QStringLiteral("消える会社"));
+    QCOMPARE(g年号, QStringLiteral("西暦"));
+
+    QVERIFY(SqlExec(DataDb(), "drop trigger nodelete"));
+    msgs->shown.clear();
+    msgs->answers = {true};
+    s->cmd初期化->click();
+    QCOMPARE(msgs->lastText(), QStringLiteral("すべてのデータを初期化しました"));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 自社情報").toInt(), 0);
+    QCOMPARE(s->txt自社名->text(), QString());
+    QCOMPARE(s->cmb年号->text(), QStringLiteral("和暦"));
+    QCOMPARE(g年号, QStringLiteral("和暦"));
+    QCOMPARE(g自社名, QString());
+    QCOMPARE(main->invoice->dt日付->format(), QStringLiteral("gggee年mm月dd日"));
+}
+
+void MainWindowTest::hintAndInfoWindows()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    main->invoice->cmdHint->click();
+    auto* hint = qobject_cast<HintWindow*>(LoadedWindow("Hint"));
+    QVERIFY(hint);
+    QCOMPARE(hint->lblFormName->text(), QStringLiteral("MarvS"));
+    QCOMPARE(hint->lblCtlName->text(), QStringLiteral("cmdHint"));
+    QCOMPARE(hint->lblFormTitle->text(), QStringLiteral("MarvS請求書 Pro Ver 2.40"));
+    QVERIFY(hint->txtContents->toPlainText().startsWith(QStringLiteral("請求書画面")));
+    main->settings->cmdHint3->click();
+    QCOMPARE(LoadedWindow("Hint"), hint);
+    QCOMPARE(hint->lblCtlName->text(), QStringLiteral("cmdHint3"));
+    QVERIFY(hint->txtContents->toPlainText().startsWith(QStringLiteral("設定画面")));
+
+    QList<QUrl> opened;
+    Services().openUrl = [&](const QUrl& u) {
+        opened << u;
+        return false;
+    };
+    main->settings->cmd情報->click();
+    auto* info = qobject_cast<InfoWindow*>(LoadedWindow("FrmInfo"));
+    QVERIFY(info);
+    QVERIFY(info->lblVersion->text().startsWith(QStringLiteral("MarvS請求書 Pro Ver 2.40 LastUpdate 2006/05/27\n")));
+    QVERIFY(info->CnQuelb->isVisible());
+    main->settings->cmd情報->click();
+    QCOMPARE(LoadedWindow("FrmInfo"), info);
+    QTest::mouseClick(info->Image2, Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].isLocalFile());
+    QVERIFY(opened[0].path().endsWith("README.md"));
+    QVERIFY(info->isVisible());
+}
+
+void MainWindowTest::closeButtonEndsAtOnce()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    QList<int> codes;
+    Services().endProcess = [&](int code) { codes << code; };
+    main->invoice->cmd閉じる->click();
+    QCOMPARE(codes, QList<int>{0});
+    QVERIFY(DataDb().isOpen());  // no close handler ran
+}
+
+void MainWindowTest::closeUnloadsOthers()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    main->history->cmdHint2->click();
+    main->settings->cmd情報->click();
+    QPointer<QWidget> hint = LoadedWindow("Hint");
+    QPointer<QWidget> info = LoadedWindow("FrmInfo");
+    QVERIFY(hint && info);
+    QVERIFY(main->close());
+    QVERIFY(!DataDb().isOpen());
+    QVERIFY(!WorkDb().isOpen());
+    QVERIFY(!LoadedWindow("Hint"));
+    QVERIFY(!LoadedWindow("FrmInfo"));
+    QTRY_VERIFY(!hint && !info && !main);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_mainwindow.moc"

@@ -1,0 +1,140 @@
+#include "workbench/linedelegate.h"
+
+#include "app/helpers.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+constexpr const char* PickedRowProperty = "pickedRow";
+constexpr const char* RowProperty = "editRow";
+constexpr const char* ColumnProperty = "editColumn";
+
+QString NumberText(const std::optional<double>& v, int decimals)
+{
+    return v ? QLocale::c().toString(*v, 'f', decimals) : QString();
+}
+}  // namespace
+
+LineDelegate::LineDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
+{
+    QWidget* editor = nullptr;
+    if (index.column() == Col品名) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        auto* list = new QStandardItemModel(0, 5, combo);
+        list->setHorizontalHeaderLabels({QStringLiteral("品　　　　名"), QStringLiteral("単位"), QStringLiteral("単価"),
+                                         QStringLiteral("非課税"), QStringLiteral("ふりがな")});
+        for (const PickedProduct& p : products_) {
+            QList<QStandardItem*> row;
+            row << new QStandardItem(p.品名.value_or(QString())) << new QStandardItem(p.単位.value_or(QString()))
+                << new QStandardItem(NumberText(p.単価, priceDecimals_))
+                << new QStandardItem(p.非課税 ? QStringLiteral("○") : QString())
+                << new QStandardItem(p.ふりがな.value_or(QString()));
+            row[2]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            list->appendRow(row);
+        }
+        auto* view = new QTableView(combo);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setStretchLastSection(true);
+        combo->setModel(list);
+        combo->setView(view);
+        combo->setModelColumn(0);
+        view->setMinimumWidth(480);
+        view->resizeColumnsToContents();
+        combo->setCurrentIndex(-1);
+        combo->setProperty(PickedRowProperty, -1);
+        connect(combo, qOverload<int>(&QComboBox::activated), combo,
+                [combo](int i) { combo->setProperty(PickedRowProperty, i); });
+        SetImeOpen(combo, true);
+        editor = combo;
+    } else if (index.column() == Col単位) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(units_);
+        combo->setCurrentIndex(-1);
+        SetImeOpen(combo, true);
+        editor = combo;
+    } else {
+        auto* edit = new QLineEdit(parent);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        SetImeOpen(edit, false);
+        editor = edit;
+    }
+    Q_UNUSED(option);
+    editor->setProperty(RowProperty, index.row());
+    editor->setProperty(ColumnProperty, index.column());
+    return editor;
+}
+
+void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        // Only when the editor opens: typing that opened it must stay.
+        if (!editor->property("filled").toBool()) {
+            combo->setEditText(text);
+            if (combo->lineEdit())
+                combo->lineEdit()->selectAll();
+            editor->setProperty("filled", true);
+        }
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        if (!editor->property("filled").toBool()) {
+            edit->setText(text);
+            editor->setProperty("filled", true);
+        }
+    }
+}
+
+void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QString text = combo->currentText();
+        const int picked = combo->property(PickedRowProperty).toInt();
+        if (index.column() == Col品名 && picked >= 0 && picked < int(products_.size()) &&
+            products_[picked].品名.value_or(QString()) == text) {
+            if (onPick)
+                onPick(index.row(), products_[picked]);
+            return;
+        }
+        if (text != index.data(Qt::EditRole).toString())
+            model->setData(index, text, Qt::EditRole);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        // An unchanged cell is no edit.
+        if (edit->text() != index.data(Qt::EditRole).toString())
+            model->setData(index, edit->text(), Qt::EditRole);
+    }
+}
+
+bool LineDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const int row = editor->property(RowProperty).toInt();
+            const int column = editor->property(ColumnProperty).toInt();
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (onEnter)
+                onEnter(row, column);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

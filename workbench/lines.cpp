@@ -1,0 +1,274 @@
+#include "workbench/lines.h"
+
+#include "app/datastore/db.h"
+#include "app/helpers.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const FieldNames[LineColumnCount] = {"行番号", "品名", "数量", "単位", "単価",
+                                                 "金額", "非課税", "ふりがな", "小計", "商品区分"};
+
+std::optional<QString> TextOrEmpty(const QString& s)
+{
+    if (s.isEmpty())
+        return std::nullopt;
+    return s;
+}
+
+QString OverflowMessage()
+{
+    return QStringLiteral("金額が 9,999,999,999 円を超えるため計算できません。数量と単価を確かめてください。");
+}
+
+// A typed number for a column, with its range and decimals. Empty text gives
+// an empty value; nothing at all when the text is not a number.
+struct TypedNumber {
+    bool ok = false;
+    bool outOfRange = false;
+    std::optional<double> value;
+};
+TypedNumber TakeNumber(const QString& text, double limit, int decimals)
+{
+    TypedNumber r;
+    if (text.trimmed().isEmpty()) {
+        r.ok = true;
+        return r;
+    }
+    const std::optional<double> v = ParseTypedNumber(text);
+    if (!v)
+        return r;
+    r.ok = true;
+    if (*v > limit || *v < -limit) {
+        r.outOfRange = true;
+        return r;
+    }
+    const double rounded = RoundToDecimals(*v, decimals);
+    // Rounding to the shown decimals can step over the limit (999999.5 → 1000000).
+    if (rounded > limit || rounded < -limit) {
+        r.outOfRange = true;
+        return r;
+    }
+    r.value = rounded;
+    return r;
+}
+
+}  // namespace
+
+QString LineFieldName(int column)
+{
+    if (column < 0 || column >= LineColumnCount)
+        return QString();
+    return QString::fromUtf8(FieldNames[column]);
+}
+
+bool InvoiceLine::hasData() const
+{
+    return 品名 || 数量 || 単位 || 単価 || 金額 || 非課税 || ふりがな || 小計 || 商品区分;
+}
+
+InvoiceLines EmptyLines() { return InvoiceLines(LineCount); }
+
+int QuantityDecimals(const QString& 小数)
+{
+    return (小数 == QStringLiteral("数量+単価") || 小数 == QStringLiteral("数量")) ? 2 : 0;
+}
+
+int PriceDecimals(const QString& 小数)
+{
+    return (小数 == QStringLiteral("数量+単価") || 小数 == QStringLiteral("単価")) ? 2 : 0;
+}
+
+std::optional<double> ParseTypedNumber(const QString& text)
+{
+    QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
+    t.remove(',');
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+double RoundToDecimals(double v, int decimals)
+{
+    if (decimals <= 0)
+        return std::round(v);
+    // The same hundredths that the amount is formed from.
+    return double(ToHundredths(v)) / 100.0;
+}
+
+void ApplyAmountRule(InvoiceLine& line, const QString& 行端数, QString* message)
+{
+    line.金額.reset();
+    if (!line.数量 || !line.単価)
+        return;
+    qint64 yen = 0;
+    if (!LineAmount(*line.数量, *line.単価, 行端数, &yen) || yen > AmountLimit || yen < -AmountLimit) {
+        if (message)
+            *message = OverflowMessage();
+        return;
+    }
+    line.金額 = yen;
+}
+
+CellEditResult ApplyCellEdit(InvoiceLine& line, int column, const QString& text, const CellEditSettings& settings,
+                             const ProductSeek& seek)
+{
+    CellEditResult r;
+    if (line.小計) {
+        if (column >= Col品名 && column <= Col単価) {
+            r.message = QStringLiteral("小計行は変更できません。行削除してください。");
+            return r;
+        }
+    }
+    switch (column) {
+    case Col品名: {
+        const QString name = Cp932Cut(text, ProductNameBytes).trimmed();
+        const ProductLookupRecord found = seek ? seek(name) : ProductLookupRecord{};
+        const std::optional<double> oldPrice = line.単価;
+        line.品名 = TextOrEmpty(name);
+        line.単位 = TextOrEmpty(found.単位);
+        line.単価 = found.単価 == 0 ? std::nullopt : std::optional<double>(found.単価);
+        line.非課税 = found.非課税;
+        line.ふりがな = found.ふりがな && !found.ふりがな->isEmpty() ? found.ふりがな : std::nullopt;
+        // A new price with a quantity present: the amount follows it.
+        if (line.数量 && line.単価 != oldPrice) {
+            ApplyAmountRule(line, settings.行端数, &r.message);
+            r.linesChanged = true;
+        }
+        r.accepted = true;
+        return r;
+    }
+    case Col数量:
+    case Col単価: {
+        const bool quantity = column == Col数量;
+        const TypedNumber n = TakeNumber(text, quantity ? QuantityLimit : PriceLimit,
+                                         quantity ? settings.quantityDecimals : settings.priceDecimals);
+        if (!n.ok)
+            return r;  // not a number: refused, the cell keeps its value
+        (quantity ? line.数量 : line.単価) = n.value;
+        r.stayInColumn = n.outOfRange;
+        ApplyAmountRule(line, settings.行端数, &r.message);
+        r.linesChanged = true;
+        r.accepted = true;
+        return r;
+    }
+    case Col金額: {
+        const TypedNumber n = TakeNumber(text, double(AmountLimit), 0);
+        if (!n.ok)
+            return r;
+        line.金額 = n.value ? std::optional<qint64>(qint64(*n.value)) : std::nullopt;
+        r.stayInColumn = n.outOfRange;
+        r.linesChanged = true;
+        r.accepted = true;
+        return r;
+    }
+    case Col単位: {
+        line.単位 = TextOrEmpty(text);
+        if (!text.isEmpty())
+            r.unitToRegister = text;
+        r.accepted = true;
+        return r;
+    }
+    default:
+        return r;
+    }
+}
+
+CellEditResult ApplyProductPick(InvoiceLine& line, const PickedProduct& pick, const CellEditSettings& settings)
+{
+    CellEditResult r;
+    if (line.小計) {
+        r.message = QStringLiteral("小計行は変更できません。行削除してください。");
+        return r;
+    }
+    const std::optional<double> oldPrice = line.単価;
+    line.品名 = pick.品名 && !pick.品名->isEmpty() ? pick.品名 : std::nullopt;
+    line.単位 = pick.単位 && !pick.単位->isEmpty() ? pick.単位 : std::nullopt;
+    line.単価 = pick.単価;
+    line.非課税 = pick.非課税;
+    line.ふりがな = pick.ふりがな && !pick.ふりがな->isEmpty() ? pick.ふりがな : std::nullopt;
+    if (line.数量 && line.単価 != oldPrice) {
+        ApplyAmountRule(line, settings.行端数, &r.message);
+        r.linesChanged = true;
+    }
+    r.accepted = true;
+    return r;
+}
+
+QString SubtotalRefusal(const InvoiceLines& lines, int p)
+{
+    if (p < 1 || p > int(lines.size()))
+        return QString();
+    if (p == 1)
+        return QStringLiteral("1行目には小計を作成できません。");
+    const InvoiceLine& here = lines[p - 1];
+    const InvoiceLine& above = lines[p - 2];
+    if (here.小計)
+        return QStringLiteral("小計行を重ねて計を作成することはできません。");
+    if (above.小計)
+        return QStringLiteral("小計の次行には小計は作成できません。");
+    if (!above.品名 || above.品名->isEmpty())
+        return QStringLiteral("直前行が空白行のとき小計は作成できません。");
+    if (p < int(lines.size()) && lines[p].小計)
+        return QStringLiteral("小計の前行には小計は作成できません。");
+    if (lines.back().hasData())
+        return QStringLiteral("99行目に明細があるため小計行を挿入できません。");
+    return QString();
+}
+
+qint64 GroupSum(const InvoiceLines& lines, int p)
+{
+    int from = 0;  // index of the first line of the group
+    for (int i = p - 2; i >= 0; --i) {
+        if (lines[i].小計) {
+            from = i + 1;
+            break;
+        }
+    }
+    qint64 sum = 0;
+    for (int i = from; i < p - 1; ++i)
+        if (!lines[i].小計 && lines[i].金額)
+            sum += *lines[i].金額;
+    return sum;
+}
+
+QString CreateSubtotal(InvoiceLines& lines, int p)
+{
+    if (p < 1 || p > int(lines.size()))
+        return QString();
+    const QString refusal = SubtotalRefusal(lines, p);
+    if (!refusal.isEmpty())
+        return refusal;
+    InvoiceLine sub;
+    sub.品名 = SubtotalName;
+    sub.小計 = true;
+    sub.金額 = GroupSum(lines, p);
+    lines.insert(lines.begin() + (p - 1), sub);
+    lines.pop_back();
+    return QString();
+}
+
+bool DeleteLine(InvoiceLines& lines, int p)
+{
+    if (p < 1 || p > int(lines.size()))
+        return false;
+    lines.erase(lines.begin() + (p - 1));
+    lines.push_back(InvoiceLine{});
+    return true;
+}
+
+QString InsertLine(InvoiceLines& lines, int p)
+{
+    if (p < 1 || p > int(lines.size()))
+        return QString();
+    if (lines.back().hasData())
+        return QStringLiteral("99行目に明細があるため行を挿入できません。");
+    lines.insert(lines.begin() + (p - 1), InvoiceLine{});
+    lines.pop_back();
+    return QString();
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The lines of the invoice being edited, as a value type with the rules of a
+// cell edit and of the line moves. No widgets and no SQL here: the page reads
+// w明細 into a vector of LineCount lines, applies these rules and writes the
+// result back (workbench/linestore.h).
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+inline constexpr int LineCount = 99;
+
+// Grid columns, in the order of w明細's fields.
+enum LineColumn : int {
+    Col行番号 = 0,
+    Col品名 = 1,
+    Col数量 = 2,
+    Col単位 = 3,
+    Col単価 = 4,
+    Col金額 = 5,
+    Col非課税 = 6,
+    Colふりがな = 7,
+    Col小計 = 8,
+    Col商品区分 = 9,
+    LineColumnCount = 10,
+};
+// Field name of a column.
+QString LineFieldName(int column);
+
+// Ranges of typed values.
+inline constexpr double QuantityLimit = 999999.99;
+inline constexpr double PriceLimit = 99999999.99;
+inline constexpr qint64 AmountLimit = 9999999999LL;
+
+// Text of a subtotal line's 品名.
+inline const QString SubtotalName = QStringLiteral(" 小 計");
+// Longest product name in CP932 bytes.
+inline constexpr int ProductNameBytes = 40;
+
+// One line. Texts and numbers are empty (Null) when not set.
+struct InvoiceLine {
+    std::optional<QString> 品名;
+    std::optional<double> 数量;
+    std::optional<QString> 単位;
+    std::optional<double> 単価;
+    std::optional<qint64> 金額;
+    bool 非課税 = false;
+    std::optional<QString> ふりがな;
+    bool 小計 = false;
+    std::optional<QString> 商品区分;
+
+    // True when anything but the line number is set.
+    bool hasData() const;
+    bool operator==(const InvoiceLine&) const = default;
+};
+using InvoiceLines = std::vector<InvoiceLine>;
+
+// LineCount empty lines.
+InvoiceLines EmptyLines();
+
+// Decimals shown (and kept) for quantity and price by the decimals setting.
+int QuantityDecimals(const QString& 小数);
+int PriceDecimals(const QString& 小数);
+
+// A typed number: digit grouping and full-width digits allowed. Nothing when
+// the text is not a number.
+std::optional<double> ParseTypedNumber(const QString& text);
+// Half away from zero to the given decimals (0 or 2).
+double RoundToDecimals(double v, int decimals);
+
+// Product master values found for a name (Seek商品).
+struct ProductLookupRecord {
+    QString 品名;
+    QString 単位;   // "" when none
+    double 単価 = 0;  // 0 when none
+    bool 非課税 = false;
+    std::optional<QString> ふりがな;
+};
+
+// The amount rule: 金額 := quantity × price formed exactly and rounded by the
+// line rounding, empty when either is empty. An amount beyond ±AmountLimit is
+// refused: 金額 stays empty and *message says why.
+void ApplyAmountRule(InvoiceLine& line, const QString& 行端数, QString* message);
+
+struct CellEditSettings {
+    QString 行端数;
+    int quantityDecimals = 0;
+    int priceDecimals = 0;
+};
+
+struct CellEditResult {
+    bool accepted = false;      // false: the line is unchanged
+    QString message;            // to show as a warning ("注意"), may be empty
+    bool stayInColumn = false;  // the cursor stays in the edited column
+    bool linesChanged = false;  // quantity, price or amount edited: g明細変更 := True
+    QString unitToRegister;     // a typed unit for the code list
+};
+
+using ProductSeek = std::function<ProductLookupRecord(const QString& name)>;
+
+// Takes a typed text into a cell of a line, with the checks before and the
+// handling after the update. seek looks a product name up in the master.
+CellEditResult ApplyCellEdit(InvoiceLine& line, int column, const QString& text, const CellEditSettings& settings,
+                             const ProductSeek& seek);
+
+// A product picked from the product drop-down: name, unit, price, flag and
+// reading of the picked row; the amount follows a changed price.
+struct PickedProduct {
+    std::optional<QString> 品名;
+    std::optional<QString> 単位;
+    std::optional<double> 単価;
+    bool 非課税 = false;
+    std::optional<QString> ふりがな;
+};
+CellEditResult ApplyProductPick(InvoiceLine& line, const PickedProduct& pick, const CellEditSettings& settings);
+
+// ---- Line moves over the LineCount lines; positions are line numbers 1..99 ----
+
+// Why a subtotal can't go at line p ("" when it can).
+QString SubtotalRefusal(const InvoiceLines& lines, int p);
+// Sum of the amounts from the previous subtotal line (or line 1) up to line p - 1.
+qint64 GroupSum(const InvoiceLines& lines, int p);
+// Inserts a subtotal line at p; lines p.. move down one place. Returns the
+// refusal text, "" when done.
+QString CreateSubtotal(InvoiceLines& lines, int p);
+// Deletes line p; the lines below move up and a blank line ends the table.
+bool DeleteLine(InvoiceLines& lines, int p);
+// Inserts a blank line at p; refused (text returned) when line 99 holds data.
+QString InsertLine(InvoiceLines& lines, int p);

@@ -1,0 +1,232 @@
+#include "workbench/settingspage.h"
+
+#include "app/helpers.h"
+#include "app/messages/msg.h"
+#include "workbench/historypage.h"
+#include "workbench/invoicepage.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settings.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+
+namespace {
+void Fill(PickCombo* c, const QStringList& list, const QString& text)
+{
+    c->clearList();
+    c->addItems(list);
+    c->setText(text);
+}
+
+// A leave: the user moved on, not a message box or another window taking the focus.
+bool IsLeave(QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+void Warn(const QString& text, const QString& error)
+{
+    ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), error.isEmpty() ? text : text + '\n' + error);
+}
+}  // namespace
+
+void SettingsPage::connectCommands()
+{
+    connect(cmd設定登録, &QPushButton::clicked, this, [this] {
+        bool failed = false;
+        Entry設定(true, &failed);
+        // After a failure the page keeps what the user typed.
+        if (!failed)
+            Read設定();
+    });
+    connect(cmd設定クリア, &QPushButton::clicked, this, [this] { Clear設定(); });
+    connect(cmd初期化, &QPushButton::clicked, this, [this] { Data初期化(); });
+    connect(cmd顧客リンクパス, &QPushButton::clicked, this,
+            [this] { chooseLinkPath(cmb顧客リンクアプリ, txt顧客リンクパス, QStringLiteral("顧客")); });
+    connect(cmd商品リンクパス, &QPushButton::clicked, this,
+            [this] { chooseLinkPath(cmb商品リンクアプリ, txt商品リンクパス, QStringLiteral("商品")); });
+    for (QWidget* w : std::initializer_list<QWidget*>{txt自社名, txt自社情報, cmb自社名フォント})
+        w->installEventFilter(this);
+    if (main_) {
+        main_->invoice->lbl自社名->installEventFilter(this);
+        main_->invoice->lbl自社情報->installEventFilter(this);
+    }
+}
+
+bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (IsLeave(event)) {
+        if (watched == txt自社名 && main_)
+            silentSave(QStringLiteral("自社名"), txt自社名->text(), main_->invoice->lbl自社名);
+        else if (watched == txt自社情報 && main_)
+            silentSave(QStringLiteral("自社情報"), txt自社情報->toPlainText(), main_->invoice->lbl自社情報);
+        else if (watched == cmb自社名フォント && main_ && !cmb自社名フォント->text().isEmpty()) {
+            QFont f = main_->invoice->lbl自社名->font();
+            f.setFamily(cmb自社名フォント->text());
+            main_->invoice->lbl自社名->setFont(f);
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick && main_ &&
+               (watched == main_->invoice->lbl自社名 || watched == main_->invoice->lbl自社情報)) {
+        main_->SSTab1->setCurrentIndex(2);
+        if (watched == main_->invoice->lbl自社名)
+            txt自社名->setFocus(Qt::OtherFocusReason);
+        else
+            txt自社情報->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsPage::silentSave(const QString& column, const QString& text, QLabel* label)
+{
+    if (text != label->text()) {
+        // Only the left box's column: other changes on the page wait for 登録.
+        QString error;
+        if (!WriteSettingsText(column, text, &error)) {
+            Warn(column + QStringLiteral(" を登録できませんでした。"), error);
+            return;
+        }
+    }
+    label->setText(text);
+}
+
+void SettingsPage::Clear設定()
+{
+    const SettingsRow r = ClearedSettings();
+    txt自社名->setText(r.自社名);
+    txt自社情報->setPlainText(r.自社情報);
+    Fill(cmb年号, SettingsLists::年号(), r.年号);
+    Fill(cmb自社名サイズ, SettingsLists::自社名サイズ(), r.自社名サイズ);
+    Fill(cmb自社情報サイズ, SettingsLists::自社情報サイズ(), r.自社情報サイズ);
+    Fill(cmb税端数, SettingsLists::税端数(), r.税端数);
+    Fill(cmb行端数, SettingsLists::税端数(), r.行端数);
+    Fill(cmb税区分, SettingsLists::税区分(), r.税区分);
+    Fill(cmb小数, SettingsLists::小数(), r.小数);
+    Fill(cmb印刷用紙, SettingsLists::印刷用紙(), r.印刷用紙);
+    Fill(cmb顧客リンクアプリ, SettingsLists::顧客リンクアプリ(), r.顧客リンクアプリ);
+    txt顧客リンクパス->setText(r.顧客リンクパス);
+    Fill(cmb商品リンクアプリ, SettingsLists::商品リンクアプリ(), r.商品リンクアプリ);
+    txt商品リンクパス->setText(r.商品リンクパス);
+    Fill(cmb自社名フォント, QFontDatabase::families(), QString());
+}
+
+SettingsRow SettingsPage::pageRow() const
+{
+    SettingsRow r;
+    r.自社名 = txt自社名->text();
+    r.自社情報 = txt自社情報->toPlainText();
+    r.年号 = cmb年号->text();
+    r.税端数 = cmb税端数->text();
+    r.税区分 = cmb税区分->text();
+    r.商品表示順 = cmb商品表示順->text();
+    r.印刷用紙 = cmb印刷用紙->text();
+    r.小数 = cmb小数->text();
+    r.行端数 = cmb行端数->text();
+    r.顧客リンクアプリ = cmb顧客リンクアプリ->text();
+    r.顧客リンクパス = txt顧客リンクパス->text();
+    r.商品リンクアプリ = cmb商品リンクアプリ->text();
+    r.商品リンクパス = txt商品リンクパス->text();
+    r.自社名サイズ = cmb自社名サイズ->text();
+    r.自社情報サイズ = cmb自社情報サイズ->text();
+    r.自社名フォント = cmb自社名フォント->text();
+    return r;
+}
+
+void SettingsPage::showRow(const SettingsRow& r)
+{
+    txt自社名->setText(r.自社名);
+    txt自社情報->setPlainText(r.自社情報);
+    cmb年号->setText(r.年号);
+    cmb税端数->setText(r.税端数);
+    cmb税区分->setText(r.税区分);
+    cmb商品表示順->setText(r.商品表示順);
+    cmb印刷用紙->setText(r.印刷用紙);
+    cmb小数->setText(r.小数);
+    cmb行端数->setText(r.行端数);
+    cmb顧客リンクアプリ->setText(r.顧客リンクアプリ);
+    txt顧客リンクパス->setText(r.顧客リンクパス);
+    cmb商品リンクアプリ->setText(r.商品リンクアプリ);
+    txt商品リンクパス->setText(r.商品リンクパス);
+    cmb自社名サイズ->setText(r.自社名サイズ);
+    cmb自社情報サイズ->setText(r.自社情報サイズ);
+    cmb自社名フォント->setText(r.自社名フォント);
+}
+
+void SettingsPage::Read設定()
+{
+    const std::optional<SettingsRow> r = ReadSettingsRow();
+    if (!r)
+        return;
+    showRow(*r);
+    AssignSettingsValues(*r);
+}
+
+bool SettingsPage::Entry設定(bool ask, bool* failed)
+{
+    if (failed)
+        *failed = false;
+    if (ask && !ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), QStringLiteral("設定")))
+        return false;
+    QString error;
+    if (!WriteSettingsRow(pageRow(), &error)) {
+        if (failed)
+            *failed = true;
+        Warn(QStringLiteral("設定を登録できませんでした。"), error);
+        return false;
+    }
+    if (ask)
+        ShowMsg(QStringLiteral("登録"), QStringLiteral("完了"), QStringLiteral("設定"));
+    return true;
+}
+
+void SettingsPage::chooseLinkPath(PickCombo* app, QLineEdit* path, const QString& what)
+{
+    if (app->text().isEmpty()) {
+        ShowMsg(QStringLiteral("入力"), QStringLiteral("必須入力なし"), what + QStringLiteral("リンクアプリ名が"));
+        app->setFocus();
+        return;
+    }
+    OpenFileParam prm;
+    const QString name = app->text();
+    if (name == QStringLiteral("Norv顧客管理"))
+        prm.filter = QStringLiteral("MDB ファイル(*.mdb)|norvdata.mdb|");
+    else if (name == QStringLiteral("NorvⅡ顧客管理"))
+        prm.filter = QStringLiteral("MDB ファイル(*.mdb)|norv2data.mdb|");
+    else if (name == QStringLiteral("MarvM見積書"))
+        prm.filter = QStringLiteral("MDB ファイル(*.mdb)|MarvMdata.mdb|");
+    prm.filterIndex = 1;
+    prm.title = what + QStringLiteral("リンクパスを指定する");
+    prm.initialFolder = QDir::homePath();
+    if (ShowOpenFile(window(), prm))
+        path->setText(prm.path);
+}
+
+void SettingsPage::Data初期化()
+{
+    if (!ShowMsg(QStringLiteral("その他"), QStringLiteral("確認"), QStringLiteral("すべてのデータを初期化します。")))
+        return;
+    QString error;
+    if (!ResetAllData(&error)) {
+        Warn(QStringLiteral("データを初期化できませんでした。データは元のままです。"), error);
+        return;
+    }
+    // The screen follows the emptied data: the settings a row without values
+    // reads as, and an empty invoice with the lists refilled.
+    Clear設定();
+    const SettingsRow defaults = NullRowSettings();
+    showRow(defaults);
+    AssignSettingsValues(defaults);
+    if (main_) {
+        main_->invoice->lbl自社名->setText(QString());
+        main_->invoice->lbl自社情報->setText(QString());
+        main_->FormInit();
+        main_->invoice->Clear請求書(true);
+        main_->history->Clear履歴();
+    }
+    ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), QStringLiteral("すべてのデータを初期化しました"));
+}

@@ -1,0 +1,45 @@
+#include "workbench/totals.h"
+
+#include "app/helpers.h"
+
+InvoiceTotals ComputeTotals(const InvoiceLines& lines, const QString& taxClass, const QString& taxRounding,
+                            const QDate& invoiceDate)
+{
+    InvoiceTotals t;
+    bool anyAmount = false;
+    qint64 running = 0;
+    t.amounts.reserve(lines.size());
+    for (const InvoiceLine& line : lines) {
+        if (line.小計) {
+            t.amounts.push_back(running);
+            running = 0;
+            continue;
+        }
+        t.amounts.push_back(line.金額);
+        if (!line.金額)
+            continue;
+        anyAmount = true;
+        running += *line.金額;
+        t.total += *line.金額;
+        if (!line.非課税)
+            t.taxable += *line.金額;
+    }
+    t.税抜計 = t.total;
+    // Lines whose amounts cancel out still carry tax on their taxable part;
+    // only an invoice without any amount shows no tax and no total.
+    if (!anyAmount)
+        return t;
+    const int rate = TaxRatePercent(invoiceDate);
+    if (taxClass == Tax外税) {
+        t.消費税 = ExclusiveTax(t.taxable, rate, taxRounding);
+        t.合計 = t.total + *t.消費税;
+    } else if (taxClass == Tax内税) {
+        t.消費税 = InclusiveTax(t.taxable, rate, taxRounding);
+        t.合計 = t.total;
+        // So that 税抜計 + 消費税 = 税込合計 also with non-taxable lines.
+        t.税抜計 = t.total - *t.消費税;
+    } else {
+        t.合計 = t.total;
+    }
+    return t;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Totals and tax of the invoice being edited, as a function of its lines.
+#include "workbench/lines.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+inline const QString Tax外税 = QStringLiteral("外税");
+inline const QString Tax内税 = QStringLiteral("内税");
+
+struct InvoiceTotals {
+    qint64 total = 0;    // every line but subtotal lines
+    qint64 taxable = 0;  // of those, the taxable ones
+    // The four boxes; empty (nullopt) where the page shows nothing.
+    std::optional<qint64> 税抜計;
+    std::optional<qint64> 消費税;
+    std::optional<qint64> 合計;
+    // Amount of every line after the run: a subtotal line holds its group's sum.
+    std::vector<std::optional<qint64>> amounts;
+};
+
+// The figures of the lines under the invoice's tax class (外税, 内税, other: no
+// tax), the tax rounding mode and the rate of the invoice date. No line with
+// an amount: 税抜計 0, 消費税 and 合計 empty.
+InvoiceTotals ComputeTotals(const InvoiceLines& lines, const QString& taxClass, const QString& taxRounding,
+                            const QDate& invoiceDate);
