@@ -3,7 +3,9 @@
 #include "workbench/commandlock.h"
 #include "workbench/invoicepage.h"
 #include "workbench/invoicestore.h"
+#include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
 #include "workbench/workbenchstate.h"
 
 #include <QFocusEvent>
@@ -57,7 +59,9 @@ void InvoicePage::cmd登録_Click()
     }
     if (!ShowMsg登録(QStringLiteral("確認"), " " + cmb顧客名->currentText()))
         return;
-    Entry請求書();
+    // A failed store keeps the page and the settings page as they are.
+    if (Entry請求書() && main_ && main_->settings)
+        main_->settings->Read設定();
 }
 
 bool InvoicePage::EntryCheck()
@@ -108,7 +112,10 @@ bool InvoicePage::Entry請求書()
         EntryMsg->setText(QStringLiteral("登録中です････"));
         CnEntryMsg->show();
         CnEntryMsg->repaint();
-        ok = StoreInvoice(h, ReadWorkLines(), &error);
+        const StoredLines work = ReadLines();
+        ok = work.ok ? StoreInvoice(h, work.lines, &error) : false;
+        if (!work.ok)
+            error = QStringLiteral("明細を読み込めません");
         CnEntryMsg->hide();
     }
     if (!ok) {
@@ -146,16 +153,16 @@ void InvoicePage::Read請求書()
     EntryMsg->setText(QStringLiteral("読込中です･･･"));
     CnEntryMsg->show();
     CnEntryMsg->repaint();
+    // Clear請求書 has made the lines 99 empty ones; no stored header: they stay.
     if (!Read請求書ヘッダ()) {
-        WriteWorkLines({});
         CnEntryMsg->hide();
         return;
     }
-    std::vector<InvoiceLine> lines = ReadInvoiceLines(*number);
-    if (lines.size() > size_t(WorkLineCount))
-        lines.resize(WorkLineCount);
+    InvoiceLines lines = ReadInvoiceLines(*number);
+    if (lines.size() > size_t(LineCount))
+        lines.resize(LineCount);
     QString error;
-    if (!WriteWorkLines(lines, &error))
+    if (!WriteLines(lines, &error))
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
                 QStringLiteral("請求書 %1 の明細を読み込めませんでした。\n%2").arg(*number).arg(error));
     g明細変更 = false;

@@ -1,13 +1,14 @@
 #include "app/datastore/db.h"
 #include "support/testsupport.h"
 #include "workbench/invoicestore.h"
+#include "workbench/linestore.h"
 
 #include <QtTest>
 
 namespace {
 
-InvoiceLine Line(const QString& name, QVariant qty = {}, QVariant price = {}, QVariant amount = {},
-                 const QString& unit = {})
+InvoiceLine Line(const QString& name, std::optional<double> qty = {}, std::optional<double> price = {},
+                 std::optional<qint64> amount = {}, const QString& unit = {})
 {
     InvoiceLine l;
     if (!name.isNull())
@@ -28,10 +29,9 @@ InvoiceLine Subtotal(qint64 amount)
 }
 
 // Work lines as the page holds them: the given lines, then empty rows up to 99.
-std::vector<InvoiceLine> Work(std::vector<InvoiceLine> lines)
+InvoiceLines Work(InvoiceLines lines)
 {
-    while (lines.size() < size_t(WorkLineCount))
-        lines.push_back(InvoiceLine{});
+    lines.resize(LineCount);
     return lines;
 }
 
@@ -158,28 +158,28 @@ void InvoiceStoreTest::storeAndReadBack()
     QCOMPARE(r.税区分, QStringLiteral("外税"));
     QVERIFY(!ReadInvoiceHeader(43, &r));
 
-    const std::vector<InvoiceLine> lines = ReadInvoiceLines(42);
+    const InvoiceLines lines = ReadInvoiceLines(42);
     QCOMPARE(lines.size(), size_t(4));
-    QCOMPARE(lines[0].品名.toString(), QStringLiteral("りんご"));
-    QCOMPARE(lines[0].数量.toDouble(), 2.5);
-    QCOMPARE(lines[0].単価.toDouble(), 100.25);
-    QCOMPARE(lines[0].単位.toString(), QStringLiteral("箱"));
-    QVERIFY(!lines[1].holdsAnything());
+    QCOMPARE(*lines[0].品名, QStringLiteral("りんご"));
+    QCOMPARE(*lines[0].数量, 2.5);
+    QCOMPARE(*lines[0].単価, 100.25);
+    QCOMPARE(*lines[0].単位, QStringLiteral("箱"));
+    QCOMPARE(*lines[0].ふりがな, QStringLiteral("りんご"));
+    QVERIFY(!lines[1].hasData());
     QVERIFY(lines[2].非課税);
-    QVERIFY(lines[3].小計);
+    // The subtotal line comes back without quantity, unit or price.
+    QVERIFY(lines[3].小計 && !lines[3].数量 && !lines[3].単位 && !lines[3].単価);
+    QCOMPARE(*lines[3].金額, 301);
 
-    // Into the work table: rows 1 .. 4, the rest empty; the subtotal row has no quantity, unit or price.
-    QVERIFY(WriteWorkLines(lines));
-    const std::vector<InvoiceLine> work = ReadWorkLines();
-    QCOMPARE(work.size(), size_t(WorkLineCount));
-    QCOMPARE(work[0].品名.toString(), QStringLiteral("りんご"));
-    QVERIFY(!work[1].holdsAnything());
-    QCOMPARE(work[2].品名.toString(), QStringLiteral("It's"));
-    QVERIFY(work[3].小計 && work[3].数量.isNull() && work[3].単位.isNull() && work[3].単価.isNull());
-    QCOMPARE(work[3].金額.toLongLong(), 301);
-    QVERIFY(!work[4].holdsAnything());
-    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(行番号) from (select 行番号 from w明細 order by rowid limit 5)").toString(),
-             QStringLiteral("1,2,3,4,5"));
+    // Into the work table: rows 1 .. 4, the rest empty.
+    QVERIFY(WriteLines(lines));
+    const StoredLines work = ReadLines();
+    QVERIFY(work.ok);
+    QCOMPARE(*work.lines[0].品名, QStringLiteral("りんご"));
+    QVERIFY(!work.lines[1].hasData());
+    QCOMPARE(*work.lines[2].品名, QStringLiteral("It's"));
+    QVERIFY(work.lines[3].小計);
+    QVERIFY(!work.lines[4].hasData());
     // The unit went into the unit list.
     QCOMPARE(Count("select count(*) from コードマスタ where kcode = '単位' and sname = '箱'"), 1);
 }

@@ -4,6 +4,7 @@
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/invoicestore.h"
+#include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
 #include "workbench/workbenchstate.h"
 
@@ -30,8 +31,8 @@ void StoreDirect(qint32 no, const QString& customer, const QDate& date, const QS
     h.敬称 = QStringLiteral("御中");
     h.件名 = QStringLiteral("件名%1").arg(no);
     h.請求金額 = 999;
-    std::vector<InvoiceLine> lines{Line(product, 1, 100)};
-    lines.resize(WorkLineCount);
+    InvoiceLines lines{Line(product, 1, 100)};
+    lines.resize(LineCount);
     QVERIFY(StoreInvoice(h, lines));
 }
 
@@ -67,9 +68,10 @@ void StorePagesTest::init()
     QVERIFY2(store_->ok(), qPrintable(store_->error()));
     msgs_ = ScriptMessages();
     g税区分 = QStringLiteral("外税");
+    g年号 = QStringLiteral("西暦");
     main_ = std::make_unique<MainWindow>();
     main_->history->FormInit履歴();
-    WriteWorkLines({});
+    WriteLines({});
 }
 
 void StorePagesTest::cleanup()
@@ -87,12 +89,14 @@ void StorePagesTest::fillPage(const QString& no, const QString& customer)
     page()->cmb顧客名->setEditText(customer);
     page()->txt件名->setText(QStringLiteral("工事"));
     page()->num請求金額->setValue(1100);
-    WriteWorkLines({Line(QStringLiteral("ねじ"), 10, 100), InvoiceLine{}, Line(QStringLiteral("釘"), 1, 100)});
+    WriteLines({Line(QStringLiteral("ねじ"), 10, 100), InvoiceLine{}, Line(QStringLiteral("釘"), 1, 100)});
 }
 
 void StorePagesTest::registerStores()
 {
     fillPage("12", QStringLiteral("O'Hara"));
+    QVERIFY(SqlExec(DataDb(), "delete from 自社情報"));
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (自社名, 年号) values ('保存済みの社名', '西暦')"));
     msgs_->answers = {true};
     page()->cmd登録->click();
     QCOMPARE(msgs_->shown.size(), 2);
@@ -102,6 +106,11 @@ void StorePagesTest::registerStores()
              QStringLiteral("O'Hara工事1100"));
     QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 = 12"), 3);
     QCOMPARE(Proc管理("最大請求書番号", "Get", 0).toInt(), 13);
+    // The page is cleared for the next invoice and the settings are read again.
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("13"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QString());
+    QVERIFY(!ReadLines().lines[0].hasData());
+    QCOMPARE(g自社名, QStringLiteral("保存済みの社名"));
     QVERIFY(page()->cmd登録->isEnabled());
     QVERIFY(!page()->CnEntryMsg->isVisible());
 }
@@ -153,7 +162,7 @@ void StorePagesTest::failedStoreKeepsThePage()
     // The page is as it was, the stored invoice and the counter too.
     QCOMPARE(page()->txtNo->text(), QStringLiteral("4"));
     QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("新しい顧客"));
-    QCOMPARE(ReadWorkLines()[0].品名.toString(), QStringLiteral("ねじ"));
+    QCOMPARE(ReadLines().lines[0].品名.value_or(QString()), QStringLiteral("ねじ"));
     QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 4").toString(), QStringLiteral("前の顧客"));
     QCOMPARE(SqlScalar(DataDb(), "select group_concat(品名) from 請求書 where 伝票番号 = 4").toString(),
              QStringLiteral("前の品"));
@@ -175,7 +184,7 @@ void StorePagesTest::readAndStep()
     QCOMPARE(page()->cmb敬称->currentText(), QString());
     QCOMPARE(page()->cmb顧客税区分->text(), QStringLiteral("外税"));
     QCOMPARE(page()->num請求金額->value().toLongLong(), 999);
-    QCOMPARE(ReadWorkLines()[0].品名.toString(), QStringLiteral("品2"));
+    QCOMPARE(ReadLines().lines[0].品名.value_or(QString()), QStringLiteral("品2"));
     QVERIFY(!g明細変更);
 
     page()->cmd前伝票->click();
@@ -192,7 +201,8 @@ void StorePagesTest::readAndStep()
     page()->txtNo->setText("2");
     page()->cmd次伝票->click();
     QCOMPARE(page()->txtNo->text(), QStringLiteral("3"));
-    QVERIFY(!ReadWorkLines()[0].holdsAnything());
+    QCOMPARE(page()->cmb顧客名->currentText(), QString());
+    QVERIFY(!ReadLines().lines[0].hasData());
     QVERIFY(msgs_->shown.isEmpty());
 }
 
@@ -237,6 +247,8 @@ void StorePagesTest::deleteInvoice()
     QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 0);
     QCOMPARE(Count("select count(*) from 請求書"), 0);
     QCOMPARE(Proc管理("最大請求書番号", "Get", 0).toInt(), 8);
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("8"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QString());
 
     // An empty box does nothing.
     msgs_->shown.clear();
@@ -257,6 +269,9 @@ void StorePagesTest::historyPage()
     QCOMPARE(h->listModel()->numberText(0), QStringLiteral("3"));
     QCOMPARE(h->listModel()->data(h->listModel()->index(0, 2)).toString(), QStringLiteral("2024/03/10"));
     QCOMPARE(h->num登録件数->value().toInt(), 2);
+    g年号 = QStringLiteral("和暦");
+    h->FormInit履歴();
+    QCOMPARE(h->listModel()->data(h->listModel()->index(0, 2)).toString(), QStringLiteral("R06/03/10"));
 
     // Reversed range: nothing, count 0.
     h->txt開始->setDate(QDate(2024, 3, 1));
