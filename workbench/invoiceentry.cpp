@@ -10,6 +10,7 @@
 #include "app/ui/geometry.h"
 #include "workbench/eventhook.h"
 #include "workbench/historypage.h"
+#include "workbench/invoicestore.h"
 #include "workbench/linedelegate.h"
 #include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
@@ -79,7 +80,7 @@ LinesModel* InvoicePage::linesModel()
         entry_->delegate = delegate;
         model->setEditHandler([this](int row, int column, const QString& text) {
             LinesModel* m = entry_->model;
-            InvoiceLine line = m->line(row);
+            EntryLine line = m->line(row);
             CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
             const CellEditResult r = ApplyCellEdit(line, column, text, s, SeekProduct);
             if (!r.message.isEmpty())
@@ -108,7 +109,7 @@ LinesModel* InvoicePage::linesModel()
         });
         delegate->onPick = [this](int row, const PickedProduct& pick) {
             LinesModel* m = entry_->model;
-            InvoiceLine line = m->line(row);
+            EntryLine line = m->line(row);
             CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
             const CellEditResult r = ApplyProductPick(line, pick, s);
             if (!r.message.isEmpty())
@@ -319,7 +320,7 @@ void InvoicePage::Clear請求書(bool full)
             main_->history->Clear履歴();
         Read単位();
         AddCmb顧客名();
-        txtNo->setText(QString::number(NextInvoiceNumber()));
+        txtNo->setText(Proc管理(QStringLiteral("最大請求書番号"), QStringLiteral("Get"), 0).toString());
     }
 }
 
@@ -346,10 +347,10 @@ void InvoicePage::Calc明細()
 
     SqlTransaction tx(WorkDb());
     for (int i = 0; i < LineCount; ++i) {
-        const InvoiceLine& l = stored.lines[i];
+        const EntryLine& l = stored.lines[i];
         if (!l.小計 || l.金額 == t.amounts[i] || stored.rowids[i] == 0)
             continue;
-        InvoiceLine changed = l;
+        EntryLine changed = l;
         changed.金額 = t.amounts[i];
         WriteLine(stored.rowids[i], i + 1, changed);
     }
@@ -368,7 +369,7 @@ void InvoicePage::CommitGridEdit()
 
 namespace {
 // Rewrites w明細 from lines; tells the user what failed.
-bool StoreLines(const InvoiceLines& lines, const QString& what)
+bool StoreLines(const EntryLines& lines, const QString& what)
 {
     QString error;
     if (WriteLines(lines, &error))
@@ -386,7 +387,7 @@ void InvoicePage::Create小計()
     const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
     if (p == 0)
         return;
-    InvoiceLines lines = ReadLines().lines;
+    EntryLines lines = ReadLines().lines;
     const QString refusal = CreateSubtotal(lines, p);
     if (!refusal.isEmpty()) {
         Warn(refusal);
@@ -407,7 +408,7 @@ void InvoicePage::LineDelete()
     const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
     if (p == 0)
         return;
-    InvoiceLines lines = ReadLines().lines;
+    EntryLines lines = ReadLines().lines;
     DeleteLine(lines, p);
     if (StoreLines(lines, QStringLiteral("行削除")))
         Calc明細();
@@ -424,7 +425,7 @@ void InvoicePage::InsertLine()
     const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
     if (p == 0)
         return;
-    InvoiceLines lines = ReadLines().lines;
+    EntryLines lines = ReadLines().lines;
     const QString refusal = ::InsertLine(lines, p);
     if (!refusal.isEmpty()) {
         Warn(refusal);

@@ -63,12 +63,12 @@ QString LineFieldName(int column)
     return QString::fromUtf8(FieldNames[column]);
 }
 
-bool InvoiceLine::hasData() const
+bool EntryLine::hasData() const
 {
     return 品名 || 数量 || 単位 || 単価 || 金額 || 非課税 || ふりがな || 小計 || 商品区分;
 }
 
-InvoiceLines EmptyLines() { return InvoiceLines(LineCount); }
+EntryLines EmptyLines() { return EntryLines(LineCount); }
 
 int QuantityDecimals(const QString& 小数)
 {
@@ -101,7 +101,7 @@ double RoundToDecimals(double v, int decimals)
     return double(ToHundredths(v)) / 100.0;
 }
 
-void ApplyAmountRule(InvoiceLine& line, const QString& 行端数, QString* message)
+void ApplyAmountRule(EntryLine& line, const QString& 行端数, QString* message)
 {
     line.金額.reset();
     if (!line.数量 || !line.単価)
@@ -115,7 +115,7 @@ void ApplyAmountRule(InvoiceLine& line, const QString& 行端数, QString* messa
     line.金額 = yen;
 }
 
-CellEditResult ApplyCellEdit(InvoiceLine& line, int column, const QString& text, const CellEditSettings& settings,
+CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, const CellEditSettings& settings,
                              const ProductSeek& seek)
 {
     CellEditResult r;
@@ -179,7 +179,7 @@ CellEditResult ApplyCellEdit(InvoiceLine& line, int column, const QString& text,
     }
 }
 
-CellEditResult ApplyProductPick(InvoiceLine& line, const PickedProduct& pick, const CellEditSettings& settings)
+CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, const CellEditSettings& settings)
 {
     CellEditResult r;
     if (line.小計) {
@@ -200,14 +200,14 @@ CellEditResult ApplyProductPick(InvoiceLine& line, const PickedProduct& pick, co
     return r;
 }
 
-QString SubtotalRefusal(const InvoiceLines& lines, int p)
+QString SubtotalRefusal(const EntryLines& lines, int p)
 {
     if (p < 1 || p > int(lines.size()))
         return QString();
     if (p == 1)
         return QStringLiteral("1行目には小計を作成できません。");
-    const InvoiceLine& here = lines[p - 1];
-    const InvoiceLine& above = lines[p - 2];
+    const EntryLine& here = lines[p - 1];
+    const EntryLine& above = lines[p - 2];
     if (here.小計)
         return QStringLiteral("小計行を重ねて計を作成することはできません。");
     if (above.小計)
@@ -221,7 +221,7 @@ QString SubtotalRefusal(const InvoiceLines& lines, int p)
     return QString();
 }
 
-qint64 GroupSum(const InvoiceLines& lines, int p)
+qint64 GroupSum(const EntryLines& lines, int p)
 {
     int from = 0;  // index of the first line of the group
     for (int i = p - 2; i >= 0; --i) {
@@ -237,14 +237,14 @@ qint64 GroupSum(const InvoiceLines& lines, int p)
     return sum;
 }
 
-QString CreateSubtotal(InvoiceLines& lines, int p)
+QString CreateSubtotal(EntryLines& lines, int p)
 {
     if (p < 1 || p > int(lines.size()))
         return QString();
     const QString refusal = SubtotalRefusal(lines, p);
     if (!refusal.isEmpty())
         return refusal;
-    InvoiceLine sub;
+    EntryLine sub;
     sub.品名 = SubtotalName;
     sub.小計 = true;
     sub.金額 = GroupSum(lines, p);
@@ -253,22 +253,22 @@ QString CreateSubtotal(InvoiceLines& lines, int p)
     return QString();
 }
 
-bool DeleteLine(InvoiceLines& lines, int p)
+bool DeleteLine(EntryLines& lines, int p)
 {
     if (p < 1 || p > int(lines.size()))
         return false;
     lines.erase(lines.begin() + (p - 1));
-    lines.push_back(InvoiceLine{});
+    lines.push_back(EntryLine{});
     return true;
 }
 
-QString InsertLine(InvoiceLines& lines, int p)
+QString InsertLine(EntryLines& lines, int p)
 {
     if (p < 1 || p > int(lines.size()))
         return QString();
     if (lines.back().hasData())
         return QStringLiteral("99行目に明細があるため行を挿入できません。");
-    lines.insert(lines.begin() + (p - 1), InvoiceLine{});
+    lines.insert(lines.begin() + (p - 1), EntryLine{});
     lines.pop_back();
     return QString();
 }

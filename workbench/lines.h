@@ -39,7 +39,7 @@ inline const QString SubtotalName = QStringLiteral(" 小 計");
 inline constexpr int ProductNameBytes = 40;
 
 // One line. Texts and numbers are empty (Null) when not set.
-struct InvoiceLine {
+struct EntryLine {
     std::optional<QString> 品名;
     std::optional<double> 数量;
     std::optional<QString> 単位;
@@ -52,12 +52,12 @@ struct InvoiceLine {
 
     // True when anything but the line number is set.
     bool hasData() const;
-    bool operator==(const InvoiceLine&) const = default;
+    bool operator==(const EntryLine&) const = default;
 };
-using InvoiceLines = std::vector<InvoiceLine>;
+using EntryLines = std::vector<EntryLine>;
 
 // LineCount empty lines.
-InvoiceLines EmptyLines();
+EntryLines EmptyLines();
 
 // Decimals shown (and kept) for quantity and price by the decimals setting.
 int QuantityDecimals(const QString& 小数);
@@ -81,7 +81,7 @@ struct ProductLookupRecord {
 // The amount rule: 金額 := quantity × price formed exactly and rounded by the
 // line rounding, empty when either is empty. An amount beyond ±AmountLimit is
 // refused: 金額 stays empty and *message says why.
-void ApplyAmountRule(InvoiceLine& line, const QString& 行端数, QString* message);
+void ApplyAmountRule(EntryLine& line, const QString& 行端数, QString* message);
 
 struct CellEditSettings {
     QString 行端数;
@@ -101,7 +101,7 @@ using ProductSeek = std::function<ProductLookupRecord(const QString& name)>;
 
 // Takes a typed text into a cell of a line, with the checks before and the
 // handling after the update. seek looks a product name up in the master.
-CellEditResult ApplyCellEdit(InvoiceLine& line, int column, const QString& text, const CellEditSettings& settings,
+CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, const CellEditSettings& settings,
                              const ProductSeek& seek);
 
 // A product picked from the product drop-down: name, unit, price, flag and
@@ -113,18 +113,18 @@ struct PickedProduct {
     bool 非課税 = false;
     std::optional<QString> ふりがな;
 };
-CellEditResult ApplyProductPick(InvoiceLine& line, const PickedProduct& pick, const CellEditSettings& settings);
+CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, const CellEditSettings& settings);
 
 // ---- Line moves over the LineCount lines; positions are line numbers 1..99 ----
 
 // Why a subtotal can't go at line p ("" when it can).
-QString SubtotalRefusal(const InvoiceLines& lines, int p);
+QString SubtotalRefusal(const EntryLines& lines, int p);
 // Sum of the amounts from the previous subtotal line (or line 1) up to line p - 1.
-qint64 GroupSum(const InvoiceLines& lines, int p);
+qint64 GroupSum(const EntryLines& lines, int p);
 // Inserts a subtotal line at p; lines p.. move down one place. Returns the
 // refusal text, "" when done.
-QString CreateSubtotal(InvoiceLines& lines, int p);
+QString CreateSubtotal(EntryLines& lines, int p);
 // Deletes line p; the lines below move up and a blank line ends the table.
-bool DeleteLine(InvoiceLines& lines, int p);
+bool DeleteLine(EntryLines& lines, int p);
 // Inserts a blank line at p; refused (text returned) when line 99 holds data.
-QString InsertLine(InvoiceLines& lines, int p);
+QString InsertLine(EntryLines& lines, int p);

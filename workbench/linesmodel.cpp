@@ -39,7 +39,7 @@ void LinesModel::refresh()
     emit dataChanged(index(0, 0), index(rowCount() - 1, LineColumnCount - 1));
 }
 
-InvoiceLine LinesModel::line(int row) const
+EntryLine LinesModel::line(int row) const
 {
     if (row < 0 || row >= int(stored_.lines.size()))
         return {};
@@ -53,7 +53,7 @@ int LinesModel::lineNo(int row) const
     return row + 1;
 }
 
-bool LinesModel::setLine(int row, const InvoiceLine& line)
+bool LinesModel::setLine(int row, const EntryLine& line)
 {
     if (row < 0 || row >= int(stored_.lines.size()) || stored_.rowids[row] == 0)
         return false;
@@ -77,7 +77,7 @@ int LinesModel::rowCount(const QModelIndex& parent) const
 
 int LinesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : LineColumnCount; }
 
-QVariant LinesModel::displayValue(const InvoiceLine& l, int row, int column) const
+QVariant LinesModel::displayValue(const EntryLine& l, int row, int column) const
 {
     switch (column) {
     case Col行番号: return row + 1;
@@ -94,7 +94,7 @@ QVariant LinesModel::displayValue(const InvoiceLine& l, int row, int column) con
     }
 }
 
-QString LinesModel::editText(const InvoiceLine& l, int column) const
+QString LinesModel::editText(const EntryLine& l, int column) const
 {
     switch (column) {
     case Col数量: return l.数量 ? Plain(*l.数量, qtyDecimals_) : QString();
@@ -108,7 +108,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const InvoiceLine& l = stored_.lines[index.row()];
+    const EntryLine& l = stored_.lines[index.row()];
     switch (role) {
     case Qt::DisplayRole: return displayValue(l, index.row(), index.column());
     case Qt::EditRole: return editText(l, index.column());

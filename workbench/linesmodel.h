@@ -23,12 +23,12 @@ public:
     // Reads w明細 again; keeps the current cell of the views when the line
     // count stays (it always does).
     void refresh();
-    const InvoiceLines& lines() const { return stored_.lines; }
-    InvoiceLine line(int row) const;
+    const EntryLines& lines() const { return stored_.lines; }
+    EntryLine line(int row) const;
     // Line number of a row (its 行番号), 0 when there is none.
     int lineNo(int row) const;
     // Writes a line into its row of w明細.
-    bool setLine(int row, const InvoiceLine& line);
+    bool setLine(int row, const EntryLine& line);
 
     // Shown text of a number in a column's format.
     QString formatNumber(int column, double v) const;
@@ -41,8 +41,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
-    QVariant displayValue(const InvoiceLine& l, int row, int column) const;
-    QString editText(const InvoiceLine& l, int column) const;
+    QVariant displayValue(const EntryLine& l, int row, int column) const;
+    QString editText(const EntryLine& l, int column) const;
     StoredLines stored_;
     EditHandler handler_;
     int qtyDecimals_ = 0;

@@ -34,7 +34,7 @@ std::optional<qint64> YenFrom(const QVariant& v)
     return ok ? std::optional<qint64>(y) : std::nullopt;
 }
 
-QVariantList LineBinds(int lineNo, const InvoiceLine& l)
+QVariantList LineBinds(int lineNo, const EntryLine& l)
 {
     return {lineNo,  Text(l.品名), Number(l.数量),     Text(l.単位),  Number(l.単価),
             Yen(l.金額), BoolToDb(l.非課税), Text(l.ふりがな), BoolToDb(l.小計), Text(l.商品区分)};
@@ -58,7 +58,7 @@ StoredLines ReadLines()
     s.ok = true;
     int i = 0;
     while (q.next() && i < LineCount) {
-        InvoiceLine& l = s.lines[i];
+        EntryLine& l = s.lines[i];
         s.rowids[i] = q.value(0).toLongLong();
         l.品名 = TextFrom(q.value(2));
         l.数量 = NumberFrom(q.value(3));
@@ -74,7 +74,7 @@ StoredLines ReadLines()
     return s;
 }
 
-bool WriteLines(const InvoiceLines& lines, QString* error)
+bool WriteLines(const EntryLines& lines, QString* error)
 {
     QSqlDatabase db = WorkDb();
     SqlTransaction tx(db);
@@ -92,7 +92,7 @@ bool WriteLines(const InvoiceLines& lines, QString* error)
         return false;
     }
     for (int i = 0; i < LineCount; ++i) {
-        const InvoiceLine empty;
+        const EntryLine empty;
         const QVariantList binds = LineBinds(i + 1, i < int(lines.size()) ? lines[i] : empty);
         for (int b = 0; b < binds.size(); ++b)
             q.bindValue(b, binds[b]);
@@ -105,7 +105,7 @@ bool WriteLines(const InvoiceLines& lines, QString* error)
     return tx.commit();
 }
 
-bool WriteLine(qint64 rowid, int lineNo, const InvoiceLine& line)
+bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line)
 {
     QVariantList binds = LineBinds(lineNo, line);
     binds << rowid;
@@ -215,12 +215,4 @@ std::optional<QStringList> CustomerNames()
     if (!any)
         return std::nullopt;
     return names;
-}
-
-qint64 NextInvoiceNumber()
-{
-    const QVariant v = SqlScalar(DataDb(), QStringLiteral("select 最大請求書番号 from 自社情報 order by rowid limit 1"));
-    if (!v.isValid() || v.isNull())
-        return 1;
-    return v.toLongLong() + 1;
 }

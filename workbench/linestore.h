@@ -10,16 +10,16 @@
 // w明細 in line order, with the rowid of each line; always LineCount lines
 // (missing ones read as empty).
 struct StoredLines {
-    InvoiceLines lines;
+    EntryLines lines;
     std::vector<qint64> rowids;  // 0 where the table had no row
     bool ok = false;
 };
 StoredLines ReadLines();
 // Rewrites w明細 as lines 1..LineCount in one transaction; on failure the table
 // stays as it was and error says why.
-bool WriteLines(const InvoiceLines& lines, QString* error = nullptr);
+bool WriteLines(const EntryLines& lines, QString* error = nullptr);
 // Writes one line over the row of rowid.
-bool WriteLine(qint64 rowid, int lineNo, const InvoiceLine& line);
+bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line);
 // 99 empty lines.
 bool ClearLinesTable();
 
@@ -46,6 +46,3 @@ void SeekCustomer(CustomerLookupRecord& record);
 // Customer names in the order of their reading; nothing when the master has
 // no row or can't be read.
 std::optional<QStringList> CustomerNames();
-
-// The stored highest invoice number plus 1 (1 when none is stored).
-qint64 NextInvoiceNumber();

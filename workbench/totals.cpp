@@ -2,14 +2,14 @@
 
 #include "app/helpers.h"
 
-InvoiceTotals ComputeTotals(const InvoiceLines& lines, const QString& taxClass, const QString& taxRounding,
+InvoiceTotals ComputeTotals(const EntryLines& lines, const QString& taxClass, const QString& taxRounding,
                             const QDate& invoiceDate)
 {
     InvoiceTotals t;
     bool anyAmount = false;
     qint64 running = 0;
     t.amounts.reserve(lines.size());
-    for (const InvoiceLine& line : lines) {
+    for (const EntryLine& line : lines) {
         if (line.小計) {
             t.amounts.push_back(running);
             running = 0;

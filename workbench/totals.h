@@ -24,5 +24,5 @@ struct InvoiceTotals {
 // The figures of the lines under the invoice's tax class (外税, 内税, other: no
 // tax), the tax rounding mode and the rate of the invoice date. No line with
 // an amount: 税抜計 0, 消費税 and 合計 empty.
-InvoiceTotals ComputeTotals(const InvoiceLines& lines, const QString& taxClass, const QString& taxRounding,
+InvoiceTotals ComputeTotals(const EntryLines& lines, const QString& taxClass, const QString& taxRounding,
                             const QDate& invoiceDate);

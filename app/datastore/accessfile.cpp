@@ -55,11 +55,9 @@ QVariant JetDate(double serial)
         d = d.addDays(1);
         secs -= 86400;
     }
-    const QTime t = QTime(0, 0).addSecs(int(secs));
-    QDateTime dt(d, t);
-    if (!dt.isValid())  // a wall time that the local zone skips
-        dt = QDateTime(d, t, Qt::UTC);
-    return dt;
+    // Kept as UTC: the stored wall-clock time, with no zone rules (and no
+    // time-zone look-up per value).
+    return QDateTime(d, QTime(0, 0).addSecs(int(secs)), Qt::UTC);
 }
 
 qint64 LittleEndian64(const unsigned char* p)
@@ -431,6 +429,9 @@ int CompareAccessValues(const QVariant& a, const QVariant& b)
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
+    if (at == QMetaType::QString && bt == QMetaType::QString)
+        return static_cast<const QString*>(a.constData())
+            ->compare(*static_cast<const QString*>(b.constData()), Qt::CaseInsensitive);
     return a.toString().compare(b.toString(), Qt::CaseInsensitive);
 }
 
@@ -444,9 +445,12 @@ void AccessRows::sortBy(const QStringList& columnNames)
     }
     if (keys.isEmpty())
         return;
+    for (QVariantList& r : rows)  // every row as wide as the table, so at() is safe
+        if (r.size() < columns.size())
+            r.resize(columns.size());
     std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& x, const QVariantList& y) {
         for (int k : keys) {
-            const int c = CompareAccessValues(x.value(k), y.value(k));
+            const int c = CompareAccessValues(x.at(k), y.at(k));
             if (c != 0)
                 return c < 0;
         }

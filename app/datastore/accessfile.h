@@ -12,7 +12,8 @@
 // Values come typed: Null is an invalid QVariant, apart from the empty text;
 // text and memo QString; byte, integer, long QLongLong; single, double and
 // decimal double; currency QLongLong when it holds whole units, else double;
-// date/time QDateTime (local time); Yes/No bool; binary and OLE QByteArray.
+// date/time QDateTime in Qt::UTC holding the stored wall-clock date and time
+// (Jet keeps no zone); Yes/No bool; binary QByteArray.
 
 enum class AccessType {
     Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Binary, Text, Ole, Memo,

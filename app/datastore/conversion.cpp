@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -98,6 +99,25 @@ QDateTime AsDateTime(const QVariant& v)
     return DateTimeFromDb(s);
 }
 
+// DateTimeToDb's form, written without the locale machinery (it runs for
+// every date of every invoice line).
+QVariant StoredDate(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return QVariant();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return DateTimeToDb(dt);
+    char buf[24];
+    if (t == QTime(0, 0))
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                      t.minute(), t.second());
+    return QString::fromLatin1(buf);
+}
+
 // The stored form of a value in a data-file field of the given kind.
 QVariant ToTarget(const QVariant& v, const FieldDef* field)
 {
@@ -109,11 +129,10 @@ QVariant ToTarget(const QVariant& v, const FieldDef* field)
     case FieldKind::Text:
     case FieldKind::Memo:
         if (v.typeId() == QMetaType::QDateTime)
-            return DateTimeToDb(v.toDateTime());
+            return StoredDate(v.toDateTime());
         return v.toString();
     case FieldKind::Date: {
-        const QDateTime dt = AsDateTime(v);
-        return dt.isValid() ? DateTimeToDb(dt) : QVariant();
+        return StoredDate(AsDateTime(v));
     }
     case FieldKind::Boolean:
         if (v.typeId() == QMetaType::QString)
@@ -140,15 +159,26 @@ QVariant ToTarget(const QVariant& v, const FieldDef* field)
     return v;
 }
 
+// A stored date ("yyyy-mm-dd", " hh:mm:ss" only with a time of day) in one
+// form for comparing; quicker than a parse for the usual forms.
+QString DateKey(const QVariant& stored)
+{
+    const QString s = stored.toString().trimmed();
+    if (s.size() == 10 && s[4] == '-' && s[7] == '-')
+        return s;
+    if (s.size() == 19 && s[4] == '-' && s[10] == ' ' && s[13] == ':')
+        return s.endsWith(QLatin1String(" 00:00:00")) ? s.left(10) : s;
+    const QDateTime dt = DateTimeFromDb(s);
+    return dt.isValid() ? DateTimeToDb(dt).toString() : s;
+}
+
 // One key field's value in a form that equal keys share.
 QString KeyPart(const QString& field, const FieldDef* def, const QVariant& stored)
 {
     if (IsNull(stored))
         return QStringLiteral("\x01");
-    if (def && def->kind == FieldKind::Date) {
-        const QDateTime dt = DateTimeFromDb(stored);
-        return dt.isValid() ? DateTimeToDb(dt).toString() : stored.toString();
-    }
+    if (def && def->kind == FieldKind::Date)
+        return DateKey(stored);
     if (def && (def->kind == FieldKind::Text || def->kind == FieldKind::Memo))
         return IsCaselessKey(field) ? FoldAscii(stored.toString()) : stored.toString();
     if (const auto n = WholeNumber(stored))
@@ -182,7 +212,7 @@ public:
     void raiseCounter(const QVariant& before);
 
 private:
-    [[noreturn]] void fail(const QString& why) { throw StepFailure{why}; }
+    [[noreturn]] void fail(const QString& why) { throw StepFailure{why, QString()}; }
 
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {})
     {
@@ -306,9 +336,12 @@ public:
         // Identity of an invoice: its customer (caseless) and its day.
         using Identity = QString;
         auto identity = [](const QVariant& customer, const QVariant& date) -> Identity {
-            const QDateTime dt = date.typeId() == QMetaType::QDateTime ? date.toDateTime() : DateTimeFromDb(date);
-            return (IsNull(customer) ? QStringLiteral("\x01") : FoldAscii(customer.toString())) + '\x1f' +
-                   (dt.isValid() ? dt.date().toString(Qt::ISODate) : QStringLiteral("\x01"));
+            QString day = QStringLiteral("\x01");
+            if (date.typeId() == QMetaType::QDateTime)
+                day = StoredDate(date.toDateTime()).toString().left(10);
+            else if (!IsNull(date))
+                day = DateKey(date).left(10);
+            return (IsNull(customer) ? QStringLiteral("\x01") : FoldAscii(customer.toString())) + '\x1f' + day;
         };
         std::map<qint64, std::set<Identity>> stored;
         for (const QString& table : {QStringLiteral("請求書ヘッダ"), QStringLiteral("請求書")}) {

@@ -11,9 +11,9 @@ ProductLookupRecord NoProduct(const QString& name)
     r.品名 = name;
     return r;
 }
-InvoiceLine Product(const QString& name, std::optional<qint64> amount, bool subtotal = false)
+EntryLine Product(const QString& name, std::optional<qint64> amount, bool subtotal = false)
 {
-    InvoiceLine l;
+    EntryLine l;
     l.品名 = name;
     l.金額 = amount;
     l.小計 = subtotal;
@@ -72,7 +72,7 @@ void LinesTest::amountRule()
     QFETCH(double, storedQuantity);
     QFETCH(qint64, amount);
     const CellEditSettings s{mode, QuantityDecimals(decimals), PriceDecimals(decimals)};
-    InvoiceLine line;
+    EntryLine line;
     QVERIFY(ApplyCellEdit(line, Col単価, price, s, NoProduct).accepted);
     QVERIFY(!line.金額);
     const CellEditResult r = ApplyCellEdit(line, Col数量, quantity, s, NoProduct);
@@ -108,7 +108,7 @@ void LinesTest::quantityAndPriceRanges()
     QFETCH(QString, text);
     QFETCH(bool, kept);
     const CellEditSettings s{Mode四捨五入, 2, 2};
-    InvoiceLine line;
+    EntryLine line;
     line.数量 = 1;
     line.単価 = 1;
     line.金額 = 1;
@@ -125,7 +125,7 @@ void LinesTest::quantityAndPriceRanges()
 void LinesTest::amountBeyondLimitRefused()
 {
     const CellEditSettings s{Mode四捨五入, 2, 2};
-    InvoiceLine line;
+    EntryLine line;
     line.金額 = 5;
     ApplyCellEdit(line, Col単価, "99999999.99", s, NoProduct);
     const CellEditResult r = ApplyCellEdit(line, Col数量, "999999.99", s, NoProduct);
@@ -141,11 +141,11 @@ void LinesTest::amountBeyondLimitRefused()
 void LinesTest::nonNumbersRefused()
 {
     const CellEditSettings s{Mode四捨五入, 0, 0};
-    InvoiceLine line;
+    EntryLine line;
     line.数量 = 2;
     line.単価 = 100;
     line.金額 = 200;
-    const InvoiceLine before = line;
+    const EntryLine before = line;
     for (int column : {int(Col数量), int(Col単価), int(Col金額)}) {
         const CellEditResult r = ApplyCellEdit(line, column, "abc", s, NoProduct);
         QVERIFY(!r.accepted);
@@ -157,7 +157,7 @@ void LinesTest::nonNumbersRefused()
 void LinesTest::subtotalLineRefusesEdits()
 {
     const CellEditSettings s{Mode四捨五入, 0, 0};
-    InvoiceLine line = Product(SubtotalName, 300, true);
+    EntryLine line = Product(SubtotalName, 300, true);
     for (int column : {int(Col品名), int(Col数量), int(Col単位), int(Col単価)}) {
         const CellEditResult r = ApplyCellEdit(line, column, "1", s, NoProduct);
         QVERIFY(!r.accepted);
@@ -183,7 +183,7 @@ void LinesTest::productNameCutAndLookup()
         }
         return r;
     };
-    InvoiceLine line;
+    EntryLine line;
     line.数量 = 3;
     ApplyCellEdit(line, Col品名, "  ボールペン  ", s, seek);
     QCOMPARE(seen, QStringLiteral("ボールペン"));
@@ -214,7 +214,7 @@ void LinesTest::productNameCutAndLookup()
 void LinesTest::productPriceChangeRecomputesAmount()
 {
     const CellEditSettings s{Mode四捨五入, 0, 0};
-    InvoiceLine line;
+    EntryLine line;
     line.数量 = 2;
     line.単価 = 100;
     line.金額 = 200;
@@ -227,7 +227,7 @@ void LinesTest::productPriceChangeRecomputesAmount()
     QCOMPARE(*line.金額, 300LL);
     QCOMPARE(*line.単位, QStringLiteral("冊"));
     // Without a quantity the amount stays as it was.
-    InvoiceLine noQty;
+    EntryLine noQty;
     noQty.金額 = 77;
     ApplyProductPick(noQty, pick, s);
     QCOMPARE(*noQty.金額, 77LL);
@@ -236,7 +236,7 @@ void LinesTest::productPriceChangeRecomputesAmount()
 void LinesTest::unitTyped()
 {
     const CellEditSettings s{Mode四捨五入, 0, 0};
-    InvoiceLine line;
+    EntryLine line;
     CellEditResult r = ApplyCellEdit(line, Col単位, "箱", s, NoProduct);
     QCOMPARE(r.unitToRegister, QStringLiteral("箱"));
     QCOMPARE(*line.単位, QStringLiteral("箱"));
@@ -263,14 +263,14 @@ void LinesTest::subtotalRules()
 {
     QFETCH(int, line);
     QFETCH(QString, message);
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0] = Product("a", 100);
     lines[1] = Product("b", 200);
     lines[2] = Product("c", 300);
     lines[3] = Product(SubtotalName, 600, true);
     lines[4] = Product("d", 10);
     lines[5] = Product("e", 20);
-    const InvoiceLines before = lines;
+    const EntryLines before = lines;
     QCOMPARE(CreateSubtotal(lines, line), message);
     if (!message.isEmpty()) {
         QCOMPARE(lines, before);
@@ -284,7 +284,7 @@ void LinesTest::subtotalRules()
 
 void LinesTest::subtotalSumsItsGroup()
 {
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0] = Product("a", 1200);
     lines[1] = Product("b", 2150);
     lines[2] = Product("c", std::nullopt);
@@ -299,7 +299,7 @@ void LinesTest::subtotalSumsItsGroup()
     QCOMPARE(CreateSubtotal(lines, 9), QString());
     QCOMPARE(*lines[8].金額, 0LL);
     // At line 99 with an empty line 99: the subtotal becomes line 99.
-    InvoiceLines full = EmptyLines();
+    EntryLines full = EmptyLines();
     for (int i = 0; i < 98; ++i)
         full[i] = Product(QString::number(i), 1);
     QCOMPARE(CreateSubtotal(full, 99), QString());
@@ -309,13 +309,13 @@ void LinesTest::subtotalSumsItsGroup()
 
 void LinesTest::lineMovesKeep99Lines()
 {
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     for (int i = 0; i < 10; ++i) {
         lines[i] = Product(QString("p%1").arg(i + 1), (i + 1) * 100);
         lines[i].ふりがな = QString("r%1").arg(i + 1);
         lines[i].非課税 = i % 2;
     }
-    const InvoiceLines before = lines;
+    const EntryLines before = lines;
     QVERIFY(DeleteLine(lines, 5));
     QCOMPARE(int(lines.size()), LineCount);
     for (int i = 0; i < 4; ++i)
@@ -341,10 +341,10 @@ void LinesTest::lineMovesKeep99Lines()
 
 void LinesTest::insertRefusedWhenLine99HoldsData()
 {
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0] = Product("a", 1);
     lines[98] = Product("z", 9);
-    const InvoiceLines before = lines;
+    const EntryLines before = lines;
     QVERIFY(!InsertLine(lines, 1).isEmpty());
     QCOMPARE(lines, before);
     QVERIFY(!InsertLine(lines, 99).isEmpty());

@@ -4,9 +4,9 @@
 #include <QtTest>
 
 namespace {
-InvoiceLine Amount(std::optional<qint64> yen, bool nonTaxable = false, bool subtotal = false)
+EntryLine Amount(std::optional<qint64> yen, bool nonTaxable = false, bool subtotal = false)
 {
-    InvoiceLine l;
+    EntryLine l;
     l.品名 = subtotal ? SubtotalName : QStringLiteral("x");
     l.金額 = yen;
     l.非課税 = nonTaxable;
@@ -14,14 +14,14 @@ InvoiceLine Amount(std::optional<qint64> yen, bool nonTaxable = false, bool subt
     return l;
 }
 // 1,200 and 2,150 taxable, subtotal, 500 non-taxable, a blank line, subtotal.
-InvoiceLines Example()
+EntryLines Example()
 {
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0] = Amount(1200);
     lines[1] = Amount(2150);
     lines[2] = Amount(999, false, true);  // stale subtotal amount
     lines[3] = Amount(500, true);
-    lines[4] = InvoiceLine{};
+    lines[4] = EntryLine{};
     lines[5] = Amount(std::nullopt, false, true);
     return lines;
 }
@@ -92,7 +92,7 @@ void TotalsTest::taxRounding()
 {
     QFETCH(QString, mode);
     QFETCH(qint64, tax);
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0] = Amount(3345);
     const InvoiceTotals t = ComputeTotals(lines, "外税", mode, Before2014);
     QCOMPARE(*t.消費税, tax);
@@ -120,7 +120,7 @@ void TotalsTest::rateFollowsDate()
     QFETCH(QDate, date);
     QFETCH(qint64, outside);
     QFETCH(qint64, inside);
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0] = Amount(10000);
     QCOMPARE(*ComputeTotals(lines, "外税", Mode四捨五入, date).消費税, outside);
     const InvoiceTotals in = ComputeTotals(lines, "内税", Mode四捨五入, date);
@@ -130,7 +130,7 @@ void TotalsTest::rateFollowsDate()
 
 void TotalsTest::noAmounts()
 {
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0].品名 = QStringLiteral("名前だけ");
     lines[1] = Amount(50, false, true);
     const InvoiceTotals t = ComputeTotals(lines, "外税", Mode四捨五入, Before2014);
@@ -148,7 +148,7 @@ void TotalsTest::noAmounts()
 void TotalsTest::cancellingLinesStillCarryTax()
 {
     // A taxable sale and a non-taxable credit that cancel out: total 0, tax on 1,000.
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0] = Amount(1000);
     lines[1] = Amount(-1000, true);
     const InvoiceTotals t = ComputeTotals(lines, "外税", Mode四捨五入, Before2014);
@@ -156,7 +156,7 @@ void TotalsTest::cancellingLinesStillCarryTax()
     QCOMPARE(t.消費税, Opt(50));
     QCOMPARE(t.合計, Opt(50));
     // Credit lines alone: negative tax by the same rounding.
-    InvoiceLines credit = EmptyLines();
+    EntryLines credit = EmptyLines();
     credit[0] = Amount(-3345);
     QCOMPARE(*ComputeTotals(credit, "外税", Mode切り上げ, Before2014).消費税, -168LL);
     QCOMPARE(*ComputeTotals(credit, "外税", Mode切り捨て, Before2014).消費税, -167LL);
@@ -165,7 +165,7 @@ void TotalsTest::cancellingLinesStillCarryTax()
 void TotalsTest::subtotalGroups()
 {
     // Two subtotals in a row, a subtotal at line 1 and amounts below the last one.
-    InvoiceLines lines = EmptyLines();
+    EntryLines lines = EmptyLines();
     lines[0] = Amount(5, false, true);
     lines[1] = Amount(100);
     lines[2] = Amount(1, false, true);
