@@ -158,7 +158,7 @@ void InvoicePage::Read請求書()
         CnEntryMsg->hide();
         return;
     }
-    InvoiceLines lines = ReadInvoiceLines(*number);
+    EntryLines lines = ReadInvoiceLines(*number);
     if (lines.size() > size_t(LineCount))
         lines.resize(LineCount);
     QString error;

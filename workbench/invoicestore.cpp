@@ -124,7 +124,7 @@ std::optional<qint32> ParseInvoiceNumber(const QString& text)
     return static_cast<qint32>(n);
 }
 
-bool LineHoldsAnything(const InvoiceLine& l)
+bool LineHoldsAnything(const EntryLine& l)
 {
     return !Blank(l.品名) || !Blank(l.単位) || !Blank(l.ふりがな) || l.数量 || l.単価 || l.金額 || l.小計 || l.非課税;
 }
@@ -150,7 +150,7 @@ QVariant Proc管理(const QString& fieldName, const QString& mode, const QVarian
     return QString();
 }
 
-int StoredLineCount(const InvoiceLines& workLines)
+int StoredLineCount(const EntryLines& workLines)
 {
     int n = int(workLines.size());
     while (n > 0 && !LineHoldsAnything(workLines[n - 1]))
@@ -184,7 +184,7 @@ bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
            Run(up, {h.顧客名, Text(h.顧客情報), Text(h.敬称), Text(h.税区分), rowid}, step, error);
 }
 
-bool AutoEntry商品(const InvoiceLines& workLines, QString* error)
+bool AutoEntry商品(const EntryLines& workLines, QString* error)
 {
     const QString step = QStringLiteral("商品マスタの登録");
     QSqlQuery find(DataDb()), add(DataDb()), up(DataDb());
@@ -197,7 +197,7 @@ bool AutoEntry商品(const InvoiceLines& workLines, QString* error)
                                 "where rowid = ?"),
                  step, error))
         return false;
-    for (const InvoiceLine& l : workLines) {
+    for (const EntryLine& l : workLines) {
         if (!l.品名 || l.小計 || (!l.数量 && !l.単価))
             continue;
         const QString name = l.品名->trimmed();
@@ -217,7 +217,7 @@ bool AutoEntry商品(const InvoiceLines& workLines, QString* error)
     return true;
 }
 
-bool StoreInvoice(const InvoiceHeader& h, const InvoiceLines& workLines, QString* error)
+bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* error)
 {
     if (h.伝票番号 < 1)
         return Fail(error, QStringLiteral("伝票番号"), {});
@@ -253,7 +253,7 @@ bool StoreInvoice(const InvoiceHeader& h, const InvoiceLines& workLines, QString
     const QVariant date = DateToDb(h.日付);
     QSet<QString> units;
     for (int i = 0; i < count; ++i) {
-        const InvoiceLine& l = workLines[i];
+        const EntryLine& l = workLines[i];
         if (!Run(ins,
                  {h.伝票番号, i, h.顧客名, date, TrimmedName(l.品名), Value(l.数量), Value(l.単位), Value(l.単価),
                   Value(l.金額), BoolToDb(l.非課税), Value(l.ふりがな), BoolToDb(l.小計)},
@@ -314,15 +314,15 @@ bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
     return true;
 }
 
-InvoiceLines ReadInvoiceLines(qint32 number)
+EntryLines ReadInvoiceLines(qint32 number)
 {
-    InvoiceLines lines;
+    EntryLines lines;
     QSqlQuery q = SqlQuery(DataDb(),
                            QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計 from 請求書 "
                                           "where 伝票番号 = ? order by 伝票番号, 伝票区分, 行番号"),
                            {number});
     while (q.next()) {
-        InvoiceLine l;
+        EntryLine l;
         l.品名 = TextFrom(q.value(0));
         l.小計 = BoolFromDb(q.value(7));
         if (!l.小計) {

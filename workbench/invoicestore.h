@@ -39,26 +39,26 @@ QVariant Proc管理(const QString& fieldName, const QString& mode, const QVarian
 
 // The lines that a store keeps: every line up to the last one that holds
 // anything, empty spacer lines between included.
-int StoredLineCount(const InvoiceLines& workLines);
+int StoredLineCount(const EntryLines& workLines);
 // True when a line shows anything: a name, unit or reading that is not blank,
 // a number, or the subtotal or non-taxable flag.
-bool LineHoldsAnything(const InvoiceLine& line);
+bool LineHoldsAnything(const EntryLine& line);
 
 // Customer and products of an invoice into the masters. An empty value never
 // replaces a stored one. Part of StoreInvoice; false on a failing statement.
 bool AutoEntry顧客マスタ(const InvoiceHeader& header, QString* error = nullptr);
-bool AutoEntry商品(const InvoiceLines& workLines, QString* error = nullptr);
+bool AutoEntry商品(const EntryLines& workLines, QString* error = nullptr);
 
 // Stores an invoice in one transaction: masters, units, the replacement of
 // what was stored under the number, lines, header and counter. On failure
 // nothing is changed and error names the step that failed.
-bool StoreInvoice(const InvoiceHeader& header, const InvoiceLines& workLines, QString* error = nullptr);
+bool StoreInvoice(const InvoiceHeader& header, const EntryLines& workLines, QString* error = nullptr);
 
 // The stored header of a number; false when there is none.
 bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
 // The stored lines of a number in their order, as they go into the work
 // rows: a subtotal line without quantity, unit and price.
-InvoiceLines ReadInvoiceLines(qint32 number);
+EntryLines ReadInvoiceLines(qint32 number);
 
 // Deletes the stored invoices of the numbers in one transaction.
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error = nullptr);

@@ -7,10 +7,10 @@
 
 namespace {
 
-InvoiceLine Line(const QString& name, std::optional<double> qty = {}, std::optional<double> price = {},
+EntryLine Line(const QString& name, std::optional<double> qty = {}, std::optional<double> price = {},
                  std::optional<qint64> amount = {}, const QString& unit = {})
 {
-    InvoiceLine l;
+    EntryLine l;
     if (!name.isNull())
         l.品名 = name;
     l.数量 = qty;
@@ -21,15 +21,15 @@ InvoiceLine Line(const QString& name, std::optional<double> qty = {}, std::optio
     return l;
 }
 
-InvoiceLine Subtotal(qint64 amount)
+EntryLine Subtotal(qint64 amount)
 {
-    InvoiceLine l = Line(QStringLiteral(" 小 計"), {}, {}, amount);
+    EntryLine l = Line(QStringLiteral(" 小 計"), {}, {}, amount);
     l.小計 = true;
     return l;
 }
 
 // Work lines as the page holds them: the given lines, then empty rows up to 99.
-InvoiceLines Work(InvoiceLines lines)
+EntryLines Work(EntryLines lines)
 {
     lines.resize(LineCount);
     return lines;
@@ -126,15 +126,15 @@ void InvoiceStoreTest::storeAndReadBack()
     h.件名 = QString();
     h.メモ = QString();
     h.消費税 = QVariant();
-    InvoiceLine a = Line(QStringLiteral("  りんご "), 2.5, 100.25, 251, QStringLiteral("箱"));
+    EntryLine a = Line(QStringLiteral("  りんご "), 2.5, 100.25, 251, QStringLiteral("箱"));
     a.ふりがな = QStringLiteral("りんご");
-    InvoiceLine b = Line(QStringLiteral("It's"), 1, 50, 50);
+    EntryLine b = Line(QStringLiteral("It's"), 1, 50, 50);
     b.非課税 = true;
     for (int i = 1; i <= 3; ++i)
         QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code) values ('単位', ?)", {QString::number(i)}));
     // A spacer line between filled ones, a subtotal line, empty rows after.
     QString error;
-    QVERIFY2(StoreInvoice(h, Work({a, InvoiceLine{}, b, Subtotal(301)}), &error), qPrintable(error));
+    QVERIFY2(StoreInvoice(h, Work({a, EntryLine{}, b, Subtotal(301)}), &error), qPrintable(error));
 
     QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 = 42"), 4);
     QCOMPARE(SqlScalar(DataDb(), "select group_concat(行番号) from (select 行番号 from 請求書 order by 行番号)").toString(),
@@ -158,7 +158,7 @@ void InvoiceStoreTest::storeAndReadBack()
     QCOMPARE(r.税区分, QStringLiteral("外税"));
     QVERIFY(!ReadInvoiceHeader(43, &r));
 
-    const InvoiceLines lines = ReadInvoiceLines(42);
+    const EntryLines lines = ReadInvoiceLines(42);
     QCOMPARE(lines.size(), size_t(4));
     QCOMPARE(*lines[0].品名, QStringLiteral("りんご"));
     QCOMPARE(*lines[0].数量, 2.5);
@@ -282,9 +282,9 @@ void InvoiceStoreTest::mastersKeepWhatAnEmptyFieldWouldWipe()
     h.顧客情報.clear();
     h.敬称.clear();
     h.税区分.clear();
-    InvoiceLine noPrice = Line(QStringLiteral("Tom's"), 3);
-    InvoiceLine nameOnly = Line(QStringLiteral("説明だけ"));
-    InvoiceLine sub = Subtotal(0);
+    EntryLine noPrice = Line(QStringLiteral("Tom's"), 3);
+    EntryLine nameOnly = Line(QStringLiteral("説明だけ"));
+    EntryLine sub = Subtotal(0);
     QVERIFY(StoreInvoice(h, Work({noPrice, nameOnly, sub})));
     QSqlQuery c = SqlQuery(DataDb(), "select 顧客情報, ふりがな, 敬称, 税区分, count(*) from 顧客マスタ");
     QVERIFY(c.next());
@@ -304,7 +304,7 @@ void InvoiceStoreTest::mastersKeepWhatAnEmptyFieldWouldWipe()
     // Given values do replace the stored ones; the reading stays.
     h.顧客情報 = QStringLiteral("新住所");
     h.敬称 = QStringLiteral("様");
-    InvoiceLine priced = Line(QStringLiteral("Tom's"), 1, 350, 350, QStringLiteral("箱"));
+    EntryLine priced = Line(QStringLiteral("Tom's"), 1, 350, 350, QStringLiteral("箱"));
     QVERIFY(StoreInvoice(h, Work({priced})));
     QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 || 敬称 || ふりがな from 顧客マスタ").toString(),
              QStringLiteral("新住所様おにーる"));

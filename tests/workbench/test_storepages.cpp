@@ -12,9 +12,9 @@
 
 namespace {
 
-InvoiceLine Line(const QString& name, double qty, double price)
+EntryLine Line(const QString& name, double qty, double price)
 {
-    InvoiceLine l;
+    EntryLine l;
     l.品名 = name;
     l.数量 = qty;
     l.単価 = price;
@@ -31,7 +31,7 @@ void StoreDirect(qint32 no, const QString& customer, const QDate& date, const QS
     h.敬称 = QStringLiteral("御中");
     h.件名 = QStringLiteral("件名%1").arg(no);
     h.請求金額 = 999;
-    InvoiceLines lines{Line(product, 1, 100)};
+    EntryLines lines{Line(product, 1, 100)};
     lines.resize(LineCount);
     QVERIFY(StoreInvoice(h, lines));
 }
@@ -89,7 +89,7 @@ void StorePagesTest::fillPage(const QString& no, const QString& customer)
     page()->cmb顧客名->setEditText(customer);
     page()->txt件名->setText(QStringLiteral("工事"));
     page()->num請求金額->setValue(1100);
-    WriteLines({Line(QStringLiteral("ねじ"), 10, 100), InvoiceLine{}, Line(QStringLiteral("釘"), 1, 100)});
+    WriteLines({Line(QStringLiteral("ねじ"), 10, 100), EntryLine{}, Line(QStringLiteral("釘"), 1, 100)});
 }
 
 void StorePagesTest::registerStores()
