@@ -1,5 +1,6 @@
 #include "workbench/mainwindow.h"
 
+#include "app/datastore/conversionwindow.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
 #include "app/datastore/upgrade.h"
@@ -156,4 +157,6 @@ void MainWindow::connectWindowButtons()
     for (QPushButton* b : {invoice->cmdHint, history->cmdHint2, settings->cmdHint3})
         connect(b, &QPushButton::clicked, this, [this, b] { showHintOf(b); });
     connect(settings->cmd情報, &QPushButton::clicked, this, [this] { ShowInfoWindow(this); });
+    connect(settings->cmdデータ変換, &QPushButton::clicked, this, [this] { RegisterWindow(ShowFrmデータ変換(this)); });
+    // The master and print-layout windows are wired here as they come.
 }

@@ -384,15 +384,20 @@ void MainWindowTest::closeUnloadsOthers()
     QVERIFY(load(folder));
     main->history->cmdHint2->click();
     main->settings->cmd情報->click();
+    main->settings->cmdデータ変換->click();
+    main->settings->cmdデータ変換->click();
     QPointer<QWidget> hint = LoadedWindow("Hint");
     QPointer<QWidget> info = LoadedWindow("FrmInfo");
-    QVERIFY(hint && info);
+    QPointer<QWidget> conversion = LoadedWindow(QStringLiteral("Frmデータ変換"));
+    QVERIFY(hint && info && conversion);
+    QCOMPARE(LoadedWindows().size(), 4);
     QVERIFY(main->close());
     QVERIFY(!DataDb().isOpen());
     QVERIFY(!WorkDb().isOpen());
     QVERIFY(!LoadedWindow("Hint"));
     QVERIFY(!LoadedWindow("FrmInfo"));
-    QTRY_VERIFY(!hint && !info && !main);
+    QVERIFY(!LoadedWindow(QStringLiteral("Frmデータ変換")));
+    QTRY_VERIFY(!hint && !info && !conversion && !main);
 }
 
 QTEST_MAIN(MainWindowTest)
