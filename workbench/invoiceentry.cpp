@@ -2,6 +2,7 @@
 // totals and tax, subtotal lines and the line moves.
 #include "workbench/invoicepage.h"
 
+#include "app/components.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
 #include "app/helpers.h"
@@ -210,6 +211,24 @@ LinesModel* InvoicePage::linesModel()
             CommitGridEdit();
             Clear請求書(true);
             txtNo->setFocus();
+        });
+        connect(cmd顧客参照, &QPushButton::clicked, this, [this] {
+            CommitGridEdit();
+            // No component installed: nothing happens but the focus.
+            const std::optional<QString> name = RunCustomerSearch(DataFilePath);
+            if (name && !name->isEmpty())
+                cmb顧客名->setEditText(*name);
+            cmb顧客名->setFocus(Qt::OtherFocusReason);
+        });
+        connect(cmd郵便, &QPushButton::clicked, this, [this] {
+            CommitGridEdit();
+            PostalResult found;
+            if (!RunPostalSearch(window(), &found) || found.code.isEmpty())
+                return;
+            // A typed or looked-up address block is never overwritten.
+            if (!txt顧客情報->toPlainText().isEmpty())
+                return;
+            txt顧客情報->setPlainText(PostalAddressBlock(found));
         });
         connect(cmd小計, &QPushButton::clicked, this, [this] { Create小計(); });
         connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });

@@ -1,0 +1,302 @@
+#include "app/datastore/db.h"
+#include "app/helpers.h"
+#include "app/services.h"
+#include "support/testsupport.h"
+#include "workbench/historypage.h"
+#include "workbench/invoicepage.h"
+#include "workbench/linesmodel.h"
+#include "workbench/linestore.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
+#include "workbench/workbenchstate.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace {
+const QDate Today(2013, 6, 1);  // a 5 % date
+
+void AddCustomer(const QString& name, const QVariant& info, const QVariant& title, const QString& kana)
+{
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, 敬称, ふりがな) values (?, ?, ?, ?)",
+                    {name, info.isValid() ? info : NullValue(), title.isValid() ? title : NullValue(), kana}));
+}
+void AddProduct(const QString& name, const QString& unit, double price, bool nonTaxable)
+{
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, ?, ?)",
+                    {name, unit, price, BoolToDb(nonTaxable), name}));
+}
+// Types text into a widget, Japanese included.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0, Qt::NoModifier,
+                          QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+}  // namespace
+
+class InvoiceEntryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void clearFullAndPartial();
+    void customerLookup();
+    void typedLinesGiveTotals();
+    void subtotalAndLineCommands();
+
+private:
+    void load();
+    void typeCell(int row, int column, const QString& text);
+    std::unique_ptr<TempDataStore> store_;
+    std::unique_ptr<MainWindow> main_;
+    InvoicePage* page_ = nullptr;
+    ScriptedMessages* msgs_ = nullptr;
+};
+
+void InvoiceEntryTest::init()
+{
+    msgs_ = ScriptMessages();
+    Services().today = [] { return Today; };
+    store_ = std::make_unique<TempDataStore>();
+    QVERIFY2(store_->ok(), qPrintable(store_->error()));
+    g明細変更 = false;
+}
+
+void InvoiceEntryTest::cleanup()
+{
+    main_.reset();
+    store_.reset();
+    ResetServices();
+}
+
+void InvoiceEntryTest::load()
+{
+    main_ = std::make_unique<MainWindow>();
+    page_ = main_->invoice;
+    main_->settings->Clear設定();
+    main_->settings->Read設定();
+    g税区分 = "外税";
+    g行端数 = Mode四捨五入;
+    g小数 = "数量";
+    g商品表示順 = "品名順";
+    g印刷用紙 = "A4白紙";
+    main_->settings->cmb税端数->setText(Mode四捨五入);
+    main_->FormInit();
+    page_->Clear請求書(true);
+}
+
+void InvoiceEntryTest::typeCell(int row, int column, const QString& text)
+{
+    QTableView* grid = page_->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    TypeText(grid, text.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    TypeText(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void InvoiceEntryTest::clearFullAndPartial()
+{
+    AddCustomer("山田商店", "〒100-0001", "様", "やまだ");
+    AddCustomer("青木工業", "東京都", "御中", "あおき");
+    AddProduct("ノート", "冊", 150, false);
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 最大請求書番号 = 41"));
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (最大請求書番号) select 41 where not exists (select 1 from 自社情報)"));
+    load();
+    QCOMPARE(page_->txtNo->text(), QStringLiteral("42"));
+    QCOMPARE(page_->dt日付->date(), Today);
+    QCOMPARE(page_->cmb敬称->currentText(), QStringLiteral("様"));
+    QCOMPARE(page_->cmb顧客税区分->text(), QStringLiteral("外税"));
+    QCOMPARE(page_->cmb顧客税区分->count(), 4);
+    QCOMPARE(page_->cmb顧客名->count(), 2);
+    QCOMPARE(page_->cmb顧客名->itemText(0), QStringLiteral("青木工業"));
+    QCOMPARE(page_->cmb顧客名->currentText(), QString());
+    QCOMPARE(main_->history->cmb履歴顧客名->count(), 2);
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), LineCount);
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w商品参照").toInt(), 1);
+
+    // Not full: the number and the lists stay, the fields are emptied.
+    page_->txtNo->setText("7");
+    page_->txt件名->setText("件名");
+    page_->cmb敬称->setEditText("殿");
+    QVERIFY(SqlExec(DataDb(), "delete from 顧客マスタ"));
+    page_->Clear請求書(false);
+    QCOMPARE(page_->txtNo->text(), QStringLiteral("7"));
+    QCOMPARE(page_->txt件名->text(), QString());
+    QCOMPARE(page_->cmb敬称->currentText(), QStringLiteral("様"));
+    QCOMPARE(page_->cmb顧客名->count(), 2);
+    // Full with an empty customer master: both lists keep their entries.
+    page_->Clear請求書(true);
+    QCOMPARE(page_->cmb顧客名->count(), 2);
+    QCOMPARE(main_->history->cmb履歴顧客名->count(), 2);
+}
+
+void InvoiceEntryTest::customerLookup()
+{
+    AddCustomer("O'Brien商店", "〒123-4567\r\n大阪市", "御中", "おぶらいえん");
+    AddCustomer("住所なし", QVariant(), "殿", "じゅうしょなし");
+    AddCustomer("敬称なし", "札幌市", QVariant(), "けいしょうなし");
+    load();
+    page_->cmb顧客名->setEditText("O'Brien商店");
+    page_->Seek顧客情報();
+    QCOMPARE(page_->txt顧客情報->toPlainText(), QStringLiteral("〒123-4567\n大阪市"));
+    QCOMPARE(page_->cmb敬称->currentText(), QStringLiteral("御中"));
+    // Unknown name or Null address: address block and honorific stay.
+    for (const char* name : {"未登録", "住所なし"}) {
+        page_->cmb顧客名->setEditText(QString::fromUtf8(name));
+        page_->Seek顧客情報();
+        QCOMPARE(page_->txt顧客情報->toPlainText(), QStringLiteral("〒123-4567\n大阪市"));
+        QCOMPARE(page_->cmb敬称->currentText(), QStringLiteral("御中"));
+    }
+    // Null honorific: the address is replaced, the honorific stays.
+    page_->cmb顧客名->setEditText("敬称なし");
+    page_->Seek顧客情報();
+    QCOMPARE(page_->txt顧客情報->toPlainText(), QStringLiteral("札幌市"));
+    QCOMPARE(page_->cmb敬称->currentText(), QStringLiteral("御中"));
+
+    // Leaving the box by Enter runs the look-up; an empty name empties the block only.
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page_->cmb顧客名->setFocus();
+    page_->cmb顧客名->setEditText("O'Brien商店");
+    page_->txt顧客情報->clear();
+    QTest::keyClick(page_->cmb顧客名, Qt::Key_Return);
+    QTRY_VERIFY(page_->cmb敬称->hasFocus());
+    QCOMPARE(page_->txt顧客情報->toPlainText(), QStringLiteral("〒123-4567\n大阪市"));
+    page_->cmb敬称->setEditText("様");
+    page_->cmb顧客名->setFocus();
+    page_->cmb顧客名->setEditText("");
+    QTest::keyClick(page_->cmb顧客名, Qt::Key_Down);
+    QCOMPARE(page_->txt顧客情報->toPlainText(), QString());
+    QCOMPARE(page_->cmb敬称->currentText(), QStringLiteral("様"));
+}
+
+void InvoiceEntryTest::typedLinesGiveTotals()
+{
+    AddProduct("ノート", "冊", 150, false);
+    AddProduct("切手", "枚", 84, true);
+    load();
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    LinesModel* model = page_->linesModel();
+    QTableView* grid = page_->Grid明細;
+
+    // A product from the master, then its quantity: the cursor went to 数量.
+    typeCell(0, Col品名, "ノート");
+    QCOMPARE(model->line(0).単価.value_or(0), 150.0);
+    QCOMPARE(*model->line(0).単位, QStringLiteral("冊"));
+    QTRY_COMPARE(grid->currentIndex().column(), int(Col単位) - 1);
+    typeCell(0, Col数量, "2");
+    QCOMPARE(model->line(0).金額.value_or(-1), 300LL);
+    QCOMPARE(grid->currentIndex().column(), int(Col単位));
+
+    // A product that is not in the master, quantity with decimals, typed price.
+    typeCell(1, Col品名, "特注品");
+    typeCell(1, Col数量, "1.5");
+    typeCell(1, Col単価, "3");
+    QCOMPARE(model->line(1).金額.value_or(-1), 5LL);
+    QCOMPARE(model->data(model->index(1, Col数量), Qt::DisplayRole).toString(), QStringLiteral("1.50"));
+    // Enter in 金額 goes to 品名 of the next line.
+    grid->setCurrentIndex(model->index(1, Col金額));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentIndex(), model->index(2, Col品名));
+
+    typeCell(2, Col品名, "切手");
+    typeCell(2, Col数量, "10");
+    QCOMPARE(model->line(2).金額.value_or(-1), 840LL);
+    QVERIFY(model->line(2).非課税);
+
+    // Written through to w明細.
+    QCOMPARE(SqlScalar(WorkDb(), "select 金額 from w明細 where 行番号 = 3").toLongLong(), 840LL);
+    QCOMPARE(SqlScalar(WorkDb(), "select 数量 from w明細 where 行番号 = 2").toDouble(), 1.5);
+
+    // Taxable 305 → tax 15.25 → 15; total 1,145.
+    QCOMPARE(page_->num税抜計->value().toDouble(), 1145.0);
+    QCOMPARE(page_->num消費税->value().toDouble(), 15.0);
+    QCOMPARE(page_->num合計->value().toDouble(), 1160.0);
+    QVERIFY(g明細変更);
+    QCOMPARE(page_->num請求金額->value().toDouble(), 1160.0);
+
+    // Letters in the price are refused: the line and the totals stay.
+    typeCell(1, Col単価, "abc");
+    QCOMPARE(model->line(1).単価.value_or(0), 3.0);
+    QCOMPARE(page_->num合計->value().toDouble(), 1160.0);
+    // A quantity out of range empties the cell and the amount, the cursor stays.
+    typeCell(1, Col数量, "1000000");
+    QVERIFY(!model->line(1).数量 && !model->line(1).金額);
+    QTRY_COMPARE(grid->currentIndex(), model->index(1, Col数量));
+    QCOMPARE(page_->num税抜計->value().toDouble(), 1140.0);
+
+    // A new unit is registered in a free slot and listed at once.
+    for (int i = 1; i <= 30; ++i)
+        SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', ?, null)", {i});
+    typeCell(3, Col単位, "ケース");
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ where sname = 'ケース'").toInt(), 1);
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w単位参照 where sname = 'ケース'").toInt(), 1);
+
+    // 内税 applies at the next edit; 税抜計 + 消費税 = 税込合計.
+    page_->cmb顧客税区分->setText("内税");
+    typeCell(0, Col数量, "3");
+    QCOMPARE(page_->num合計->value().toDouble(), 1290.0);
+    QCOMPARE(page_->num消費税->value().toDouble() + page_->num税抜計->value().toDouble(), 1290.0);
+    QCOMPARE(page_->num消費税->value().toDouble(), 21.0);  // 450 × 5 / 105 = 21.43
+    QVERIFY(msgs_->shown.isEmpty());
+}
+
+void InvoiceEntryTest::subtotalAndLineCommands()
+{
+    load();
+    InvoicePage* p = page_;
+    LinesModel* model = p->linesModel();
+    EntryLines lines = EmptyLines();
+    for (int i = 0; i < 4; ++i) {
+        lines[i].品名 = QString("品%1").arg(i + 1);
+        lines[i].金額 = (i + 1) * 100;
+    }
+    QVERIFY(WriteLines(lines));
+    p->Calc明細();
+    QCOMPARE(p->num税抜計->value().toDouble(), 1000.0);
+
+    QTableView* grid = p->Grid明細;
+    grid->setCurrentIndex(model->index(0, Col品名));
+    p->cmd小計->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral("1行目には小計を作成できません。"));
+
+    grid->setCurrentIndex(model->index(2, Col品名));
+    p->cmd小計->click();
+    QVERIFY(model->line(2).小計);
+    QCOMPARE(*model->line(2).金額, 300LL);
+    QCOMPARE(*model->line(3).品名, QStringLiteral("品3"));
+    QCOMPARE(model->data(model->index(2, Col品名), Qt::BackgroundRole).value<QColor>(), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(p->num税抜計->value().toDouble(), 1000.0);  // subtotals never count
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), LineCount);
+
+    // Delete line 1: the subtotal moves up and sums line 1 only.
+    grid->setCurrentIndex(model->index(0, Col品名));
+    p->cmd行削除->click();
+    QCOMPARE(*model->line(1).金額, 200LL);
+    QCOMPARE(p->num税抜計->value().toDouble(), 900.0);
+
+    // Insert a blank line at 1; refused once line 99 holds data.
+    p->cmd行挿入->click();
+    QVERIFY(!model->line(0).hasData());
+    QVERIFY(model->line(2).小計);
+    QVERIFY(SqlExec(WorkDb(), "update w明細 set 品名 = 'z' where 行番号 = 99"));
+    const int shown = msgs_->shown.size();
+    p->cmd行挿入->click();
+    QCOMPARE(msgs_->shown.size(), shown + 1);
+    QCOMPARE(SqlScalar(WorkDb(), "select 品名 from w明細 where 行番号 = 99").toString(), QStringLiteral("z"));
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), LineCount);
+}
+
+QTEST_MAIN(InvoiceEntryTest)
+#include "test_invoiceentry.moc"
