@@ -1,5 +1,114 @@
+// History page: the list of stored invoices, its criteria, marks and deletes.
 #include "workbench/historypage.h"
 
-void HistoryPage::FormInit履歴() {}
+#include "app/messages/msg.h"
+#include "app/ui/geometry.h"
+#include "workbench/historylistmodel.h"
+#include "workbench/invoicepage.h"
+#include "workbench/invoicestore.h"
+#include "workbench/mainwindow.h"
+#include "workbench/workbenchstate.h"
 
-void HistoryPage::Clear履歴() {}
+#include <QHeaderView>
+#include <QScopedValueRollback>
+
+void HistoryPage::setupBehaviour()
+{
+    model_ = new HistoryListModel(this);
+    Grid履歴リスト->setModel(model_);
+    Grid履歴リスト->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid履歴リスト->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid履歴リスト->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid履歴リスト->verticalHeader()->hide();
+    connect(cmd読込, &QPushButton::clicked, this, [this] { Read請求履歴(); });
+    connect(cmd履歴削除, &QPushButton::clicked, this, [this] { Delete履歴(); });
+    connect(cmd履歴クリア, &QPushButton::clicked, this, [this] { cmd履歴クリア_Click(); });
+    connect(cmd請求書, &QPushButton::clicked, this, [this] { Open請求書(); });
+    connect(Grid履歴リスト, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid())
+            return;
+        if (index.column() == 0)
+            model_->setMarked(index.row(), !model_->isMarked(index.row()));
+        else if (!model_->numberText(index.row()).isEmpty())
+            Open請求書();
+    });
+}
+
+void HistoryPage::FormInit履歴()
+{
+    model_->setDateFormat(g年号 == QStringLiteral("和暦") ? QStringLiteral("gee/mm/dd") : QStringLiteral("yyyy/mm/dd"));
+    model_->setCaptions({QString(), QStringLiteral("No."), QStringLiteral("日　付"), QStringLiteral("顧　客　名"),
+                         QStringLiteral("件　　名")});
+    const int widths[] = {360, 900, 1365, 3690, 3870};
+    for (int c = 0; c < 5; ++c)
+        Grid履歴リスト->setColumnWidth(c, Twip(widths[c]));
+    Grid履歴リスト->horizontalHeader()->setSectionsMovable(false);
+    model_->refresh();
+}
+
+void HistoryPage::Clear履歴()
+{
+    ClearHistoryList();
+    model_->refresh();
+}
+
+void HistoryPage::cmd履歴クリア_Click()
+{
+    cmb履歴顧客名->setCurrentIndex(-1);
+    cmb履歴顧客名->setEditText(QString());
+    txt開始->clearDate();
+    txt終了->clearDate();
+    Clear履歴();
+}
+
+void HistoryPage::Read請求履歴()
+{
+    lblRirekiMsg->setText(QStringLiteral("読込中です････"));
+    CnRirekiMsg->show();
+    CnRirekiMsg->repaint();
+    int count = 0;
+    QString error;
+    const bool ok = ReadHistory({cmb履歴顧客名->currentText(), txt開始->date(), txt終了->date()}, &count, &error);
+    model_->refresh();
+    CnRirekiMsg->hide();
+    if (ok)
+        num登録件数->setValue(count);
+    else
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
+                QStringLiteral("請求書の一覧を読み込めませんでした。\n%1").arg(error));
+}
+
+void HistoryPage::Delete履歴()
+{
+    if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("指定確認"), QStringLiteral("請求書")))
+        return;
+    int deleted = 0;
+    QString error;
+    if (!DeleteMarkedHistory(&deleted, &error)) {
+        // Nothing was deleted; the list and its marks stay.
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
+                QStringLiteral("請求書を削除できませんでした。\n%1").arg(error));
+        return;
+    }
+    if (deleted > 0)
+        model_->refresh();
+}
+
+void HistoryPage::Open請求書()
+{
+    const QModelIndex current = Grid履歴リスト->currentIndex();
+    const QString number = current.isValid() ? model_->numberText(current.row()) : QString();
+    MainWindow* main = mainWindow();
+    if (number.isEmpty() || !main || !main->invoice)
+        return;
+    InvoicePage* page = main->invoice;
+    page->txtNo->setText(number);
+    {
+        // The tab switch and the focus move must not load the number a second time.
+        QScopedValueRollback<bool> quiet(page->storeBusy, true);
+        if (main->SSTab1)
+            main->SSTab1->setCurrentIndex(0);
+        page->cmb顧客名->setFocus();
+    }
+    page->txtNo_Leave();
+}

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class MainWindow;
+class HistoryListModel;
 
 // Tab 1 of the main window: the list of stored invoices.
 class HistoryPage : public QWidget {
@@ -39,10 +40,22 @@ public:
     // --- history behaviour ---
     // Grid履歴リスト columns and the date formats of the list by the settings (part of FormInit).
     void FormInit履歴();
-    // The command of cmd履歴クリア: empty filter, date range and list.
+    // Empties the list (the invoice page's full clear runs it too); the
+    // criteria and the count stay.
     void Clear履歴();
+    // The command of cmd履歴クリア: empty customer filter and date range, then Clear履歴.
+    void cmd履歴クリア_Click();
+    // Fills the list by the criteria and shows the count (cmd読込).
+    void Read請求履歴();
+    // Deletes the marked invoices after a confirmation (cmd履歴削除).
+    void Delete履歴();
+    // Shows the invoice of the grid's current row on the invoice page (cmd請求書).
+    void Open請求書();
+    HistoryListModel* listModel() const { return model_; }
 
 private:
     void createControls();
+    void setupBehaviour();
+    HistoryListModel* model_ = nullptr;
     MainWindow* main_;
 };

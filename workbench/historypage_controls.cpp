@@ -4,6 +4,7 @@
 HistoryPage::HistoryPage(MainWindow* main, QWidget* parent) : QWidget(parent), main_(main)
 {
     createControls();
+    setupBehaviour();
 }
 
 void HistoryPage::createControls()

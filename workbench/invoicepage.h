@@ -124,6 +124,25 @@ public:
     EntryState* entry_ = nullptr;
 
     // --- storing, reading, stepping and deleting ---
+    // Connects the register, delete and step buttons and the leave of txtNo.
+    void SetupStore();
+    // The register button: check, confirm, store, clear the page.
+    void cmd登録_Click();
+    // Number, date and customer given, and the number a valid one.
+    bool EntryCheck();
+    // Stores the page; false (page kept, user told) when the store failed.
+    bool Entry請求書();
+    // Leaving txtNo: refuses a number that is not one, else loads its invoice.
+    void txtNo_Leave();
+    // Loads the invoice of the number in txtNo onto the page.
+    void Read請求書();
+    bool Read請求書ヘッダ();
+    // cmd次伝票 (+1) and cmd前伝票 (-1): step the number and load.
+    void Step伝票(int delta);
+    // The delete button: deletes the stored invoice of the shown number.
+    void Delete請求書();
+    // True while a store or read runs; the leave of txtNo does nothing then.
+    bool storeBusy = false;
 
 private:
     void createControls();

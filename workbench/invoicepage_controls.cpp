@@ -4,6 +4,7 @@
 InvoicePage::InvoicePage(MainWindow* main, QWidget* parent) : QWidget(parent), main_(main)
 {
     createControls();
+    SetupStore();
 }
 
 void InvoicePage::createControls()

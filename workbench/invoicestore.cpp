@@ -52,12 +52,16 @@ bool Prepare(QSqlQuery& q, const QString& sql, const QString& step, QString* err
 
 QVariant Null() { return NullValue(); }
 
-QVariant Value(const QVariant& v) { return v.isValid() ? v : Null(); }
+template <class T>
+QVariant Value(const std::optional<T>& v)
+{
+    return v ? QVariant::fromValue(*v) : Null();
+}
 
 // Text that must stay text when empty (not Null).
 QVariant Text(const QString& s) { return s.isNull() ? QVariant(QString::fromUtf8("")) : QVariant(s); }
 
-bool Blank(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
+bool Blank(const std::optional<QString>& v) { return !v || v->trimmed().isEmpty(); }
 
 QVariant Amount(const QVariant& v)
 {
@@ -66,11 +70,15 @@ QVariant Amount(const QVariant& v)
     return QVariant(static_cast<qint64>(std::llround(v.toDouble())));
 }
 
-QVariant TrimmedName(const QVariant& v)
+QVariant TrimmedName(const std::optional<QString>& v) { return v ? QVariant(v->trimmed()) : Null(); }
+
+std::optional<QString> TextFrom(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return Null();
-    return v.toString().trimmed();
+    return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+}
+std::optional<double> NumberFrom(const QVariant& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
 // "Set" of the counter, inside the caller's transaction.
@@ -98,20 +106,6 @@ bool RaiseCounter(qint32 number, QString* error)
            Run(up, {number, rowid}, step, error);
 }
 
-InvoiceLine LineFromQuery(const QSqlQuery& q, int first)
-{
-    InvoiceLine l;
-    l.品名 = q.value(first);
-    l.数量 = q.value(first + 1);
-    l.単位 = q.value(first + 2);
-    l.単価 = q.value(first + 3);
-    l.金額 = q.value(first + 4);
-    l.非課税 = BoolFromDb(q.value(first + 5));
-    l.ふりがな = q.value(first + 6);
-    l.小計 = BoolFromDb(q.value(first + 7));
-    return l;
-}
-
 }  // namespace
 
 void SetStoreStepHook(std::function<bool(const QString&)> hook) { StepHook() = std::move(hook); }
@@ -130,10 +124,9 @@ std::optional<qint32> ParseInvoiceNumber(const QString& text)
     return static_cast<qint32>(n);
 }
 
-bool InvoiceLine::holdsAnything() const
+bool LineHoldsAnything(const EntryLine& l)
 {
-    return !Blank(品名) || !Blank(単位) || !Blank(ふりがな) || (数量.isValid() && !数量.isNull()) ||
-           (単価.isValid() && !単価.isNull()) || (金額.isValid() && !金額.isNull()) || 小計;
+    return !Blank(l.品名) || !Blank(l.単位) || !Blank(l.ふりがな) || l.数量 || l.単価 || l.金額 || l.小計 || l.非課税;
 }
 
 QVariant Proc管理(const QString& fieldName, const QString& mode, const QVariant& value)
@@ -157,61 +150,10 @@ QVariant Proc管理(const QString& fieldName, const QString& mode, const QVarian
     return QString();
 }
 
-std::vector<InvoiceLine> ReadWorkLines()
-{
-    std::vector<InvoiceLine> lines;
-    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分 "
-                                                    "from w明細 order by 行番号, rowid"));
-    while (q.next()) {
-        InvoiceLine l = LineFromQuery(q, 0);
-        l.商品区分 = q.value(8);
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-bool WriteWorkLines(const std::vector<InvoiceLine>& lines, QString* error)
-{
-    const QString step = QStringLiteral("明細ワークの書込み");
-    SqlTransaction tx(WorkDb());
-    QSqlQuery del(WorkDb());
-    if (!Prepare(del, QStringLiteral("delete from w明細"), step, error) || !Run(del, {}, step, error))
-        return false;
-    QSqlQuery ins(WorkDb());
-    if (!Prepare(ins,
-                 QStringLiteral("insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分) "
-                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 step, error))
-        return false;
-    for (int i = 0; i < WorkLineCount; ++i) {
-        QVariantList b;
-        if (i < int(lines.size())) {
-            const InvoiceLine& l = lines[i];
-            b = {i + 1,
-                 Value(l.品名),
-                 l.小計 ? Null() : Value(l.数量),
-                 l.小計 ? Null() : Value(l.単位),
-                 l.小計 ? Null() : Value(l.単価),
-                 Value(l.金額),
-                 BoolToDb(l.非課税),
-                 Value(l.ふりがな),
-                 BoolToDb(l.小計),
-                 Null()};
-        } else {
-            b = {i + 1, Null(), Null(), Null(), Null(), Null(), BoolToDb(false), Null(), Null(), Null()};
-        }
-        if (!Run(ins, b, step, error))
-            return false;
-    }
-    if (!tx.commit())
-        return Fail(error, step, WorkDb().lastError().text());
-    return true;
-}
-
-int StoredLineCount(const std::vector<InvoiceLine>& workLines)
+int StoredLineCount(const EntryLines& workLines)
 {
     int n = int(workLines.size());
-    while (n > 0 && !workLines[n - 1].holdsAnything())
+    while (n > 0 && !LineHoldsAnything(workLines[n - 1]))
         --n;
     return n;
 }
@@ -242,7 +184,7 @@ bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
            Run(up, {h.顧客名, Text(h.顧客情報), Text(h.敬称), Text(h.税区分), rowid}, step, error);
 }
 
-bool AutoEntry商品(const std::vector<InvoiceLine>& workLines, QString* error)
+bool AutoEntry商品(const EntryLines& workLines, QString* error)
 {
     const QString step = QStringLiteral("商品マスタの登録");
     QSqlQuery find(DataDb()), add(DataDb()), up(DataDb());
@@ -255,14 +197,10 @@ bool AutoEntry商品(const std::vector<InvoiceLine>& workLines, QString* error)
                                 "where rowid = ?"),
                  step, error))
         return false;
-    for (const InvoiceLine& l : workLines) {
-        if (!l.品名.isValid() || l.品名.isNull() || l.小計)
+    for (const EntryLine& l : workLines) {
+        if (!l.品名 || l.小計 || (!l.数量 && !l.単価))
             continue;
-        const bool hasQty = l.数量.isValid() && !l.数量.isNull();
-        const bool hasPrice = l.単価.isValid() && !l.単価.isNull();
-        if (!hasQty && !hasPrice)
-            continue;
-        const QString name = l.品名.toString().trimmed();
+        const QString name = l.品名->trimmed();
         if (!Run(find, {name}, step, error))
             return false;
         if (find.next()) {
@@ -279,7 +217,7 @@ bool AutoEntry商品(const std::vector<InvoiceLine>& workLines, QString* error)
     return true;
 }
 
-bool StoreInvoice(const InvoiceHeader& h, const std::vector<InvoiceLine>& workLines, QString* error)
+bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* error)
 {
     if (h.伝票番号 < 1)
         return Fail(error, QStringLiteral("伝票番号"), {});
@@ -315,14 +253,14 @@ bool StoreInvoice(const InvoiceHeader& h, const std::vector<InvoiceLine>& workLi
     const QVariant date = DateToDb(h.日付);
     QSet<QString> units;
     for (int i = 0; i < count; ++i) {
-        const InvoiceLine& l = workLines[i];
+        const EntryLine& l = workLines[i];
         if (!Run(ins,
                  {h.伝票番号, i, h.顧客名, date, TrimmedName(l.品名), Value(l.数量), Value(l.単位), Value(l.単価),
-                  Amount(l.金額), BoolToDb(l.非課税), Value(l.ふりがな), BoolToDb(l.小計)},
+                  Value(l.金額), BoolToDb(l.非課税), Value(l.ふりがな), BoolToDb(l.小計)},
                  step, error))
             return false;
         if (!Blank(l.単位))
-            units.insert(l.単位.toString());
+            units.insert(*l.単位);
     }
     // A unit that cannot be registered does not spoil the invoice.
     for (const QString& u : std::as_const(units))
@@ -376,15 +314,27 @@ bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
     return true;
 }
 
-std::vector<InvoiceLine> ReadInvoiceLines(qint32 number)
+EntryLines ReadInvoiceLines(qint32 number)
 {
-    std::vector<InvoiceLine> lines;
+    EntryLines lines;
     QSqlQuery q = SqlQuery(DataDb(),
                            QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計 from 請求書 "
                                           "where 伝票番号 = ? order by 伝票番号, 伝票区分, 行番号"),
                            {number});
-    while (q.next())
-        lines.push_back(LineFromQuery(q, 0));
+    while (q.next()) {
+        EntryLine l;
+        l.品名 = TextFrom(q.value(0));
+        l.小計 = BoolFromDb(q.value(7));
+        if (!l.小計) {
+            l.数量 = NumberFrom(q.value(1));
+            l.単位 = TextFrom(q.value(2));
+            l.単価 = NumberFrom(q.value(3));
+        }
+        l.金額 = q.value(4).isNull() ? std::nullopt : std::optional<qint64>(q.value(4).toLongLong());
+        l.非課税 = BoolFromDb(q.value(5));
+        l.ふりがな = TextFrom(q.value(6));
+        lines.push_back(l);
+    }
     return lines;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "workbench/lines.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -30,53 +32,33 @@ struct InvoiceHeader {
     bool 税区分Null = false;  // set by a read: the stored tax class was Null
 };
 
-// One line: a row of w明細 or a stored row of 請求書. Invalid QVariants are Null.
-struct InvoiceLine {
-    QVariant 品名;
-    QVariant 数量;
-    QVariant 単位;
-    QVariant 単価;
-    QVariant 金額;
-    bool 非課税 = false;
-    QVariant ふりがな;
-    bool 小計 = false;
-    QVariant 商品区分;
-    // True when the line shows anything at all.
-    bool holdsAnything() const;
-};
-
-// Rows of the lines work table.
-inline constexpr int WorkLineCount = 99;
-
 // The counter over 自社情報.最大請求書番号. "Get": the next number (1 when none
 // is stored). "Set": raises the stored maximum to value. Other field names and
 // modes change nothing and give an empty text.
 QVariant Proc管理(const QString& fieldName, const QString& mode, const QVariant& value);
 
-// w明細 in line order.
-std::vector<InvoiceLine> ReadWorkLines();
-// Makes w明細 its 99 rows with the given lines in rows 1, 2, ...; subtotal
-// lines come without quantity, unit and price.
-bool WriteWorkLines(const std::vector<InvoiceLine>& lines, QString* error = nullptr);
-
 // The lines that a store keeps: every line up to the last one that holds
 // anything, empty spacer lines between included.
-int StoredLineCount(const std::vector<InvoiceLine>& workLines);
+int StoredLineCount(const EntryLines& workLines);
+// True when a line shows anything: a name, unit or reading that is not blank,
+// a number, or the subtotal or non-taxable flag.
+bool LineHoldsAnything(const EntryLine& line);
 
 // Customer and products of an invoice into the masters. An empty value never
 // replaces a stored one. Part of StoreInvoice; false on a failing statement.
 bool AutoEntry顧客マスタ(const InvoiceHeader& header, QString* error = nullptr);
-bool AutoEntry商品(const std::vector<InvoiceLine>& workLines, QString* error = nullptr);
+bool AutoEntry商品(const EntryLines& workLines, QString* error = nullptr);
 
 // Stores an invoice in one transaction: masters, units, the replacement of
 // what was stored under the number, lines, header and counter. On failure
 // nothing is changed and error names the step that failed.
-bool StoreInvoice(const InvoiceHeader& header, const std::vector<InvoiceLine>& workLines, QString* error = nullptr);
+bool StoreInvoice(const InvoiceHeader& header, const EntryLines& workLines, QString* error = nullptr);
 
 // The stored header of a number; false when there is none.
 bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
-// The stored lines of a number in their order.
-std::vector<InvoiceLine> ReadInvoiceLines(qint32 number);
+// The stored lines of a number in their order, as they go into the work
+// rows: a subtotal line without quantity, unit and price.
+EntryLines ReadInvoiceLines(qint32 number);
 
 // Deletes the stored invoices of the numbers in one transaction.
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error = nullptr);

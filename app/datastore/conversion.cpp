@@ -310,6 +310,7 @@ private:
         if (!source || source->isEmpty())
             return;  // nothing to copy
         count.read = source->size();
+        count.skipped = source->size() - 1;  // only the first row holds the settings
         const Mapping m = mapFields(step, *source);
         if (m.targetNames.isEmpty())
             return;
@@ -377,11 +378,12 @@ private:
     void copyKeyed(const ConversionStep& step, ConversionTableCount& count)
     {
         std::optional<AccessRows> source;
-        if (step.table == QStringLiteral("請求書") && lines_)
-            source = std::move(lines_);
-        else
+        if (step.table == QStringLiteral("請求書") && lines_) {
+            source = std::move(lines_);  // read once, before the headers were written
+            lines_.reset();
+        } else {
             source = readSource(step.table);
-        lines_.reset();
+        }
         if (!source || source->isEmpty())
             return;
         count.read = source->size();

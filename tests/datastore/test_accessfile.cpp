@@ -12,6 +12,7 @@ private slots:
     void typedValues();
     void nullApartFromEmptyText();
     void memoAndSecondTable();
+    void linkFileInProgramOrder();
     void sortLikeJet();
     void emptyTables();
     void damagedFile();
@@ -135,6 +136,24 @@ void AccessFileTest::memoAndSecondTable()
     QCOMPARE(own.value(0, "最大請求書番号").toLongLong(), 1005LL);
     QCOMPARE(own.value(0, "Version").toString(), QStringLiteral("1.30"));
     QCOMPARE(own.value(0, "白紙罫線色").toLongLong(), 8421504LL);
+}
+
+void AccessFileTest::linkFileInProgramOrder()
+{
+    // libmdb has no "order by": the first number of a customer is found by
+    // sorting in the program.
+    AccessFile f;
+    QVERIFY(f.open(fixture("link-tesmo.mdb")));
+    QCOMPARE(f.tables(), QStringList({"顧客マスタ", "電話番号"}));
+    AccessRows phones;
+    QVERIFY(f.readTable("電話番号", &phones));
+    phones.sortBy({"名称", "code", "no"});
+    QStringList numbers;
+    for (int i = 0; i < phones.size(); ++i)
+        if (phones.value(i, "名称").toString() == QStringLiteral("中央食品株式会社"))
+            numbers << phones.value(i, "電話番号").toString();
+    QCOMPARE(numbers, QStringList({"052-000-0011", "052-000-0012", "052-000-0002"}));
+    QCOMPARE(phones.value(0, "名称").toString(), QStringLiteral("O'Neil's Bakery"));
 }
 
 void AccessFileTest::sortLikeJet()

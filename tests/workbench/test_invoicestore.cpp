@@ -1,15 +1,16 @@
 #include "app/datastore/db.h"
 #include "support/testsupport.h"
 #include "workbench/invoicestore.h"
+#include "workbench/linestore.h"
 
 #include <QtTest>
 
 namespace {
 
-InvoiceLine Line(const QString& name, QVariant qty = {}, QVariant price = {}, QVariant amount = {},
-                 const QString& unit = {})
+EntryLine Line(const QString& name, std::optional<double> qty = {}, std::optional<double> price = {},
+                 std::optional<qint64> amount = {}, const QString& unit = {})
 {
-    InvoiceLine l;
+    EntryLine l;
     if (!name.isNull())
         l.品名 = name;
     l.数量 = qty;
@@ -20,18 +21,17 @@ InvoiceLine Line(const QString& name, QVariant qty = {}, QVariant price = {}, QV
     return l;
 }
 
-InvoiceLine Subtotal(qint64 amount)
+EntryLine Subtotal(qint64 amount)
 {
-    InvoiceLine l = Line(QStringLiteral(" 小 計"), {}, {}, amount);
+    EntryLine l = Line(QStringLiteral(" 小 計"), {}, {}, amount);
     l.小計 = true;
     return l;
 }
 
 // Work lines as the page holds them: the given lines, then empty rows up to 99.
-std::vector<InvoiceLine> Work(std::vector<InvoiceLine> lines)
+EntryLines Work(EntryLines lines)
 {
-    while (lines.size() < size_t(WorkLineCount))
-        lines.push_back(InvoiceLine{});
+    lines.resize(LineCount);
     return lines;
 }
 
@@ -126,15 +126,15 @@ void InvoiceStoreTest::storeAndReadBack()
     h.件名 = QString();
     h.メモ = QString();
     h.消費税 = QVariant();
-    InvoiceLine a = Line(QStringLiteral("  りんご "), 2.5, 100.25, 251, QStringLiteral("箱"));
+    EntryLine a = Line(QStringLiteral("  りんご "), 2.5, 100.25, 251, QStringLiteral("箱"));
     a.ふりがな = QStringLiteral("りんご");
-    InvoiceLine b = Line(QStringLiteral("It's"), 1, 50, 50);
+    EntryLine b = Line(QStringLiteral("It's"), 1, 50, 50);
     b.非課税 = true;
     for (int i = 1; i <= 3; ++i)
         QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code) values ('単位', ?)", {QString::number(i)}));
     // A spacer line between filled ones, a subtotal line, empty rows after.
     QString error;
-    QVERIFY2(StoreInvoice(h, Work({a, InvoiceLine{}, b, Subtotal(301)}), &error), qPrintable(error));
+    QVERIFY2(StoreInvoice(h, Work({a, EntryLine{}, b, Subtotal(301)}), &error), qPrintable(error));
 
     QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 = 42"), 4);
     QCOMPARE(SqlScalar(DataDb(), "select group_concat(行番号) from (select 行番号 from 請求書 order by 行番号)").toString(),
@@ -158,28 +158,28 @@ void InvoiceStoreTest::storeAndReadBack()
     QCOMPARE(r.税区分, QStringLiteral("外税"));
     QVERIFY(!ReadInvoiceHeader(43, &r));
 
-    const std::vector<InvoiceLine> lines = ReadInvoiceLines(42);
+    const EntryLines lines = ReadInvoiceLines(42);
     QCOMPARE(lines.size(), size_t(4));
-    QCOMPARE(lines[0].品名.toString(), QStringLiteral("りんご"));
-    QCOMPARE(lines[0].数量.toDouble(), 2.5);
-    QCOMPARE(lines[0].単価.toDouble(), 100.25);
-    QCOMPARE(lines[0].単位.toString(), QStringLiteral("箱"));
-    QVERIFY(!lines[1].holdsAnything());
+    QCOMPARE(*lines[0].品名, QStringLiteral("りんご"));
+    QCOMPARE(*lines[0].数量, 2.5);
+    QCOMPARE(*lines[0].単価, 100.25);
+    QCOMPARE(*lines[0].単位, QStringLiteral("箱"));
+    QCOMPARE(*lines[0].ふりがな, QStringLiteral("りんご"));
+    QVERIFY(!lines[1].hasData());
     QVERIFY(lines[2].非課税);
-    QVERIFY(lines[3].小計);
+    // The subtotal line comes back without quantity, unit or price.
+    QVERIFY(lines[3].小計 && !lines[3].数量 && !lines[3].単位 && !lines[3].単価);
+    QCOMPARE(*lines[3].金額, 301);
 
-    // Into the work table: rows 1 .. 4, the rest empty; the subtotal row has no quantity, unit or price.
-    QVERIFY(WriteWorkLines(lines));
-    const std::vector<InvoiceLine> work = ReadWorkLines();
-    QCOMPARE(work.size(), size_t(WorkLineCount));
-    QCOMPARE(work[0].品名.toString(), QStringLiteral("りんご"));
-    QVERIFY(!work[1].holdsAnything());
-    QCOMPARE(work[2].品名.toString(), QStringLiteral("It's"));
-    QVERIFY(work[3].小計 && work[3].数量.isNull() && work[3].単位.isNull() && work[3].単価.isNull());
-    QCOMPARE(work[3].金額.toLongLong(), 301);
-    QVERIFY(!work[4].holdsAnything());
-    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(行番号) from (select 行番号 from w明細 order by rowid limit 5)").toString(),
-             QStringLiteral("1,2,3,4,5"));
+    // Into the work table: rows 1 .. 4, the rest empty.
+    QVERIFY(WriteLines(lines));
+    const StoredLines work = ReadLines();
+    QVERIFY(work.ok);
+    QCOMPARE(*work.lines[0].品名, QStringLiteral("りんご"));
+    QVERIFY(!work.lines[1].hasData());
+    QCOMPARE(*work.lines[2].品名, QStringLiteral("It's"));
+    QVERIFY(work.lines[3].小計);
+    QVERIFY(!work.lines[4].hasData());
     // The unit went into the unit list.
     QCOMPARE(Count("select count(*) from コードマスタ where kcode = '単位' and sname = '箱'"), 1);
 }
@@ -282,9 +282,9 @@ void InvoiceStoreTest::mastersKeepWhatAnEmptyFieldWouldWipe()
     h.顧客情報.clear();
     h.敬称.clear();
     h.税区分.clear();
-    InvoiceLine noPrice = Line(QStringLiteral("Tom's"), 3);
-    InvoiceLine nameOnly = Line(QStringLiteral("説明だけ"));
-    InvoiceLine sub = Subtotal(0);
+    EntryLine noPrice = Line(QStringLiteral("Tom's"), 3);
+    EntryLine nameOnly = Line(QStringLiteral("説明だけ"));
+    EntryLine sub = Subtotal(0);
     QVERIFY(StoreInvoice(h, Work({noPrice, nameOnly, sub})));
     QSqlQuery c = SqlQuery(DataDb(), "select 顧客情報, ふりがな, 敬称, 税区分, count(*) from 顧客マスタ");
     QVERIFY(c.next());
@@ -304,7 +304,7 @@ void InvoiceStoreTest::mastersKeepWhatAnEmptyFieldWouldWipe()
     // Given values do replace the stored ones; the reading stays.
     h.顧客情報 = QStringLiteral("新住所");
     h.敬称 = QStringLiteral("様");
-    InvoiceLine priced = Line(QStringLiteral("Tom's"), 1, 350, 350, QStringLiteral("箱"));
+    EntryLine priced = Line(QStringLiteral("Tom's"), 1, 350, 350, QStringLiteral("箱"));
     QVERIFY(StoreInvoice(h, Work({priced})));
     QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 || 敬称 || ふりがな from 顧客マスタ").toString(),
              QStringLiteral("新住所様おにーる"));

@@ -259,6 +259,22 @@ void MainWindowTest::silentSaveWritesOneColumn()
     QCOMPARE(SqlScalar(DataDb(), "select 自社名 from 自社情報 order by rowid limit 1").toString(), QStringLiteral("新しい名前"));
     QVERIFY(SqlScalar(DataDb(), "select 年号 from 自社情報 order by rowid limit 1").isNull());
     QVERIFY(msgs->shown.isEmpty());
+
+    // Leaving unchanged writes nothing.
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 自社名 = 'stored'"));
+    Leave(s->txt自社名, s->txt自社情報);
+    QCOMPARE(SqlScalar(DataDb(), "select 自社名 from 自社情報 order by rowid limit 1").toString(), QStringLiteral("stored"));
+
+    // A chosen face reaches the company label when the box is left.
+    s->cmb自社名フォント->setText(QStringLiteral("IPAPMincho"));
+    Leave(s->cmb自社名フォント, s->txt自社名);
+    QCOMPARE(main->invoice->lbl自社名->font().family(), QStringLiteral("IPAPMincho"));
+
+    // A double click on the company information label opens its box.
+    main->SSTab1->setCurrentIndex(0);
+    QTest::mouseDClick(main->invoice->lbl自社情報, Qt::LeftButton);
+    QCOMPARE(main->SSTab1->currentIndex(), 2);
+    QTRY_VERIFY(s->txt自社情報->hasFocus());
 }
 
 void MainWindowTest::linkPathChooser()

@@ -1,0 +1,328 @@
+#include "app/datastore/db.h"
+#include "support/testsupport.h"
+#include "workbench/historylistmodel.h"
+#include "workbench/historypage.h"
+#include "workbench/invoicepage.h"
+#include "workbench/invoicestore.h"
+#include "workbench/linestore.h"
+#include "workbench/mainwindow.h"
+#include "workbench/workbenchstate.h"
+
+#include <QtTest>
+
+namespace {
+
+EntryLine Line(const QString& name, double qty, double price)
+{
+    EntryLine l;
+    l.品名 = name;
+    l.数量 = qty;
+    l.単価 = price;
+    l.金額 = qint64(qty * price);
+    return l;
+}
+
+void StoreDirect(qint32 no, const QString& customer, const QDate& date, const QString& product)
+{
+    InvoiceHeader h;
+    h.伝票番号 = no;
+    h.日付 = date;
+    h.顧客名 = customer;
+    h.敬称 = QStringLiteral("御中");
+    h.件名 = QStringLiteral("件名%1").arg(no);
+    h.請求金額 = 999;
+    EntryLines lines{Line(product, 1, 100)};
+    lines.resize(LineCount);
+    QVERIFY(StoreInvoice(h, lines));
+}
+
+int Count(const QString& sql) { return SqlScalar(DataDb(), sql).toInt(); }
+
+}  // namespace
+
+class StorePagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void registerStores();
+    void registerRefuses_data();
+    void registerRefuses();
+    void failedStoreKeepsThePage();
+    void readAndStep();
+    void badNumberOnLeave();
+    void deleteInvoice();
+    void historyPage();
+
+private:
+    void fillPage(const QString& no, const QString& customer);
+    std::unique_ptr<TempDataStore> store_;
+    std::unique_ptr<MainWindow> main_;
+    ScriptedMessages* msgs_ = nullptr;
+    InvoicePage* page() { return main_->invoice; }
+};
+
+void StorePagesTest::init()
+{
+    store_ = std::make_unique<TempDataStore>();
+    QVERIFY2(store_->ok(), qPrintable(store_->error()));
+    msgs_ = ScriptMessages();
+    g税区分 = QStringLiteral("外税");
+    g年号 = QStringLiteral("西暦");
+    main_ = std::make_unique<MainWindow>();
+    main_->history->FormInit履歴();
+    WriteLines({});
+}
+
+void StorePagesTest::cleanup()
+{
+    SetStoreStepHook({});
+    main_.reset();
+    store_.reset();
+    SetMessagePresenter(nullptr);
+}
+
+void StorePagesTest::fillPage(const QString& no, const QString& customer)
+{
+    page()->txtNo->setText(no);
+    page()->dt日付->setDate(QDate(2024, 5, 1));
+    page()->cmb顧客名->setEditText(customer);
+    page()->txt件名->setText(QStringLiteral("工事"));
+    page()->num請求金額->setValue(1100);
+    WriteLines({Line(QStringLiteral("ねじ"), 10, 100), EntryLine{}, Line(QStringLiteral("釘"), 1, 100)});
+}
+
+void StorePagesTest::registerStores()
+{
+    fillPage("12", QStringLiteral("O'Hara"));
+    QVERIFY(SqlExec(DataDb(), "delete from 自社情報"));
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (自社名, 年号) values ('保存済みの社名', '西暦')"));
+    msgs_->answers = {true};
+    page()->cmd登録->click();
+    QCOMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(msgs_->shown[0].text, QStringLiteral(" O'Hara を登録します。よろしいですか"));
+    QCOMPARE(msgs_->shown[1].text, QStringLiteral(" O'Hara を登録しました。"));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名 || 件名 || 請求金額 from 請求書ヘッダ where 伝票番号 = 12").toString(),
+             QStringLiteral("O'Hara工事1100"));
+    QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 = 12"), 3);
+    QCOMPARE(Proc管理("最大請求書番号", "Get", 0).toInt(), 13);
+    // The page is cleared for the next invoice and the settings are read again.
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("13"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QString());
+    QVERIFY(!ReadLines().lines[0].hasData());
+    QCOMPARE(g自社名, QStringLiteral("保存済みの社名"));
+    QVERIFY(page()->cmd登録->isEnabled());
+    QVERIFY(!page()->CnEntryMsg->isVisible());
+}
+
+void StorePagesTest::registerRefuses_data()
+{
+    QTest::addColumn<QString>("no");
+    QTest::addColumn<bool>("date");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no number") << "" << true << "A" << "入力必須項目が空白です。";
+    QTest::newRow("no date") << "3" << false << "A" << "入力必須項目が空白です。";
+    QTest::newRow("no customer") << "3" << true << "" << "入力必須項目が空白です。";
+    QTest::newRow("exponent") << "1e3" << true << "A" << "伝票番号には数字以外使用できません";
+    QTest::newRow("grouping") << "1,000" << true << "A" << "伝票番号には数字以外使用できません";
+    QTest::newRow("decimals") << "12.5" << true << "A" << "伝票番号には数字以外使用できません";
+    QTest::newRow("injection") << "1 or 1=1" << true << "A" << "伝票番号には数字以外使用できません";
+    QTest::newRow("answered No") << "3" << true << "A" << " A を登録します。よろしいですか";
+}
+
+void StorePagesTest::registerRefuses()
+{
+    QFETCH(QString, no);
+    QFETCH(bool, date);
+    QFETCH(QString, customer);
+    QFETCH(QString, message);
+    fillPage(no, customer);
+    if (!date)
+        page()->dt日付->clearDate();
+    msgs_->answers = {false};
+    page()->cmd登録->click();
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->lastText(), message);
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 0);
+    QCOMPARE(Count("select count(*) from 顧客マスタ"), 0);
+    QCOMPARE(page()->txtNo->text(), no);
+}
+
+void StorePagesTest::failedStoreKeepsThePage()
+{
+    StoreDirect(4, QStringLiteral("前の顧客"), QDate(2024, 1, 1), QStringLiteral("前の品"));
+    fillPage("4", QStringLiteral("新しい顧客"));
+    SetStoreStepHook([](const QString& step) { return step != QStringLiteral("伝票ヘッダの登録"); });
+    msgs_->answers = {true};
+    page()->cmd登録->click();
+    QCOMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(msgs_->shown[1].title, QStringLiteral("注意"));
+    QVERIFY(msgs_->shown[1].text.contains(QStringLiteral("登録できませんでした")));
+    // The page is as it was, the stored invoice and the counter too.
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("4"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("新しい顧客"));
+    QCOMPARE(ReadLines().lines[0].品名.value_or(QString()), QStringLiteral("ねじ"));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 4").toString(), QStringLiteral("前の顧客"));
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(品名) from 請求書 where 伝票番号 = 4").toString(),
+             QStringLiteral("前の品"));
+    QCOMPARE(Proc管理("最大請求書番号", "Get", 0).toInt(), 5);
+    QVERIFY(page()->cmd登録->isEnabled());
+    QVERIFY(!page()->storeBusy);
+}
+
+void StorePagesTest::readAndStep()
+{
+    StoreDirect(1, QStringLiteral("一番"), QDate(2024, 1, 1), QStringLiteral("品1"));
+    StoreDirect(2, QStringLiteral("二番"), QDate(2024, 2, 2), QStringLiteral("品2"));
+    SqlExec(DataDb(), "update 請求書ヘッダ set 税区分 = null, 敬称 = null where 伝票番号 = 2");
+    page()->txtNo->setText("2");
+    page()->txtNo_Leave();
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("二番"));
+    QCOMPARE(page()->dt日付->date(), QDate(2024, 2, 2));
+    QCOMPARE(page()->txt件名->text(), QStringLiteral("件名2"));
+    QCOMPARE(page()->cmb敬称->currentText(), QString());
+    QCOMPARE(page()->cmb顧客税区分->text(), QStringLiteral("外税"));
+    QCOMPARE(page()->num請求金額->value().toLongLong(), 999);
+    QCOMPARE(ReadLines().lines[0].品名.value_or(QString()), QStringLiteral("品2"));
+    QVERIFY(!g明細変更);
+
+    page()->cmd前伝票->click();
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("1"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("一番"));
+    QCOMPARE(page()->cmb敬称->currentText(), QStringLiteral("御中"));
+    // At 1 the step back stays at 1.
+    page()->cmd前伝票->click();
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("1"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("一番"));
+    QVERIFY(page()->cmd前伝票->isEnabled());
+
+    // Beyond the last stored number: an empty page under the new number.
+    page()->txtNo->setText("2");
+    page()->cmd次伝票->click();
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("3"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QString());
+    QVERIFY(!ReadLines().lines[0].hasData());
+    QVERIFY(msgs_->shown.isEmpty());
+}
+
+void StorePagesTest::badNumberOnLeave()
+{
+    StoreDirect(1, QStringLiteral("一番"), QDate(2024, 1, 1), QStringLiteral("品1"));
+    page()->txtNo->setText("1");
+    page()->txtNo_Leave();
+    for (const char* bad : {"12a", "1e3", "1 or 1=1"}) {
+        msgs_->shown.clear();
+        page()->txtNo->setText(bad);
+        page()->txtNo_Leave();
+        QCOMPARE(msgs_->lastText(), QStringLiteral("伝票番号には数字以外使用できません"));
+        QCOMPARE(page()->txtNo->text(), QString());
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("一番"));
+        // The step buttons do nothing while the box is empty.
+        page()->cmd次伝票->click();
+        QCOMPARE(page()->txtNo->text(), QString());
+    }
+}
+
+void StorePagesTest::deleteInvoice()
+{
+    StoreDirect(7, QStringLiteral("七"), QDate(2024, 1, 1), QStringLiteral("品"));
+    page()->txtNo->setText("7");
+    msgs_->answers = {false};
+    page()->cmd削除->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral("伝票 7 を削除します。よろしいですか"));
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 1);
+
+    // A failing delete is reported and deletes nothing.
+    SetStoreStepHook([](const QString&) { return false; });
+    msgs_->answers = {true};
+    page()->cmd削除->click();
+    QVERIFY(msgs_->lastText().contains(QStringLiteral("削除できませんでした")));
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("7"));
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 1);
+    SetStoreStepHook({});
+
+    msgs_->answers = {true};
+    page()->cmd削除->click();
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 0);
+    QCOMPARE(Count("select count(*) from 請求書"), 0);
+    QCOMPARE(Proc管理("最大請求書番号", "Get", 0).toInt(), 8);
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("8"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QString());
+
+    // An empty box does nothing.
+    msgs_->shown.clear();
+    page()->txtNo->clear();
+    page()->cmd削除->click();
+    QVERIFY(msgs_->shown.isEmpty());
+}
+
+void StorePagesTest::historyPage()
+{
+    HistoryPage* h = main_->history;
+    StoreDirect(1, QStringLiteral("O'Brien"), QDate(2024, 1, 10), QStringLiteral("A"));
+    StoreDirect(2, QStringLiteral("鈴木"), QDate(2024, 2, 10), QStringLiteral("B"));
+    StoreDirect(3, QStringLiteral("O'Brien"), QDate(2024, 3, 10), QStringLiteral("C"));
+    h->cmb履歴顧客名->setEditText(QStringLiteral("O'Brien"));
+    h->cmd読込->click();
+    QCOMPARE(h->listModel()->rowCount(), 2);
+    QCOMPARE(h->listModel()->numberText(0), QStringLiteral("3"));
+    QCOMPARE(h->listModel()->data(h->listModel()->index(0, 2)).toString(), QStringLiteral("2024/03/10"));
+    QCOMPARE(h->num登録件数->value().toInt(), 2);
+    g年号 = QStringLiteral("和暦");
+    h->FormInit履歴();
+    QCOMPARE(h->listModel()->data(h->listModel()->index(0, 2)).toString(), QStringLiteral("R06/03/10"));
+
+    // Reversed range: nothing, count 0.
+    h->txt開始->setDate(QDate(2024, 3, 1));
+    h->txt終了->setDate(QDate(2024, 1, 1));
+    h->cmd読込->click();
+    QCOMPARE(h->listModel()->rowCount(), 0);
+    QCOMPARE(h->num登録件数->value().toInt(), 0);
+
+    // The clear command empties criteria and list and keeps the count.
+    h->cmd履歴クリア->click();
+    QCOMPARE(h->cmb履歴顧客名->currentText(), QString());
+    QVERIFY(h->txt開始->isNull() && h->txt終了->isNull());
+    h->cmd読込->click();
+    QCOMPARE(h->listModel()->rowCount(), 3);
+    QCOMPARE(h->num登録件数->value().toInt(), 3);
+    h->cmd履歴クリア->click();
+    QCOMPARE(h->listModel()->rowCount(), 0);
+    QCOMPARE(h->num登録件数->value().toInt(), 3);
+
+    // Marks by double click on the check column; delete the marked ones.
+    h->cmd読込->click();
+    auto* grid = h->Grid履歴リスト;
+    emit grid->doubleClicked(h->listModel()->index(0, 0));  // invoice 3
+    emit grid->doubleClicked(h->listModel()->index(2, 0));  // invoice 1
+    emit grid->doubleClicked(h->listModel()->index(2, 0));
+    emit grid->doubleClicked(h->listModel()->index(2, 0));
+    QCOMPARE(MarkedHistoryNumbers(), (QList<qint32>{3, 1}));
+    msgs_->answers = {false};
+    h->cmd履歴削除->click();
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 3);
+    msgs_->answers = {true};
+    h->cmd履歴削除->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral("指定された 請求書 を削除します。よろしいですか"));
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(伝票番号) from 請求書ヘッダ").toString(), QStringLiteral("2"));
+    QCOMPARE(h->listModel()->rowCount(), 1);
+    QCOMPARE(h->num登録件数->value().toInt(), 3);
+
+    // Open: the invoice page shows the current row's invoice.
+    grid->setCurrentIndex(h->listModel()->index(0, 3));
+    main_->SSTab1->setCurrentIndex(1);
+    h->cmd請求書->click();
+    QCOMPARE(main_->SSTab1->currentIndex(), 0);
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("2"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("鈴木"));
+
+    // With an empty list the open command does nothing.
+    h->Clear履歴();
+    page()->txtNo->setText("99");
+    h->cmd請求書->click();
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("99"));
+}
+
+QTEST_MAIN(StorePagesTest)
+#include "test_storepages.moc"

@@ -1,0 +1,233 @@
+// Invoice page: storing, reading, stepping through and deleting invoices.
+#include "app/messages/msg.h"
+#include "workbench/commandlock.h"
+#include "workbench/invoicepage.h"
+#include "workbench/invoicestore.h"
+#include "workbench/linestore.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
+#include "workbench/workbenchstate.h"
+
+#include <QFocusEvent>
+
+namespace {
+
+// Runs a function when the user leaves a control (not when a message box or
+// another window takes the focus).
+class LeaveFilter : public QObject {
+public:
+    LeaveFilter(QWidget* target, std::function<void()> fn) : QObject(target), fn_(std::move(fn))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+                fn_();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
+const QString NumberName = QStringLiteral("伝票番号");
+
+}  // namespace
+
+void InvoicePage::SetupStore()
+{
+    connect(cmd登録, &QPushButton::clicked, this, [this] { cmd登録_Click(); });
+    connect(cmd削除, &QPushButton::clicked, this, [this] { Delete請求書(); });
+    connect(cmd次伝票, &QPushButton::clicked, this, [this] { Step伝票(1); });
+    connect(cmd前伝票, &QPushButton::clicked, this, [this] { Step伝票(-1); });
+    new LeaveFilter(txtNo, [this] { txtNo_Leave(); });
+}
+
+void InvoicePage::cmd登録_Click()
+{
+    if (storeBusy)
+        return;
+    if (!EntryCheck()) {
+        CnEntryMsg->hide();
+        return;
+    }
+    if (!ShowMsg登録(QStringLiteral("確認"), " " + cmb顧客名->currentText()))
+        return;
+    // A failed store keeps the page and the settings page as they are.
+    if (Entry請求書() && main_ && main_->settings)
+        main_->settings->Read設定();
+}
+
+bool InvoicePage::EntryCheck()
+{
+    auto refuse = [](QWidget* w) {
+        ShowMsg登録(QStringLiteral("チェック"), QString());
+        w->setFocus();
+        return false;
+    };
+    if (txtNo->text().isEmpty())
+        return refuse(txtNo);
+    // The number must be one before anything is written under it.
+    if (!ParseInvoiceNumber(txtNo->text())) {
+        ShowMsg(QStringLiteral("入力"), QStringLiteral("数字のみ"), NumberName);
+        txtNo->setFocus();
+        return false;
+    }
+    if (dt日付->isNull())
+        return refuse(dt日付);
+    if (cmb顧客名->currentText().isEmpty())
+        return refuse(cmb顧客名);
+    return true;
+}
+
+bool InvoicePage::Entry請求書()
+{
+    const auto number = ParseInvoiceNumber(txtNo->text());
+    if (!number)
+        return false;
+    InvoiceHeader h;
+    h.伝票番号 = *number;
+    h.日付 = dt日付->date();
+    h.顧客名 = cmb顧客名->currentText();
+    h.顧客情報 = txt顧客情報->toPlainText();
+    h.敬称 = cmb敬称->currentText();
+    h.件名 = txt件名->text();
+    h.メモ = txtメモ->text();
+    h.消費税 = num消費税->value();
+    h.税抜計 = num税抜計->value();
+    h.合計 = num合計->value();
+    h.請求金額 = num請求金額->value();
+    h.税区分 = cmb顧客税区分->text();
+
+    bool ok = false;
+    QString error;
+    {
+        CommandLock lock(this, storeBusy);
+        EntryMsg->setText(QStringLiteral("登録中です････"));
+        CnEntryMsg->show();
+        CnEntryMsg->repaint();
+        const StoredLines work = ReadLines();
+        ok = work.ok ? StoreInvoice(h, work.lines, &error) : false;
+        if (!work.ok)
+            error = QStringLiteral("明細を読み込めません");
+        CnEntryMsg->hide();
+    }
+    if (!ok) {
+        // Nothing was stored: the page stays as it is so the user can try again.
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
+                QStringLiteral("請求書 %1 を登録できませんでした。\n%2").arg(*number).arg(error));
+        return false;
+    }
+    ShowMsg登録(QStringLiteral("完了"), " " + h.顧客名);
+    Clear請求書(true);
+    cmb顧客名->setFocus();
+    return true;
+}
+
+void InvoicePage::txtNo_Leave()
+{
+    if (storeBusy || txtNo->text().isEmpty())
+        return;
+    if (!ParseInvoiceNumber(txtNo->text())) {
+        ShowMsg(QStringLiteral("入力"), QStringLiteral("数字のみ"), NumberName);
+        txtNo->clear();
+        txtNo->setFocus();
+        return;
+    }
+    Read請求書();
+}
+
+void InvoicePage::Read請求書()
+{
+    const auto number = ParseInvoiceNumber(txtNo->text());
+    if (!number || storeBusy)
+        return;
+    CommandLock lock(this, storeBusy);
+    Clear請求書(false);
+    EntryMsg->setText(QStringLiteral("読込中です･･･"));
+    CnEntryMsg->show();
+    CnEntryMsg->repaint();
+    // Clear請求書 has made the lines 99 empty ones; no stored header: they stay.
+    if (!Read請求書ヘッダ()) {
+        CnEntryMsg->hide();
+        return;
+    }
+    EntryLines lines = ReadInvoiceLines(*number);
+    if (lines.size() > size_t(LineCount))
+        lines.resize(LineCount);
+    QString error;
+    if (!WriteLines(lines, &error))
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
+                QStringLiteral("請求書 %1 の明細を読み込めませんでした。\n%2").arg(*number).arg(error));
+    g明細変更 = false;
+    Calc明細();
+    CnEntryMsg->hide();
+}
+
+bool InvoicePage::Read請求書ヘッダ()
+{
+    const auto number = ParseInvoiceNumber(txtNo->text());
+    InvoiceHeader h;
+    if (!number || !ReadInvoiceHeader(*number, &h))
+        return false;
+    dt日付->setDate(h.日付);
+    cmb顧客名->setEditText(h.顧客名);
+    txt顧客情報->setPlainText(h.顧客情報);
+    cmb敬称->setEditText(h.敬称);
+    num消費税->setValue(h.消費税);
+    num税抜計->setValue(h.税抜計);
+    num合計->setValue(h.合計);
+    num請求金額->setValue(h.請求金額);
+    txtメモ->setText(h.メモ);
+    txt件名->setText(h.件名);
+    cmb顧客税区分->setText(h.税区分Null ? g税区分 : h.税区分);
+    return true;
+}
+
+void InvoicePage::Step伝票(int delta)
+{
+    if (storeBusy)
+        return;
+    const auto number = ParseInvoiceNumber(txtNo->text());
+    if (!number)
+        return;
+    const qint64 n = std::max<qint64>(1, qint64(*number) + delta);
+    if (n > 2147483647LL)
+        return;
+    txtNo->setText(QString::number(n));
+    Read請求書();
+    cmb顧客名->setFocus();
+}
+
+void InvoicePage::Delete請求書()
+{
+    if (storeBusy || txtNo->text().isEmpty())
+        return;
+    const auto number = ParseInvoiceNumber(txtNo->text());
+    if (!number) {
+        ShowMsg(QStringLiteral("入力"), QStringLiteral("数字のみ"), NumberName);
+        txtNo->setFocus();
+        return;
+    }
+    if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票確認"), txtNo->text()))
+        return;
+    QString error;
+    bool ok = false;
+    {
+        CommandLock lock(this, storeBusy);
+        ok = DeleteInvoices({*number}, &error);
+    }
+    if (!ok) {
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
+                QStringLiteral("請求書 %1 を削除できませんでした。\n%2").arg(*number).arg(error));
+        return;
+    }
+    Clear請求書(true);
+    cmb顧客名->setFocus();
+}
