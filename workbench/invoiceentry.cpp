@@ -100,8 +100,10 @@ LinesModel* InvoicePage::linesModel()
                 // Out of range: the cell is emptied and the cursor stays in it.
                 QPointer<QTableView> grid = Grid明細;
                 QTimer::singleShot(0, this, [grid, row, column] {
-                    if (grid && grid->model())
-                        grid->setCurrentIndex(grid->model()->index(row, column));
+                    if (!grid || !grid->model())
+                        return;
+                    grid->setCurrentIndex(grid->model()->index(row, column));
+                    grid->setProperty("stayInColumn", false);
                 });
                 Grid明細->setProperty("stayInColumn", true);
             }
@@ -375,6 +377,34 @@ void InvoicePage::Calc明細()
     }
     tx.commit();
     model->refresh();
+}
+
+void InvoicePage::Put商品(const QString& 品名, const QString& 単位, const QVariant& 単価, bool 非課税,
+                          const QString& ふりがな, const QString& 商品区分)
+{
+    LinesModel* m = linesModel();
+    CommitGridEdit();
+    int row = Grid明細->currentIndex().row();
+    if (row < 0)
+        row = 0;
+    PickedProduct product;
+    product.品名 = 品名;
+    product.単位 = 単位;
+    if (単価.isValid() && !単価.isNull() && !単価.toString().isEmpty())
+        product.単価 = 単価.toDouble();
+    product.非課税 = 非課税;
+    product.ふりがな = ふりがな;
+    EntryLine line = m->line(row);
+    const CellEditResult r =
+        ApplyMasterProduct(line, product, 商品区分, CellEditSettings{g行端数, m->quantityDecimals(), m->priceDecimals()});
+    if (!r.message.isEmpty())
+        Warn(r.message);
+    if (r.accepted && m->setLine(row, line) && r.linesChanged) {
+        g明細変更 = true;
+        Calc明細();
+    }
+    Grid明細->setFocus();
+    Grid明細->setCurrentIndex(m->index(row, Col数量));
 }
 
 void InvoicePage::CommitGridEdit()

@@ -112,6 +112,10 @@ public:
     void Create小計();
     void LineDelete();
     void InsertLine();
+    // The product window's select command: the product into the grid's current
+    // line (each value only when not empty), then the cursor to 数量.
+    void Put商品(const QString& 品名, const QString& 単位, const QVariant& 単価, bool 非課税,
+                 const QString& ふりがな, const QString& 商品区分);
     // Commits a cell being edited in Grid明細 (commands call it first).
     void CommitGridEdit();
     // The grid's model over w明細 (refreshed by Calc明細).

@@ -200,6 +200,34 @@ CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, cons
     return r;
 }
 
+CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product, const QString& 商品区分,
+                                  const CellEditSettings& settings)
+{
+    CellEditResult r;
+    if (line.小計) {
+        r.message = QStringLiteral("小計行は変更できません。行削除してください。");
+        return r;
+    }
+    const std::optional<double> oldPrice = line.単価;
+    if (product.品名 && !product.品名->isEmpty())
+        line.品名 = product.品名;
+    if (product.単位 && !product.単位->isEmpty())
+        line.単位 = product.単位;
+    if (product.単価)
+        line.単価 = product.単価;
+    if (product.ふりがな && !product.ふりがな->isEmpty())
+        line.ふりがな = product.ふりがな;
+    line.非課税 = product.非課税;
+    if (!商品区分.isEmpty())
+        line.商品区分 = 商品区分;
+    if (line.数量 && line.単価 != oldPrice) {
+        ApplyAmountRule(line, settings.行端数, &r.message);
+        r.linesChanged = true;
+    }
+    r.accepted = true;
+    return r;
+}
+
 QString SubtotalRefusal(const EntryLines& lines, int p)
 {
     if (p < 1 || p > int(lines.size()))

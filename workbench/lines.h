@@ -114,6 +114,11 @@ struct PickedProduct {
     std::optional<QString> ふりがな;
 };
 CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, const CellEditSettings& settings);
+// A product chosen in the product window: name, unit, price, reading and
+// category each only when not empty, the flag always; the amount follows a
+// changed price.
+CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product, const QString& 商品区分,
+                                  const CellEditSettings& settings);
 
 // ---- Line moves over the LineCount lines; positions are line numbers 1..99 ----
 

@@ -1,4 +1,6 @@
+#include "app/components.h"
 #include "app/datastore/db.h"
+#include "app/datastore/paths.h"
 #include "app/helpers.h"
 #include "app/services.h"
 #include "support/testsupport.h"
@@ -26,6 +28,54 @@ void AddProduct(const QString& name, const QString& unit, double price, bool non
     QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, ?, ?)",
                     {name, unit, price, BoolToDb(nonTaxable), name}));
 }
+QString searchAnswer;  // what the fake customer search "chooses"; "" closes it
+class FakeCustomerSearch : public QObject, public CustomerSearch {
+    Q_OBJECT
+    Q_INTERFACES(CustomerSearch)
+public:
+    QVariant pc顧客名() const override { return name_; }
+    void setPc顧客名(const QVariant& v) override { name_ = v; }
+    QVariant pcDataFile() const override { return file_; }
+    void setPcDataFile(const QVariant& v) override { file_ = v; }
+    QVariant pcDataMode() const override { return {}; }
+    void setPcDataMode(const QVariant&) override {}
+    QVariant pcColorSet() const override { return {}; }
+    void setPcColorSet(const QVariant&) override {}
+    void FormShow() override {}
+    QVariant SetRetVal() override
+    {
+        name_ = file_ == DataFilePath ? searchAnswer : QString();
+        return {};
+    }
+
+private:
+    QVariant name_, file_;
+};
+
+class FakePostalLookup : public QObject, public PostalLookup {
+    Q_OBJECT
+    Q_INTERFACES(PostalLookup)
+public:
+    QString PostalCode() const override { return code_; }
+    QString Address() const override { return code_.isEmpty() ? QString() : QStringLiteral("東京都千代田区"); }
+    QString Prefecture() const override { return {}; }
+    QString City() const override { return {}; }
+    QString Town() const override { return {}; }
+    void setDataFile(const QVariant&) override {}
+    void setDictionaryFile(const QVariant&) override {}
+    void setMode(const QVariant&) override {}
+    void setOwnerWindow(QWidget*) override {}
+    void Prepare() override {}
+    QVariant Search() override
+    {
+        code_ = QStringLiteral("1234567");
+        return {};
+    }
+
+private:
+    QString code_;
+};
+
 // Types text into a widget, Japanese included.
 void TypeText(QWidget* w, const QString& text)
 {
@@ -48,6 +98,7 @@ private slots:
     void customerLookup();
     void typedLinesGiveTotals();
     void subtotalAndLineCommands();
+    void searchButtons();
 
 private:
     void load();
@@ -249,6 +300,14 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     QCOMPARE(page_->num消費税->value().toDouble() + page_->num税抜計->value().toDouble(), 1290.0);
     QCOMPARE(page_->num消費税->value().toDouble(), 21.0);  // 450 × 5 / 105 = 21.43
     QVERIFY(msgs_->shown.isEmpty());
+
+    // The product window's choice: empty values leave the line's own, cursor to 数量.
+    grid->setCurrentIndex(model->index(4, Col品名));
+    page_->Put商品("ノート", "", 150, false, "", "文具");
+    QCOMPARE(*model->line(4).品名, QStringLiteral("ノート"));
+    QVERIFY(!model->line(4).単位);
+    QCOMPARE(*model->line(4).商品区分, QStringLiteral("文具"));
+    QCOMPARE(grid->currentIndex(), model->index(4, Col数量));
 }
 
 void InvoiceEntryTest::subtotalAndLineCommands()
@@ -296,6 +355,47 @@ void InvoiceEntryTest::subtotalAndLineCommands()
     QCOMPARE(msgs_->shown.size(), shown + 1);
     QCOMPARE(SqlScalar(WorkDb(), "select 品名 from w明細 where 行番号 = 99").toString(), QStringLiteral("z"));
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), LineCount);
+}
+
+void InvoiceEntryTest::searchButtons()
+{
+    load();
+    InvoicePage* p = page_;
+    // No component installed: the name stays.
+    ComponentLoader::setFactory([](const QString&) { return std::unique_ptr<QObject>(); });
+    p->cmb顧客名->setEditText("元の名前");
+    p->cmd顧客参照->click();
+    QCOMPARE(p->cmb顧客名->currentText(), QStringLiteral("元の名前"));
+
+    ComponentLoader::setFactory([](const QString& id) -> std::unique_ptr<QObject> {
+        if (id == QLatin1String(ClsKokyakuMarvClassId))
+            return std::make_unique<FakeCustomerSearch>();
+        if (id == QLatin1String(PostalLookupClassId))
+            return std::make_unique<FakePostalLookup>();
+        return {};
+    });
+    searchAnswer = "O'Brien商店";
+    p->cmd顧客参照->click();
+    QCOMPARE(p->cmb顧客名->currentText(), QStringLiteral("O'Brien商店"));
+    searchAnswer.clear();  // closed without a choice
+    p->cmd顧客参照->click();
+    QCOMPARE(p->cmb顧客名->currentText(), QStringLiteral("O'Brien商店"));
+
+    // Postal: no dictionary → the notice; with one, an empty block is filled.
+    QFile::remove(PostalFilePath);
+    p->cmd郵便->click();
+    QVERIFY(msgs_->lastText().contains(QStringLiteral("郵便番号辞書")));
+    QFile dict(PostalFilePath);
+    QVERIFY(dict.open(QIODevice::WriteOnly));
+    dict.close();
+    p->txt顧客情報->setPlainText("入力済み");
+    p->cmd郵便->click();
+    QCOMPARE(p->txt顧客情報->toPlainText(), QStringLiteral("入力済み"));
+    p->txt顧客情報->clear();
+    p->cmd郵便->click();
+    QVERIFY(p->txt顧客情報->toPlainText().startsWith(QStringLiteral("〒123-4567")));
+    QVERIFY(p->txt顧客情報->toPlainText().endsWith(QStringLiteral("東京都千代田区")));
+    ComponentLoader::setFactory({});
 }
 
 QTEST_MAIN(InvoiceEntryTest)
