@@ -1,6 +1,7 @@
 #include "app/components.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
+#include "app/datastore/schema.h"
 #include "app/helpers.h"
 #include "app/services.h"
 #include "support/testsupport.h"
@@ -103,7 +104,7 @@ private slots:
 private:
     void load();
     void typeCell(int row, int column, const QString& text);
-    std::unique_ptr<TempDataStore> store_;
+    std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<MainWindow> main_;
     InvoicePage* page_ = nullptr;
     ScriptedMessages* msgs_ = nullptr;
@@ -113,32 +114,35 @@ void InvoiceEntryTest::init()
 {
     msgs_ = ScriptMessages();
     Services().today = [] { return Today; };
-    store_ = std::make_unique<TempDataStore>();
-    QVERIFY2(store_->ok(), qPrintable(store_->error()));
+    // A program folder whose data folder holds fresh files, open for the test's rows.
+    dir_ = std::make_unique<QTemporaryDir>();
+    SetDataPaths(dir_->path() + "/data");
+    QString error;
+    QVERIFY2(CreateMissingDataFiles(DataFolder, &error) && OpenDataStore(&error), qPrintable(error));
     g明細変更 = false;
 }
 
 void InvoiceEntryTest::cleanup()
 {
     main_.reset();
-    store_.reset();
+    CloseDataStore();
+    dir_.reset();
     ResetServices();
 }
 
 void InvoiceEntryTest::load()
 {
+    // The settings row, then the window's whole load sequence.
+    if (SqlScalar(DataDb(), "select count(*) from 自社情報").toInt() == 0)
+        QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (最大請求書番号) values (null)"));
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 税区分 = '外税', 行端数 = '四捨五入', 税端数 = '四捨五入', "
+                              "小数 = '数量', 商品表示順 = '品名順', 印刷用紙 = 'A4白紙'"));
+    CloseDataStore();
     main_ = std::make_unique<MainWindow>();
     page_ = main_->invoice;
-    main_->settings->Clear設定();
-    main_->settings->Read設定();
-    g税区分 = "外税";
-    g行端数 = Mode四捨五入;
-    g小数 = "数量";
-    g商品表示順 = "品名順";
-    g印刷用紙 = "A4白紙";
-    main_->settings->cmb税端数->setText(Mode四捨五入);
-    main_->FormInit();
-    page_->Clear請求書(true);
+    QVERIFY(main_->Load(dir_->path()));
+    QCOMPARE(g小数, QStringLiteral("数量"));
+    QCOMPARE(main_->settings->cmb税端数->text(), Mode四捨五入);
 }
 
 void InvoiceEntryTest::typeCell(int row, int column, const QString& text)
@@ -159,8 +163,7 @@ void InvoiceEntryTest::clearFullAndPartial()
     AddCustomer("山田商店", "〒100-0001", "様", "やまだ");
     AddCustomer("青木工業", "東京都", "御中", "あおき");
     AddProduct("ノート", "冊", 150, false);
-    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 最大請求書番号 = 41"));
-    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (最大請求書番号) select 41 where not exists (select 1 from 自社情報)"));
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (最大請求書番号) values (41)"));
     load();
     QCOMPARE(page_->txtNo->text(), QStringLiteral("42"));
     QCOMPARE(page_->dt日付->date(), Today);
