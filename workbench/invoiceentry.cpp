@@ -32,6 +32,7 @@ struct InvoicePage::EntryState : QObject {
     LinesModel* model = nullptr;
     LineDelegate* delegate = nullptr;
     CustomerLookupRecord customer;
+    int lastRate = -1;  // tax rate of the last totals run
 };
 
 namespace {
@@ -143,6 +144,27 @@ LinesModel* InvoicePage::linesModel()
             Grid明細->setCurrentIndex(entry_->model->index(nextRow, nextColumn));
             Grid明細->setFocus();
         };
+
+        delegate->onTab = [this](bool forward) {
+            // Tab leaves the grid for the next control, as outside an editor.
+            QWidget* w = Grid明細;
+            for (int guard = 0; guard < 500; ++guard) {
+                w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+                if (!w || w == Grid明細)
+                    return;
+                if (!Grid明細->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                    (w->focusPolicy() & Qt::TabFocus)) {
+                    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return;
+                }
+            }
+        };
+        // The tax rate follows the date: a date of another rate recomputes the totals.
+        connect(dt日付, &DateBox::dateEdited, this, [this] {
+            const QDate d = dt日付->date();
+            if (entry_->lastRate >= 0 && d.isValid() && TaxRatePercent(d) != entry_->lastRate)
+                Calc明細();
+        });
 
         Grid明細->setModel(model);
         Grid明細->setItemDelegate(delegate);
@@ -357,6 +379,7 @@ void InvoicePage::Calc明細()
                        : Services().today ? Services().today()
                                           : QDate::currentDate();
     const InvoiceTotals t = ComputeTotals(stored.lines, cmb顧客税区分->text(), taxRounding, date);
+    entry_->lastRate = TaxRatePercent(date);
     auto show = [](NumberBox* box, const std::optional<qint64>& v) {
         box->setValue(v ? QVariant(double(*v)) : QVariant());
     };
