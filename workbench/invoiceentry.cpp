@@ -39,6 +39,13 @@ namespace {
 
 void Warn(const QString& text) { ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), text); }
 
+// From inside a cell commit: a box shown there would take the focus from the
+// editor while it is being committed and commit it a second time.
+void WarnLater(const QString& text)
+{
+    QTimer::singleShot(0, qApp, [text] { Warn(text); });
+}
+
 bool IsKey(QEvent* e, std::initializer_list<int> keys)
 {
     if (e->type() != QEvent::KeyPress)
@@ -85,20 +92,9 @@ LinesModel* InvoicePage::linesModel()
             EntryLine line = m->line(row);
             CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
             const CellEditResult r = ApplyCellEdit(line, column, text, s, SeekProduct);
-            if (!r.message.isEmpty())
-                Warn(r.message);
-            if (!r.accepted)
-                return false;
-            if (!m->setLine(row, line)) {
-                Warn(QStringLiteral("明細行を書き込めませんでした。"));
-                return false;
-            }
-            if (r.linesChanged)
-                g明細変更 = true;
-            if (!r.unitToRegister.isEmpty() && RegisterCodeName(QStringLiteral("単位"), r.unitToRegister))
-                Read単位();
-            if (r.stayInColumn) {
-                // Out of range: the cell is emptied and the cursor stays in it.
+            // A refused or out-of-range entry keeps the cursor in its cell.
+            auto stay = [this, row, column] {
+                Grid明細->setProperty("stayInColumn", true);
                 QPointer<QTableView> grid = Grid明細;
                 QTimer::singleShot(0, this, [grid, row, column] {
                     if (!grid || !grid->model())
@@ -106,8 +102,24 @@ LinesModel* InvoicePage::linesModel()
                     grid->setCurrentIndex(grid->model()->index(row, column));
                     grid->setProperty("stayInColumn", false);
                 });
-                Grid明細->setProperty("stayInColumn", true);
+            };
+            if (!r.message.isEmpty())
+                WarnLater(r.message);
+            if (!r.accepted) {
+                stay();
+                return false;
             }
+            if (!m->setLine(row, line)) {
+                WarnLater(QStringLiteral("明細行を書き込めませんでした。"));
+                stay();
+                return false;
+            }
+            if (r.linesChanged)
+                g明細変更 = true;
+            if (!r.unitToRegister.isEmpty() && RegisterCodeName(QStringLiteral("単位"), r.unitToRegister))
+                Read単位();
+            if (r.stayInColumn)
+                stay();
             Calc明細();
             return true;
         });
@@ -117,7 +129,7 @@ LinesModel* InvoicePage::linesModel()
             CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
             const CellEditResult r = ApplyProductPick(line, pick, s);
             if (!r.message.isEmpty())
-                Warn(r.message);
+                WarnLater(r.message);
             if (!r.accepted || !m->setLine(row, line))
                 return;
             if (r.linesChanged) {

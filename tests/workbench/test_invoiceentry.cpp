@@ -359,6 +359,16 @@ void InvoiceEntryTest::subtotalAndLineCommands()
     QCOMPARE(grid->currentIndex().row(), 2);
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), LineCount);
 
+    // Typing into a subtotal line: one notice, the line unchanged, the cursor stays.
+    const int before = msgs_->shown.size();
+    typeCell(2, Col数量, "5");
+    QTRY_COMPARE(msgs_->shown.size(), before + 1);
+    QCOMPARE(msgs_->lastText(), QStringLiteral("小計行は変更できません。行削除してください。"));
+    QVERIFY(!model->line(2).数量);
+    QTRY_COMPARE(grid->currentIndex(), model->index(2, Col数量));
+    QTest::qWait(20);
+    QCOMPARE(msgs_->shown.size(), before + 1);
+
     // Delete line 1: the subtotal moves up and sums line 1 only.
     grid->setCurrentIndex(model->index(0, Col品名));
     p->cmd行削除->click();
