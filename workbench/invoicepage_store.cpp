@@ -158,11 +158,8 @@ void InvoicePage::Read請求書()
         CnEntryMsg->hide();
         return;
     }
-    EntryLines lines = ReadInvoiceLines(*number);
-    if (lines.size() > size_t(LineCount))
-        lines.resize(LineCount);
     QString error;
-    if (!WriteLines(lines, &error))
+    if (!LoadInvoiceLinesIntoWork(*number, &error))
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
                 QStringLiteral("請求書 %1 の明細を読み込めませんでした。\n%2").arg(*number).arg(error));
     g明細変更 = false;

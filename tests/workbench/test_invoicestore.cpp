@@ -172,14 +172,28 @@ void InvoiceStoreTest::storeAndReadBack()
     QCOMPARE(*lines[3].金額, 301);
 
     // Into the work table: rows 1 .. 4, the rest empty.
-    QVERIFY(WriteLines(lines));
+    QVERIFY(LoadInvoiceLinesIntoWork(42));
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) || '/' || min(行番号) || '/' || max(行番号) from w明細").toString(),
+             QStringLiteral("99/1/99"));
     const StoredLines work = ReadLines();
     QVERIFY(work.ok);
     QCOMPARE(*work.lines[0].品名, QStringLiteral("りんご"));
     QVERIFY(!work.lines[1].hasData());
     QCOMPARE(*work.lines[2].品名, QStringLiteral("It's"));
-    QVERIFY(work.lines[3].小計);
+    QVERIFY(work.lines[3].小計 && !work.lines[3].数量 && !work.lines[3].単位 && !work.lines[3].単価);
+    QCOMPARE(*work.lines[3].金額, 301);
     QVERIFY(!work.lines[4].hasData());
+    // Stored numbers with gaps close up; a subtotal line stored with a quantity loses it.
+    QVERIFY(SqlExec(DataDb(), "update 請求書 set 行番号 = 行番号 * 10 + 5, 数量 = 3 where 伝票番号 = 42"));
+    QVERIFY(LoadInvoiceLinesIntoWork(42));
+    const StoredLines again = ReadLines();
+    QCOMPARE(*again.lines[2].品名, QStringLiteral("It's"));
+    QVERIFY(again.lines[3].小計 && !again.lines[3].数量);
+    QCOMPARE(*again.lines[0].数量, 3.0);
+    // A number with no lines: 99 empty rows.
+    QVERIFY(LoadInvoiceLinesIntoWork(4242));
+    QVERIFY(!ReadLines().lines[0].hasData());
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), 99);
     // The unit went into the unit list.
     QCOMPARE(Count("select count(*) from コードマスタ where kcode = '単位' and sname = '箱'"), 1);
 }
