@@ -53,6 +53,7 @@ void InvoicePage::cmd登録_Click()
 {
     if (storeBusy)
         return;
+    CommitGridEdit();
     if (!EntryCheck()) {
         CnEntryMsg->hide();
         return;
@@ -204,7 +205,10 @@ void InvoicePage::Step伝票(int delta)
 
 void InvoicePage::Delete請求書()
 {
-    if (storeBusy || txtNo->text().isEmpty())
+    if (storeBusy)
+        return;
+    CommitGridEdit();
+    if (txtNo->text().isEmpty())
         return;
     const auto number = ParseInvoiceNumber(txtNo->text());
     if (!number) {

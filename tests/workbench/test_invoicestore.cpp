@@ -1,4 +1,6 @@
 #include "app/datastore/db.h"
+#include "app/datastore/schema.h"
+#include "app/datastore/upgrade.h"
 #include "support/testsupport.h"
 #include "workbench/invoicestore.h"
 #include "workbench/linestore.h"
@@ -75,6 +77,7 @@ private slots:
     void historyFilters_data();
     void historyFilters();
     void deleteMarkedHistory();
+    void upgradeAddsMissingIndexes();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -425,6 +428,26 @@ void InvoiceStoreTest::deleteMarkedHistory()
     QCOMPARE(SqlScalar(DataDb(), "select group_concat(伝票番号) from 請求書ヘッダ").toString(), QStringLiteral("1,3"));
     QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 in (2, 4)"), 0);
     QCOMPARE(SqlScalar(WorkDb(), "select group_concat(伝票番号) from w履歴リスト").toString(), QStringLiteral("1,3"));
+}
+
+void InvoiceStoreTest::upgradeAddsMissingIndexes()
+{
+    auto indexes = [] {
+        return SqlScalar(DataDb(), "select count(*) from sqlite_master where type = 'index' and sql is not null").toInt();
+    };
+    const int all = int(DataFileIndexes().size());
+    QCOMPARE(indexes(), all);
+    for (const IndexDef& ix : DataFileIndexes())
+        QVERIFY(SqlExec(DataDb(), "drop index " + QuoteIdent(ix.name)));
+    QCOMPARE(indexes(), 0);
+    Updateテーブル();
+    QCOMPARE(indexes(), all);
+    // The look-ups by number use them.
+    QSqlQuery plan = SqlQuery(DataDb(), "explain query plan select * from 請求書 where 伝票番号 = 1 order by 伝票区分, 行番号");
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString();
+    QVERIFY2(detail.contains(QStringLiteral("請求書_伝票")), qPrintable(detail));
 }
 
 QTEST_GUILESS_MAIN(InvoiceStoreTest)
