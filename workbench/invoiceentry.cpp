@@ -196,6 +196,9 @@ void InvoicePage::setupGridEntry()
     Grid明細->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid明細->setTabKeyNavigation(false);
     Grid明細->verticalHeader()->hide();
+    // Twelve lines in view, as the page was drawn for.
+    Grid明細->verticalHeader()->setMinimumSectionSize(Twip(270));
+    Grid明細->verticalHeader()->setDefaultSectionSize(Twip(300));
     Grid明細->horizontalHeader()->setSectionsMovable(false);
     Grid明細->setWordWrap(false);
 
