@@ -13,6 +13,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/windows.h"
 #include "app/version.h"
+#include "printing/printpanel.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/settingspage.h"
@@ -55,6 +56,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     layoutInvoicePage();
     layoutHistoryPage();
     connectWindowButtons();
+    InstallPrintPanel(invoice);
 }
 
 MainWindow::~MainWindow() = default;
