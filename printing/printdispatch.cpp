@@ -43,7 +43,7 @@ qint16 GetLineNum請求明細()
 
 LaidOutReport PreparePrintRun(const PaperDef& paper, const InvoicePrintSource& s)
 {
-    Prn日付 = s.date.isValid() ? s.dateText : QString();
+    Prn日付 = s.date.isValid() ? s.dateText : QString("");  // a text, never Null
     Prn日付値 = s.date;
     Prn顧客情報 = s.顧客情報;
     Prn顧客名 = s.顧客名;

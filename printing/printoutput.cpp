@@ -22,9 +22,12 @@ QPageSize PageSizeOf(const LaidOutReport& r)
 int Flags(const DrawItem& i)
 {
     int f = 0;
+    // Blocks several lines tall wrap; one-line captions keep their spacing.
+    if (i.rect.height() >= 2 * 20 * (i.size > 0 ? i.size : 10))
+        f |= Qt::TextWordWrap;
     f |= i.hAlign == HAlign::Left ? Qt::AlignLeft : i.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
     f |= i.vAlign == VAlign::Top ? Qt::AlignTop : i.vAlign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
-    return f | Qt::TextWordWrap;
+    return f;
 }
 
 void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
