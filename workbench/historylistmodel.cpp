@@ -10,27 +10,53 @@ HistoryListModel::HistoryListModel(QObject* parent) : QAbstractTableModel(parent
 void HistoryListModel::refresh()
 {
     beginResetModel();
-    rows_.clear();
-    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select rowid, 伝票番号, 日付, 顧客名, 件名, チェック from w履歴リスト "
-                                                    "order by rowid"));
-    while (q.next()) {
-        Row r;
-        r.rowid = q.value(0).toLongLong();
-        r.number = q.value(1);
-        r.date = q.value(2);
-        r.customer = q.value(3);
-        r.subject = q.value(4);
-        r.marked = BoolFromDb(q.value(5));
-        rows_.push_back(std::move(r));
-    }
+    rowids_.clear();
+    blocks_.clear();
+    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select rowid from w履歴リスト order by rowid"));
+    while (q.next())
+        rowids_.push_back(q.value(0).toLongLong());
+    blocks_.resize((rowids_.size() + BlockSize - 1) / BlockSize);
     endResetModel();
+}
+
+const HistoryListModel::Row* HistoryListModel::row(int r) const
+{
+    if (r < 0 || r >= int(rowids_.size()))
+        return nullptr;
+    std::vector<Row>& block = blocks_[r / BlockSize];
+    if (block.empty()) {
+        const int first = r / BlockSize * BlockSize;
+        const int last = std::min(int(rowids_.size()), first + BlockSize) - 1;
+        block.resize(last - first + 1);
+        QSqlQuery q = SqlQuery(WorkDb(),
+                               QStringLiteral("select rowid, 伝票番号, 日付, 顧客名, 件名, チェック from w履歴リスト "
+                                              "where rowid between ? and ? order by rowid"),
+                               {rowids_[first], rowids_[last]});
+        int i = first;
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            while (i <= last && rowids_[i] < id)
+                ++i;
+            if (i > last)
+                break;
+            if (rowids_[i] != id)
+                continue;
+            Row& row = block[i - first];
+            row.number = q.value(1);
+            row.date = q.value(2);
+            row.customer = q.value(3);
+            row.subject = q.value(4);
+            row.marked = BoolFromDb(q.value(5));
+        }
+    }
+    return &block[r % BlockSize];
 }
 
 void HistoryListModel::setDateFormat(const QString& format)
 {
     dateFormat_ = format;
-    if (!rows_.empty())
-        emit dataChanged(index(0, 2), index(int(rows_.size()) - 1, 2));
+    if (!rowids_.empty())
+        emit dataChanged(index(0, 2), index(int(rowids_.size()) - 1, 2));
 }
 
 void HistoryListModel::setCaptions(const QStringList& captions)
@@ -41,34 +67,37 @@ void HistoryListModel::setCaptions(const QStringList& captions)
 
 QString HistoryListModel::numberText(int row) const
 {
-    if (row < 0 || row >= int(rows_.size()) || rows_[row].number.isNull())
-        return QString();
-    return rows_[row].number.toString();
+    const Row* r = this->row(row);
+    return !r || r->number.isNull() ? QString() : r->number.toString();
 }
 
-bool HistoryListModel::isMarked(int row) const { return row >= 0 && row < int(rows_.size()) && rows_[row].marked; }
+bool HistoryListModel::isMarked(int row) const
+{
+    const Row* r = this->row(row);
+    return r && r->marked;
+}
 
 bool HistoryListModel::setMarked(int row, bool marked)
 {
-    if (row < 0 || row >= int(rows_.size()))
+    const Row* r = this->row(row);
+    if (!r || !SqlExec(WorkDb(), QStringLiteral("update w履歴リスト set チェック = ? where rowid = ?"),
+                       {BoolToDb(marked), rowids_[row]}))
         return false;
-    if (!SqlExec(WorkDb(), QStringLiteral("update w履歴リスト set チェック = ? where rowid = ?"),
-                 {BoolToDb(marked), rows_[row].rowid}))
-        return false;
-    rows_[row].marked = marked;
+    const_cast<Row*>(r)->marked = marked;
     emit dataChanged(index(row, 0), index(row, 0));
     return true;
 }
 
-int HistoryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int HistoryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rowids_.size()); }
 
 int HistoryListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 5; }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(rows_.size()))
+    const Row* row = index.isValid() ? this->row(index.row()) : nullptr;
+    if (!row)
         return {};
-    const Row& r = rows_[index.row()];
+    const Row& r = *row;
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment((index.column() <= 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
     if (index.column() == 0)

@@ -30,11 +30,14 @@ public:
 
 private:
     struct Row {
-        qint64 rowid = 0;
         QVariant number, date, customer, subject;
         bool marked = false;
     };
-    std::vector<Row> rows_;
+    // Rows are read in blocks as the grid shows them: a long list opens at once.
+    static constexpr int BlockSize = 256;
+    const Row* row(int r) const;
+    std::vector<qint64> rowids_;
+    mutable std::vector<std::vector<Row>> blocks_;
     QString dateFormat_ = QStringLiteral("yyyy/mm/dd");
     QStringList captions_;
 };

@@ -32,11 +32,19 @@ struct InvoicePage::EntryState : QObject {
     LinesModel* model = nullptr;
     LineDelegate* delegate = nullptr;
     CustomerLookupRecord customer;
+    int lastRate = -1;  // tax rate of the last totals run
 };
 
 namespace {
 
 void Warn(const QString& text) { ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), text); }
+
+// From inside a cell commit: a box shown there would take the focus from the
+// editor while it is being committed and commit it a second time.
+void WarnLater(const QString& text)
+{
+    QTimer::singleShot(0, qApp, [text] { Warn(text); });
+}
 
 bool IsKey(QEvent* e, std::initializer_list<int> keys)
 {
@@ -75,170 +83,210 @@ LinesModel* InvoicePage::linesModel()
 {
     if (!entry_) {
         entry_ = new EntryState(this);
-        auto* model = new LinesModel(entry_);
-        auto* delegate = new LineDelegate(entry_);
-        entry_->model = model;
-        entry_->delegate = delegate;
-        model->setEditHandler([this](int row, int column, const QString& text) {
-            LinesModel* m = entry_->model;
-            EntryLine line = m->line(row);
-            CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
-            const CellEditResult r = ApplyCellEdit(line, column, text, s, SeekProduct);
-            if (!r.message.isEmpty())
-                Warn(r.message);
-            if (!r.accepted)
-                return false;
-            if (!m->setLine(row, line)) {
-                Warn(QStringLiteral("明細行を書き込めませんでした。"));
-                return false;
-            }
-            if (r.linesChanged)
-                g明細変更 = true;
-            if (!r.unitToRegister.isEmpty() && RegisterCodeName(QStringLiteral("単位"), r.unitToRegister))
-                Read単位();
-            if (r.stayInColumn) {
-                // Out of range: the cell is emptied and the cursor stays in it.
-                QPointer<QTableView> grid = Grid明細;
-                QTimer::singleShot(0, this, [grid, row, column] {
-                    if (!grid || !grid->model())
-                        return;
-                    grid->setCurrentIndex(grid->model()->index(row, column));
-                    grid->setProperty("stayInColumn", false);
-                });
-                Grid明細->setProperty("stayInColumn", true);
-            }
-            Calc明細();
-            return true;
-        });
-        delegate->onPick = [this](int row, const PickedProduct& pick) {
-            LinesModel* m = entry_->model;
-            EntryLine line = m->line(row);
-            CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
-            const CellEditResult r = ApplyProductPick(line, pick, s);
-            if (!r.message.isEmpty())
-                Warn(r.message);
-            if (!r.accepted || !m->setLine(row, line))
-                return;
-            if (r.linesChanged) {
-                g明細変更 = true;
-                Calc明細();
-            }
-            QPointer<QTableView> grid = Grid明細;
-            QTimer::singleShot(0, this, [grid, row] {
-                if (grid && grid->model())
-                    grid->setCurrentIndex(grid->model()->index(row, Col数量));
-            });
-        };
-        delegate->onEnter = [this](int row, int column) {
-            if (Grid明細->property("stayInColumn").toBool()) {
-                Grid明細->setProperty("stayInColumn", false);
-                return;
-            }
-            int nextRow = row;
-            int nextColumn = column + 1;
-            if (column >= Col金額) {
-                nextRow = qMin(row + 1, LineCount - 1);
-                nextColumn = Col品名;
-            }
-            Grid明細->setCurrentIndex(entry_->model->index(nextRow, nextColumn));
-            Grid明細->setFocus();
-        };
-
-        Grid明細->setModel(model);
-        Grid明細->setItemDelegate(delegate);
-        Grid明細->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-        Grid明細->setSelectionMode(QAbstractItemView::SingleSelection);
-        Grid明細->setSelectionBehavior(QAbstractItemView::SelectItems);
-        Grid明細->setTabKeyNavigation(false);
-        Grid明細->verticalHeader()->hide();
-        Grid明細->horizontalHeader()->setSectionsMovable(false);
-        Grid明細->setWordWrap(false);
-
-        // Enter outside an editor: next column, from 金額 to 品名 of the next line.
-        new EventHook(Grid明細, [this](QObject*, QEvent* e) {
-            if (e->type() == QEvent::FocusIn)
-                SetImeOpen(Grid明細, Grid明細->currentIndex().column() == Col品名 ||
-                                         Grid明細->currentIndex().column() == Col単位);
-            if (!IsEnter(e) || OpenEditor(Grid明細))
-                return false;
-            const QModelIndex cur = Grid明細->currentIndex();
-            if (!cur.isValid())
-                return false;
-            Grid明細->setProperty("stayInColumn", false);
-            entry_->delegate->onEnter(cur.row(), cur.column());
-            return true;
-        });
-        connect(Grid明細->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex& cur) {
-                    SetImeOpen(Grid明細, cur.column() == Col品名 || cur.column() == Col単位);
-                });
-
-        // Header fields: Enter, Down and Up move the focus.
-        auto move = [](QWidget* w, QWidget* onEnter, QWidget* onDown, QWidget* onUp) {
-            new EventHook(w, [onEnter, onDown, onUp](QObject*, QEvent* e) {
-                QWidget* target = IsEnter(e)                    ? onEnter
-                                  : IsKey(e, {Qt::Key_Down})    ? onDown
-                                  : IsKey(e, {Qt::Key_Up})      ? onUp
-                                                                : nullptr;
-                if (!target)
-                    return false;
-                target->setFocus(Qt::TabFocusReason);
-                return true;
-            });
-        };
-        move(txtNo, dt日付, nullptr, nullptr);
-        move(dt日付, txt顧客情報, txt顧客情報, txtNo);
-        move(cmb顧客名, cmb敬称, cmb敬称, txt顧客情報);
-        move(cmb敬称, txt件名, txt件名, cmb顧客名);
-        new EventHook(txt件名, [this](QObject*, QEvent* e) {
-            if (IsKey(e, {Qt::Key_Up})) {
-                cmb敬称->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            if (!IsEnter(e) && !IsKey(e, {Qt::Key_Down}))
-                return false;
-            const int row = qMax(0, Grid明細->currentIndex().row());
-            Grid明細->setCurrentIndex(entry_->model->index(row, Col品名));
-            Grid明細->setFocus(Qt::TabFocusReason);
-            return true;
-        });
-        new EventHook(cmb顧客名, [this](QObject*, QEvent* e) {
-            if (IsLeave(e))
-                Seek顧客情報();
-            return false;
-        });
-
-        connect(cmdクリア, &QPushButton::clicked, this, [this] {
-            CommitGridEdit();
-            Clear請求書(true);
-            txtNo->setFocus();
-        });
-        connect(cmd顧客参照, &QPushButton::clicked, this, [this] {
-            CommitGridEdit();
-            // No component installed: nothing happens but the focus.
-            const std::optional<QString> name = RunCustomerSearch(DataFilePath);
-            if (name && !name->isEmpty())
-                cmb顧客名->setEditText(*name);
-            cmb顧客名->setFocus(Qt::OtherFocusReason);
-        });
-        connect(cmd郵便, &QPushButton::clicked, this, [this] {
-            CommitGridEdit();
-            PostalResult found;
-            if (!RunPostalSearch(window(), &found) || found.code.isEmpty())
-                return;
-            // A typed or looked-up address block is never overwritten.
-            if (!txt顧客情報->toPlainText().isEmpty())
-                return;
-            txt顧客情報->setPlainText(PostalAddressBlock(found));
-        });
-        connect(cmd小計, &QPushButton::clicked, this, [this] { Create小計(); });
-        connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });
-        connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
-        cmd行挿入->setToolTip(QStringLiteral("明細行のフォーカスのある行に空白行を１行挿入します。"));
-        model->refresh();
+        entry_->model = new LinesModel(entry_);
+        entry_->delegate = new LineDelegate(entry_);
+        setupGridEntry();
+        setupHeaderEntry();
+        entry_->model->refresh();
     }
     return entry_->model;
+}
+
+// The grid over w明細: edits, drop-downs, Enter and Tab, the input method.
+void InvoicePage::setupGridEntry()
+{
+    LinesModel* model = entry_->model;
+    LineDelegate* delegate = entry_->delegate;
+    model->setEditHandler([this](int row, int column, const QString& text) {
+        LinesModel* m = entry_->model;
+        EntryLine line = m->line(row);
+        CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
+        const CellEditResult r = ApplyCellEdit(line, column, text, s, SeekProduct);
+        // A refused or out-of-range entry keeps the cursor in its cell.
+        auto stay = [this, row, column] {
+            Grid明細->setProperty("stayInColumn", true);
+            QPointer<QTableView> grid = Grid明細;
+            QTimer::singleShot(0, this, [grid, row, column] {
+                if (!grid || !grid->model())
+                    return;
+                grid->setCurrentIndex(grid->model()->index(row, column));
+                grid->setProperty("stayInColumn", false);
+            });
+        };
+        if (!r.message.isEmpty())
+            WarnLater(r.message);
+        if (!r.accepted) {
+            stay();
+            return false;
+        }
+        if (!m->setLine(row, line)) {
+            WarnLater(QStringLiteral("明細行を書き込めませんでした。"));
+            stay();
+            return false;
+        }
+        if (r.linesChanged)
+            g明細変更 = true;
+        if (!r.unitToRegister.isEmpty() && RegisterCodeName(QStringLiteral("単位"), r.unitToRegister))
+            Read単位();
+        if (r.stayInColumn)
+            stay();
+        Calc明細();
+        return true;
+    });
+    delegate->onPick = [this](int row, const PickedProduct& pick) {
+        LinesModel* m = entry_->model;
+        EntryLine line = m->line(row);
+        CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
+        const CellEditResult r = ApplyProductPick(line, pick, s);
+        if (!r.message.isEmpty())
+            WarnLater(r.message);
+        if (!r.accepted || !m->setLine(row, line))
+            return;
+        if (r.linesChanged) {
+            g明細変更 = true;
+            Calc明細();
+        }
+        QPointer<QTableView> grid = Grid明細;
+        QTimer::singleShot(0, this, [grid, row] {
+            if (grid && grid->model())
+                grid->setCurrentIndex(grid->model()->index(row, Col数量));
+        });
+    };
+    delegate->onEnter = [this](int row, int column) {
+        if (Grid明細->property("stayInColumn").toBool()) {
+            Grid明細->setProperty("stayInColumn", false);
+            return;
+        }
+        int nextRow = row;
+        int nextColumn = column + 1;
+        if (column >= Col金額) {
+            nextRow = qMin(row + 1, LineCount - 1);
+            nextColumn = Col品名;
+        }
+        Grid明細->setCurrentIndex(entry_->model->index(nextRow, nextColumn));
+        Grid明細->setFocus();
+    };
+
+    delegate->onTab = [this](bool forward) {
+        // Tab leaves the grid for the next control, as outside an editor.
+        QWidget* w = Grid明細;
+        for (int guard = 0; guard < 500; ++guard) {
+            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == Grid明細)
+                return;
+            if (!Grid明細->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return;
+            }
+        }
+    };
+    // The tax rate follows the date: a date of another rate recomputes the totals.
+    connect(dt日付, &DateBox::dateEdited, this, [this] {
+        const QDate d = dt日付->date();
+        if (entry_->lastRate >= 0 && d.isValid() && TaxRatePercent(d) != entry_->lastRate)
+            Calc明細();
+    });
+
+    Grid明細->setModel(model);
+    Grid明細->setItemDelegate(delegate);
+    Grid明細->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    Grid明細->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid明細->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid明細->setTabKeyNavigation(false);
+    Grid明細->verticalHeader()->hide();
+    // Twelve lines in view, as the page was drawn for.
+    Grid明細->verticalHeader()->setMinimumSectionSize(Twip(270));
+    Grid明細->verticalHeader()->setDefaultSectionSize(Twip(300));
+    Grid明細->horizontalHeader()->setSectionsMovable(false);
+    Grid明細->setWordWrap(false);
+
+    // Enter outside an editor: next column, from 金額 to 品名 of the next line.
+    new EventHook(Grid明細, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::FocusIn)
+            SetImeOpen(Grid明細, Grid明細->currentIndex().column() == Col品名 ||
+                                     Grid明細->currentIndex().column() == Col単位);
+        if (!IsEnter(e) || OpenEditor(Grid明細))
+            return false;
+        const QModelIndex cur = Grid明細->currentIndex();
+        if (!cur.isValid())
+            return false;
+        Grid明細->setProperty("stayInColumn", false);
+        entry_->delegate->onEnter(cur.row(), cur.column());
+        return true;
+    });
+    connect(Grid明細->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur) {
+                SetImeOpen(Grid明細, cur.column() == Col品名 || cur.column() == Col単位);
+            });
+}
+
+// Header fields and the page's buttons.
+void InvoicePage::setupHeaderEntry()
+{
+    // Header fields: Enter, Down and Up move the focus.
+    auto move = [](QWidget* w, QWidget* onEnter, QWidget* onDown, QWidget* onUp) {
+        new EventHook(w, [onEnter, onDown, onUp](QObject*, QEvent* e) {
+            QWidget* target = IsEnter(e)                    ? onEnter
+                              : IsKey(e, {Qt::Key_Down})    ? onDown
+                              : IsKey(e, {Qt::Key_Up})      ? onUp
+                                                            : nullptr;
+            if (!target)
+                return false;
+            target->setFocus(Qt::TabFocusReason);
+            return true;
+        });
+    };
+    move(txtNo, dt日付, nullptr, nullptr);
+    move(dt日付, txt顧客情報, txt顧客情報, txtNo);
+    move(cmb顧客名, cmb敬称, cmb敬称, txt顧客情報);
+    move(cmb敬称, txt件名, txt件名, cmb顧客名);
+    new EventHook(txt件名, [this](QObject*, QEvent* e) {
+        if (IsKey(e, {Qt::Key_Up})) {
+            cmb敬称->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (!IsEnter(e) && !IsKey(e, {Qt::Key_Down}))
+            return false;
+        const int row = qMax(0, Grid明細->currentIndex().row());
+        Grid明細->setCurrentIndex(entry_->model->index(row, Col品名));
+        Grid明細->setFocus(Qt::TabFocusReason);
+        return true;
+    });
+    new EventHook(cmb顧客名, [this](QObject*, QEvent* e) {
+        if (IsLeave(e))
+            Seek顧客情報();
+        return false;
+    });
+
+    connect(cmdクリア, &QPushButton::clicked, this, [this] {
+        CommitGridEdit();
+        Clear請求書(true);
+        txtNo->setFocus();
+    });
+    connect(cmd顧客参照, &QPushButton::clicked, this, [this] {
+        CommitGridEdit();
+        // No component installed: nothing happens but the focus.
+        const std::optional<QString> name = RunCustomerSearch(DataFilePath);
+        if (name && !name->isEmpty())
+            cmb顧客名->setEditText(*name);
+        cmb顧客名->setFocus(Qt::OtherFocusReason);
+    });
+    connect(cmd郵便, &QPushButton::clicked, this, [this] {
+        CommitGridEdit();
+        PostalResult found;
+        if (!RunPostalSearch(window(), &found) || found.code.isEmpty())
+            return;
+        // A typed or looked-up address block is never overwritten.
+        if (!txt顧客情報->toPlainText().isEmpty())
+            return;
+        txt顧客情報->setPlainText(PostalAddressBlock(found));
+    });
+    connect(cmd小計, &QPushButton::clicked, this, [this] { Create小計(); });
+    connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });
+    connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
+    cmd行挿入->setToolTip(QStringLiteral("明細行のフォーカスのある行に空白行を１行挿入します。"));
 }
 
 void InvoicePage::FormInit明細()
@@ -357,6 +405,7 @@ void InvoicePage::Calc明細()
                        : Services().today ? Services().today()
                                           : QDate::currentDate();
     const InvoiceTotals t = ComputeTotals(stored.lines, cmb顧客税区分->text(), taxRounding, date);
+    entry_->lastRate = TaxRatePercent(date);
     auto show = [](NumberBox* box, const std::optional<qint64>& v) {
         box->setValue(v ? QVariant(double(*v)) : QVariant());
     };

@@ -122,6 +122,8 @@ public:
     LinesModel* linesModel();
     struct EntryState;
     EntryState* entry_ = nullptr;
+    void setupGridEntry();
+    void setupHeaderEntry();
 
     // --- storing, reading, stepping and deleting ---
     // Connects the register, delete and step buttons and the leave of txtNo.

@@ -53,6 +53,7 @@ void InvoicePage::cmd登録_Click()
 {
     if (storeBusy)
         return;
+    CommitGridEdit();
     if (!EntryCheck()) {
         CnEntryMsg->hide();
         return;
@@ -158,11 +159,8 @@ void InvoicePage::Read請求書()
         CnEntryMsg->hide();
         return;
     }
-    EntryLines lines = ReadInvoiceLines(*number);
-    if (lines.size() > size_t(LineCount))
-        lines.resize(LineCount);
     QString error;
-    if (!WriteLines(lines, &error))
+    if (!LoadInvoiceLinesIntoWork(*number, &error))
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
                 QStringLiteral("請求書 %1 の明細を読み込めませんでした。\n%2").arg(*number).arg(error));
     g明細変更 = false;
@@ -207,7 +205,10 @@ void InvoicePage::Step伝票(int delta)
 
 void InvoicePage::Delete請求書()
 {
-    if (storeBusy || txtNo->text().isEmpty())
+    if (storeBusy)
+        return;
+    CommitGridEdit();
+    if (txtNo->text().isEmpty())
         return;
     const auto number = ParseInvoiceNumber(txtNo->text());
     if (!number) {

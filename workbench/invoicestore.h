@@ -60,6 +60,11 @@ bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
 // rows: a subtotal line without quantity, unit and price.
 EntryLines ReadInvoiceLines(qint32 number);
 
+// Puts the stored lines of a number into w明細 as Read請求書 does: into rows
+// 1, 2, ... in their stored order (gaps close up), a subtotal line without
+// quantity, unit and price, up to 99 lines; the other rows empty.
+bool LoadInvoiceLinesIntoWork(qint32 number, QString* error = nullptr);
+
 // Deletes the stored invoices of the numbers in one transaction.
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error = nullptr);
 

@@ -138,6 +138,13 @@ bool LineDelegate::eventFilter(QObject* object, QEvent* event)
                 onEnter(row, column);
             return true;
         }
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (onTab)
+                onTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -25,6 +25,8 @@ public:
     std::function<void(int row, const PickedProduct&)> onPick;
     // Enter pressed in the editor of a cell, after the cell was committed.
     std::function<void(int row, int column)> onEnter;
+    // Tab or Backtab in an editor, after the cell was committed: leave the grid.
+    std::function<void(bool forward)> onTab;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;

@@ -84,6 +84,12 @@ bool OpenDataStore(QString* error)
         CloseDatabase(DataConnection);
         return false;
     }
+    // A write-ahead log: a commit waits for one flush instead of three, and
+    // stays as durable. The work tables are refilled for every operation, so
+    // their commits need not wait for the disk at all.
+    SqlExec(DataDb(), QStringLiteral("pragma main.journal_mode = wal"));
+    SqlExec(WorkDb(), QStringLiteral("pragma main.journal_mode = wal"));
+    SqlExec(WorkDb(), QStringLiteral("pragma main.synchronous = normal"));
     if (!AttachDataFile(error)) {
         CloseDataStore();
         return false;

@@ -284,7 +284,9 @@ const std::vector<IndexDef>& DataFileIndexes()
         {QStringLiteral("請求書ヘッダ_伝票番号"), QStringLiteral("請求書ヘッダ"), {QStringLiteral("伝票番号")}},
         {QStringLiteral("請求書ヘッダ_顧客名"), QStringLiteral("請求書ヘッダ"),
          {QStringLiteral("顧客名"), QStringLiteral("日付")}},
-        {QStringLiteral("請求書ヘッダ_日付"), QStringLiteral("請求書ヘッダ"), {QStringLiteral("日付")}},
+        // Covers the history list by date: no look-up of the rows themselves.
+        {QStringLiteral("請求書ヘッダ_日付"), QStringLiteral("請求書ヘッダ"),
+         {QStringLiteral("日付"), QStringLiteral("伝票番号"), QStringLiteral("顧客名"), QStringLiteral("件名")}},
         {QStringLiteral("顧客マスタ_顧客名"), QStringLiteral("顧客マスタ"), {QStringLiteral("顧客名")}},
         {QStringLiteral("商品マスタ_品名"), QStringLiteral("商品マスタ"), {QStringLiteral("品名")}},
     };

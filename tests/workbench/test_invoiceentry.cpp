@@ -304,6 +304,14 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     QCOMPARE(page_->num消費税->value().toDouble(), 21.0);  // 450 × 5 / 105 = 21.43
     QVERIFY(msgs_->shown.isEmpty());
 
+    // Tab commits the cell and leaves the grid.
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(5, Col品名));
+    TypeText(grid, "x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(*model->line(5).品名, QStringLiteral("x"));
+    QVERIFY(QApplication::focusWidget() != grid && !grid->isAncestorOf(QApplication::focusWidget()));
+
     // The product window's choice: empty values leave the line's own, cursor to 数量.
     grid->setCurrentIndex(model->index(4, Col品名));
     page_->Put商品("ノート", "", 150, false, "", "文具");
@@ -326,6 +334,15 @@ void InvoiceEntryTest::subtotalAndLineCommands()
     QVERIFY(WriteLines(lines));
     p->Calc明細();
     QCOMPARE(p->num税抜計->value().toDouble(), 1000.0);
+    QCOMPARE(p->num消費税->value().toDouble(), 50.0);
+    // A date of another rate recomputes the tax at once.
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    p->dt日付->setFocus();
+    p->dt日付->setText("2019年10月01日");
+    QTest::keyClick(p->dt日付, Qt::Key_Return);
+    QCOMPARE(p->dt日付->date(), QDate(2019, 10, 1));
+    QCOMPARE(p->num消費税->value().toDouble(), 100.0);
+    QCOMPARE(p->num合計->value().toDouble(), 1100.0);
 
     QTableView* grid = p->Grid明細;
     grid->setCurrentIndex(model->index(0, Col品名));
@@ -341,6 +358,16 @@ void InvoiceEntryTest::subtotalAndLineCommands()
     QCOMPARE(p->num税抜計->value().toDouble(), 1000.0);  // subtotals never count
     QCOMPARE(grid->currentIndex().row(), 2);
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), LineCount);
+
+    // Typing into a subtotal line: one notice, the line unchanged, the cursor stays.
+    const int before = msgs_->shown.size();
+    typeCell(2, Col数量, "5");
+    QTRY_COMPARE(msgs_->shown.size(), before + 1);
+    QCOMPARE(msgs_->lastText(), QStringLiteral("小計行は変更できません。行削除してください。"));
+    QVERIFY(!model->line(2).数量);
+    QTRY_COMPARE(grid->currentIndex(), model->index(2, Col数量));
+    QTest::qWait(20);
+    QCOMPARE(msgs_->shown.size(), before + 1);
 
     // Delete line 1: the subtotal moves up and sums line 1 only.
     grid->setCurrentIndex(model->index(0, Col品名));

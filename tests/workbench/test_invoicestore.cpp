@@ -1,4 +1,6 @@
 #include "app/datastore/db.h"
+#include "app/datastore/schema.h"
+#include "app/datastore/upgrade.h"
 #include "support/testsupport.h"
 #include "workbench/invoicestore.h"
 #include "workbench/linestore.h"
@@ -75,6 +77,7 @@ private slots:
     void historyFilters_data();
     void historyFilters();
     void deleteMarkedHistory();
+    void upgradeAddsMissingIndexes();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -172,14 +175,28 @@ void InvoiceStoreTest::storeAndReadBack()
     QCOMPARE(*lines[3].金額, 301);
 
     // Into the work table: rows 1 .. 4, the rest empty.
-    QVERIFY(WriteLines(lines));
+    QVERIFY(LoadInvoiceLinesIntoWork(42));
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) || '/' || min(行番号) || '/' || max(行番号) from w明細").toString(),
+             QStringLiteral("99/1/99"));
     const StoredLines work = ReadLines();
     QVERIFY(work.ok);
     QCOMPARE(*work.lines[0].品名, QStringLiteral("りんご"));
     QVERIFY(!work.lines[1].hasData());
     QCOMPARE(*work.lines[2].品名, QStringLiteral("It's"));
-    QVERIFY(work.lines[3].小計);
+    QVERIFY(work.lines[3].小計 && !work.lines[3].数量 && !work.lines[3].単位 && !work.lines[3].単価);
+    QCOMPARE(*work.lines[3].金額, 301);
     QVERIFY(!work.lines[4].hasData());
+    // Stored numbers with gaps close up; a subtotal line stored with a quantity loses it.
+    QVERIFY(SqlExec(DataDb(), "update 請求書 set 行番号 = 行番号 * 10 + 5, 数量 = 3 where 伝票番号 = 42"));
+    QVERIFY(LoadInvoiceLinesIntoWork(42));
+    const StoredLines again = ReadLines();
+    QCOMPARE(*again.lines[2].品名, QStringLiteral("It's"));
+    QVERIFY(again.lines[3].小計 && !again.lines[3].数量);
+    QCOMPARE(*again.lines[0].数量, 3.0);
+    // A number with no lines: 99 empty rows.
+    QVERIFY(LoadInvoiceLinesIntoWork(4242));
+    QVERIFY(!ReadLines().lines[0].hasData());
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), 99);
     // The unit went into the unit list.
     QCOMPARE(Count("select count(*) from コードマスタ where kcode = '単位' and sname = '箱'"), 1);
 }
@@ -411,6 +428,26 @@ void InvoiceStoreTest::deleteMarkedHistory()
     QCOMPARE(SqlScalar(DataDb(), "select group_concat(伝票番号) from 請求書ヘッダ").toString(), QStringLiteral("1,3"));
     QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 in (2, 4)"), 0);
     QCOMPARE(SqlScalar(WorkDb(), "select group_concat(伝票番号) from w履歴リスト").toString(), QStringLiteral("1,3"));
+}
+
+void InvoiceStoreTest::upgradeAddsMissingIndexes()
+{
+    auto indexes = [] {
+        return SqlScalar(DataDb(), "select count(*) from sqlite_master where type = 'index' and sql is not null").toInt();
+    };
+    const int all = int(DataFileIndexes().size());
+    QCOMPARE(indexes(), all);
+    for (const IndexDef& ix : DataFileIndexes())
+        QVERIFY(SqlExec(DataDb(), "drop index " + QuoteIdent(ix.name)));
+    QCOMPARE(indexes(), 0);
+    Updateテーブル();
+    QCOMPARE(indexes(), all);
+    // The look-ups by number use them.
+    QSqlQuery plan = SqlQuery(DataDb(), "explain query plan select * from 請求書 where 伝票番号 = 1 order by 伝票区分, 行番号");
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString();
+    QVERIFY2(detail.contains(QStringLiteral("請求書_伝票")), qPrintable(detail));
 }
 
 QTEST_GUILESS_MAIN(InvoiceStoreTest)

@@ -250,6 +250,23 @@ void StorePagesTest::deleteInvoice()
     QCOMPARE(page()->txtNo->text(), QStringLiteral("8"));
     QCOMPARE(page()->cmb顧客名->currentText(), QString());
 
+    // A number with nothing stored: asked, nothing deleted, the page cleared.
+    StoreDirect(3, QStringLiteral("三"), QDate(2024, 1, 1), QStringLiteral("品"));
+    page()->txtNo->setText("5");
+    page()->cmb顧客名->setEditText(QStringLiteral("書きかけ"));
+    msgs_->answers = {true};
+    page()->cmd削除->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral("伝票 5 を削除します。よろしいですか"));
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 1);
+    QCOMPARE(page()->cmb顧客名->currentText(), QString());
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("8"));
+
+    // A number that is not one is refused before anything is asked.
+    page()->txtNo->setText("3 or 1=1");
+    page()->cmd削除->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral("伝票番号には数字以外使用できません"));
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 1);
+
     // An empty box does nothing.
     msgs_->shown.clear();
     page()->txtNo->clear();

@@ -1,0 +1,453 @@
+// Times the invoice store, read, step and history at 100,000 stored invoices
+// and compares each with the same statements run on the SQLite C API alone.
+//   bench_invoices [--folder DIR] [--runs N] [--invoices N]
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "app/datastore/schema.h"
+#include "workbench/historylistmodel.h"
+#include "workbench/invoicestore.h"
+#include "workbench/linestore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Customers = 5000;
+constexpr int Products = 2000;
+
+QString CustomerName(int i) { return QStringLiteral("顧客%1").arg(i, 5, 10, QChar('0')); }
+QString ProductName(int i) { return QStringLiteral("商品%1").arg(i, 5, 10, QChar('0')); }
+QString UnitName(int i) { return QStringLiteral("単位%1").arg(i % 8); }
+
+// A thin statement wrapper for the C API side.
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare: %s\n  %s\n", sqlite3_errmsg(db), sql);
+            std::exit(2);
+        }
+    }
+    ~Stmt() { sqlite3_finalize(s); }
+    Stmt& text(int i, const QByteArray& v)
+    {
+        sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& text(int i, const QString& v) { return text(i, v.toUtf8()); }
+    Stmt& integer(int i, qint64 v)
+    {
+        sqlite3_bind_int64(s, i, v);
+        return *this;
+    }
+    Stmt& real(int i, double v)
+    {
+        sqlite3_bind_double(s, i, v);
+        return *this;
+    }
+    Stmt& null(int i)
+    {
+        sqlite3_bind_null(s, i);
+        return *this;
+    }
+    bool step() { return sqlite3_step(s) == SQLITE_ROW; }
+    void run()
+    {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    void reset()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "exec: %s\n  %s\n", err, sql);
+        std::exit(2);
+    }
+}
+
+QString DateOf(int dayIndex) { return QDate(2015, 1, 1).addDays(dayIndex).toString(Qt::ISODate); }
+
+// The data file: customers, products, unit slots and the stored invoices.
+void Populate(const QString& path, int invoices)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    Exec(db, "pragma synchronous = off");
+    Exec(db, "begin");
+    QRandomGenerator rng(20240501);
+    {
+        Stmt c(db, "insert into 顧客マスタ (顧客名, 顧客情報, ふりがな, 敬称, 税区分) values (?, ?, ?, '様', '外税')");
+        for (int i = 0; i < Customers; ++i)
+            c.text(1, CustomerName(i)).text(2, QStringLiteral("〒100-0001\n東京都千代田区%1").arg(i)).text(3, QStringLiteral("こきゃく%1").arg(i)).run();
+        Stmt p(db, "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, 0, ?)");
+        for (int i = 0; i < Products; ++i)
+            p.text(1, ProductName(i)).text(2, UnitName(i)).real(3, 100 + i).text(4, QStringLiteral("しょうひん%1").arg(i)).run();
+        Stmt u(db, "insert into コードマスタ (kcode, code, sname) values ('単位', ?, ?)");
+        for (int i = 0; i < 30; ++i) {
+            u.text(1, QString::number(i + 1));
+            if (i < 8)
+                u.text(2, UnitName(i));
+            else
+                u.null(2);
+            u.run();
+        }
+        Stmt h(db, "insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 顧客情報, 敬称, 件名, 税抜計, 消費税, 合計, 請求金額, 税区分) "
+                   "values (?, ?, ?, '住所', '様', ?, ?, ?, ?, ?, '外税')");
+        Stmt l(db, "insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計) "
+                   "values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
+        const int days = QDate(2015, 1, 1).daysTo(QDate(2024, 12, 31)) + 1;
+        for (int n = 1; n <= invoices; ++n) {
+            const QByteArray customer = CustomerName(rng.bounded(Customers)).toUtf8();
+            const QByteArray date = DateOf(rng.bounded(days)).toUtf8();
+            const int lines = 1 + rng.bounded(20);
+            qint64 total = 0;
+            for (int i = 0; i < lines; ++i) {
+                const int prod = rng.bounded(Products);
+                const int qty = 1 + rng.bounded(10);
+                total += qint64(qty) * (100 + prod);
+                l.integer(1, n).integer(2, i).text(3, customer).text(4, date).text(5, ProductName(prod)).real(6, qty)
+                    .text(7, UnitName(prod)).real(8, 100 + prod).integer(9, qint64(qty) * (100 + prod))
+                    .text(10, QStringLiteral("しょうひん%1").arg(prod)).run();
+            }
+            h.integer(1, n).text(2, date).text(3, customer).text(4, QStringLiteral("件名%1").arg(n)).integer(5, total)
+                .integer(6, total / 10).integer(7, total + total / 10).integer(8, total + total / 10).run();
+        }
+        Stmt c2(db, "update 自社情報 set 最大請求書番号 = ?");
+        c2.integer(1, invoices).run();
+        if (sqlite3_changes(db) == 0) {
+            Stmt c3(db, "insert into 自社情報 (最大請求書番号) values (?)");
+            c3.integer(1, invoices).run();
+        }
+    }
+    Exec(db, "commit");
+    Exec(db, "analyze");
+    sqlite3_close(db);
+}
+
+// ---- the floor: the statements of each operation on the C API ------------
+
+struct Floor {
+    sqlite3* data = nullptr;
+    sqlite3* work = nullptr;
+
+    void open(const QString& dataPath, const QString& workPath)
+    {
+        sqlite3_open_v2(QFile::encodeName(dataPath).constData(), &data, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(QFile::encodeName(workPath).constData(), &work, SQLITE_OPEN_READWRITE, nullptr);
+        // The settings OpenDataStore gives the work file.
+        Exec(work, "pragma main.journal_mode = wal");
+        Exec(work, "pragma main.synchronous = normal");
+        Stmt a(work, "attach database ? as data");
+        a.text(1, QFile::encodeName(dataPath)).run();
+    }
+    void close()
+    {
+        sqlite3_close(data);
+        sqlite3_close(work);
+    }
+
+    void store(const InvoiceHeader& h, const EntryLines& lines)
+    {
+        Exec(data, "begin");
+        {
+            Stmt find(data, "select rowid from 顧客マスタ where 顧客名 = ? order by rowid limit 1");
+            find.text(1, h.顧客名);
+            if (find.step()) {
+                const qint64 rowid = sqlite3_column_int64(find.s, 0);
+                find.reset();
+                Stmt up(data, "update 顧客マスタ set 顧客名 = ?, 顧客情報 = coalesce(nullif(?, ''), 顧客情報), "
+                              "敬称 = coalesce(nullif(?, ''), 敬称), 税区分 = coalesce(nullif(?, ''), 税区分) where rowid = ?");
+                up.text(1, h.顧客名).text(2, h.顧客情報).text(3, h.敬称).text(4, h.税区分).integer(5, rowid).run();
+            }
+        }
+        {
+            Stmt find(data, "select rowid from 商品マスタ where 品名 = ? order by rowid limit 1");
+            Stmt up(data, "update 商品マスタ set 品名 = ?, 単位 = coalesce(nullif(?, ''), 単位), 単価 = coalesce(?, 単価), "
+                          "非課税 = ?, ふりがな = coalesce(nullif(?, ''), ふりがな) where rowid = ?");
+            for (const EntryLine& l : lines) {
+                if (!l.品名 || l.小計 || (!l.数量 && !l.単価))
+                    continue;
+                find.text(1, l.品名->trimmed());
+                if (find.step()) {
+                    const qint64 rowid = sqlite3_column_int64(find.s, 0);
+                    find.reset();
+                    up.text(1, l.品名->trimmed()).text(2, l.単位.value_or(QString())).real(3, *l.単価).integer(4, 0)
+                        .text(5, l.ふりがな.value_or(QString())).integer(6, rowid).run();
+                } else {
+                    find.reset();
+                }
+            }
+        }
+        {
+            Stmt dh(data, "delete from 請求書ヘッダ where 伝票番号 = ?");
+            dh.integer(1, h.伝票番号).run();
+            Stmt dl(data, "delete from 請求書 where 伝票番号 = ?");
+            dl.integer(1, h.伝票番号).run();
+            Stmt ins(data, "insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 数量, 単位, 単価, 金額, 非課税, "
+                           "ふりがな, 小計) values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            const QByteArray customer = h.顧客名.toUtf8();
+            const QByteArray date = h.日付.toString(Qt::ISODate).toUtf8();
+            QStringList units;
+            for (int i = 0; i < int(lines.size()); ++i) {
+                const EntryLine& l = lines[i];
+                ins.integer(1, h.伝票番号).integer(2, i).text(3, customer).text(4, date).text(5, l.品名->trimmed())
+                    .real(6, *l.数量).text(7, *l.単位).real(8, *l.単価).integer(9, *l.金額).integer(10, 0)
+                    .text(11, *l.ふりがな).integer(12, 0).run();
+                if (!units.contains(*l.単位))
+                    units << *l.単位;
+            }
+            Stmt code(data, "select rowid, sname from コードマスタ where kcode = ? order by code");
+            for (const QString& u : units) {
+                code.text(1, QStringLiteral("単位"));
+                while (code.step()) {
+                    if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(code.s, 1))) == u)
+                        break;
+                }
+                code.reset();
+            }
+            Stmt head(data, "insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 顧客情報, 敬称, メモ, 件名, 消費税, 税抜計, 合計, "
+                            "請求金額, 税区分) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            head.integer(1, h.伝票番号).text(2, date).text(3, customer).text(4, h.顧客情報).text(5, h.敬称).null(6)
+                .text(7, h.件名).integer(8, h.消費税.toLongLong()).integer(9, h.税抜計.toLongLong())
+                .integer(10, h.合計.toLongLong()).integer(11, h.請求金額.toLongLong()).text(12, h.税区分).run();
+            Stmt counter(data, "select rowid, 最大請求書番号 from 自社情報 order by rowid limit 1");
+            if (counter.step()) {
+                const qint64 rowid = sqlite3_column_int64(counter.s, 0);
+                const qint64 stored = sqlite3_column_int64(counter.s, 1);
+                counter.reset();
+                if (stored < h.伝票番号) {
+                    Stmt up(data, "update 自社情報 set 最大請求書番号 = ? where rowid = ?");
+                    up.integer(1, h.伝票番号).integer(2, rowid).run();
+                }
+            }
+        }
+        Exec(data, "commit");
+    }
+
+    void read(qint32 number)
+    {
+        Stmt head(data, "select 日付, 顧客名, 顧客情報, 敬称, 消費税, 税抜計, 合計, 請求金額, メモ, 件名, 税区分 "
+                        "from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1");
+        head.integer(1, number);
+        if (!head.step())
+            return;
+        head.reset();
+        Exec(work, "begin");
+        Exec(work, "delete from w明細");
+        Stmt ins(work, "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分) "
+                       "with s as (select row_number() over (order by 伝票番号, 伝票区分, 行番号) as n, * "
+                       "           from data.請求書 where 伝票番号 = ?), "
+                       "k(i) as (select 1 union all select i + 1 from k where i < 99) "
+                       "select k.i, s.品名, "
+                       "case when coalesce(s.小計, 0) <> 0 then null else s.数量 end, "
+                       "case when coalesce(s.小計, 0) <> 0 then null else s.単位 end, "
+                       "case when coalesce(s.小計, 0) <> 0 then null else s.単価 end, "
+                       "s.金額, coalesce(s.非課税, 0), s.ふりがな, coalesce(s.小計, 0), null "
+                       "from k left join s on s.n = k.i order by k.i");
+        ins.integer(1, number).run();
+        Exec(work, "commit");
+    }
+
+    void history(const QString& customer, const QDate& from, const QDate& to)
+    {
+        QString where;
+        if (!customer.isEmpty())
+            where = QStringLiteral(" where 顧客名 = ?1");
+        else if (from.isValid())
+            where = QStringLiteral(" where 日付 >= ?2 and 日付 <= ?3");
+        const QByteArray sql = QStringLiteral("insert into w履歴リスト (伝票番号, 日付, 顧客名, 件名, チェック) select 伝票番号, "
+                                              "日付, 顧客名, 件名, 0 from data.請求書ヘッダ%1 order by 日付 desc, 伝票番号")
+                                   .arg(where)
+                                   .toUtf8();
+        Exec(work, "begin");
+        Exec(work, "delete from w履歴リスト");
+        {
+            Stmt ins(work, sql.constData());
+            if (!customer.isEmpty())
+                ins.text(1, customer);
+            else if (from.isValid())
+                ins.text(2, from.toString(Qt::ISODate)).text(3, to.toString(Qt::ISODate));
+            ins.run();
+            Stmt cnt(work, "select count(顧客名) from w履歴リスト");
+            cnt.step();
+        }
+        Exec(work, "commit");
+        // What the grid reads to show the list: the row keys and the first block of rows.
+        std::vector<qint64> rowids;
+        Stmt keys(work, "select rowid from w履歴リスト order by rowid");
+        while (keys.step())
+            rowids.push_back(sqlite3_column_int64(keys.s, 0));
+        if (rowids.empty())
+            return;
+        Stmt block(work, "select rowid, 伝票番号, 日付, 顧客名, 件名, チェック from w履歴リスト "
+                         "where rowid between ? and ? order by rowid");
+        block.integer(1, rowids.front()).integer(2, rowids[std::min<size_t>(rowids.size(), 256) - 1]);
+        qint64 sum = 0;
+        while (block.step())
+            sum += sqlite3_column_int64(block.s, 1) + sqlite3_column_bytes(block.s, 3) +
+                   sqlite3_column_bytes(block.s, 2) + sqlite3_column_bytes(block.s, 4);
+        (void)sum;
+    }
+};
+
+double Median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : double(v[v.size() / 2]) / 1e6;
+}
+
+qint64 Time(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString folder;
+    int runs = 30;
+    int invoices = 100000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--folder"))
+            folder = args[++i];
+        else if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--invoices"))
+            invoices = std::max(100, args[++i].toInt());
+    }
+    QTemporaryDir tmp(folder.isEmpty() ? QDir::tempPath() + "/bench_invoices-XXXXXX" : folder + "/bench_invoices-XXXXXX");
+    if (!tmp.isValid()) {
+        std::fprintf(stderr, "bench_invoices: no temporary folder\n");
+        return 1;
+    }
+    SetDataPaths(tmp.path());
+    QString error;
+    if (!CreateMissingDataFiles(DataFolder, &error)) {
+        std::fprintf(stderr, "bench_invoices: %s\n", qPrintable(error));
+        return 1;
+    }
+    QElapsedTimer gen;
+    gen.start();
+    Populate(DataFilePath, invoices);
+    std::printf("data file: %d invoices of 1 to 20 lines, %d customers, %d products (made in %.1f s)\n", invoices,
+                Customers, Products, gen.elapsed() / 1000.0);
+    if (!OpenDataStore(&error)) {
+        std::fprintf(stderr, "bench_invoices: %s\n", qPrintable(error));
+        return 1;
+    }
+    Floor floor;
+    floor.open(DataFilePath, WorkFilePath);
+    // A 99-line invoice of known products, stored under a number past the others.
+    InvoiceHeader h;
+    h.伝票番号 = invoices + 1;
+    h.日付 = QDate(2024, 6, 1);
+    h.顧客名 = CustomerName(42);
+    h.顧客情報 = QStringLiteral("〒100-0001\n東京都千代田区42");
+    h.敬称 = QStringLiteral("様");
+    h.件名 = QStringLiteral("大口");
+    h.税区分 = QStringLiteral("外税");
+    EntryLines lines(LineCount);
+    qint64 total = 0;
+    for (int i = 0; i < LineCount; ++i) {
+        EntryLine& l = lines[i];
+        const int prod = (i * 17) % Products;
+        l.品名 = ProductName(prod);
+        l.数量 = 1 + i % 7;
+        l.単位 = UnitName(prod);
+        l.単価 = 100 + prod;
+        l.金額 = qint64(*l.数量 * *l.単価);
+        l.ふりがな = QStringLiteral("しょうひん%1").arg(prod);
+        total += *l.金額;
+    }
+    h.税抜計 = total;
+    h.消費税 = total / 10;
+    h.合計 = total + total / 10;
+    h.請求金額 = h.合計;
+
+    HistoryListModel model;
+    QRandomGenerator rng(7);
+    std::vector<qint64> ours[5], base[5];
+    qint32 stepFrom = 1 + rng.bounded(invoices - 1);
+    for (int r = 0; r < runs; ++r) {
+        const qint32 number = 1 + rng.bounded(invoices);
+        const QString customer = CustomerName(rng.bounded(Customers));
+        const QDate from(2015 + rng.bounded(10), 1, 1), to(from.year(), 12, 31);
+        // Ours and the floor in turn, so both see the same cache state.
+        ours[0].push_back(Time([&] {
+            if (!StoreInvoice(h, lines, &error)) {
+                std::fprintf(stderr, "store failed: %s\n", qPrintable(error));
+                std::exit(1);
+            }
+        }));
+        base[0].push_back(Time([&] { floor.store(h, lines); }));
+        auto read = [&](qint32 n) {
+            InvoiceHeader rh;
+            if (ReadInvoiceHeader(n, &rh))
+                LoadInvoiceLinesIntoWork(n);
+        };
+        // Both sides start a history read from the same list.
+        auto history = [&](const HistoryFilter& f) {
+            int count = 0;
+            ReadHistory(f, &count);
+            model.refresh();
+            if (model.rowCount() > 0)
+                model.data(model.index(0, 1));
+        };
+        ours[1].push_back(Time([&] { read(number); }));
+        base[1].push_back(Time([&] { floor.read(number); }));
+        ours[2].push_back(Time([&] { read(stepFrom + 1); }));
+        base[2].push_back(Time([&] { floor.read(stepFrom + 1); }));
+        stepFrom = stepFrom + 1 >= invoices ? 1 : stepFrom + 1;
+        ClearHistoryList();
+        ours[3].push_back(Time([&] { history({customer, {}, {}}); }));
+        ClearHistoryList();
+        base[3].push_back(Time([&] { floor.history(customer, {}, {}); }));
+        ClearHistoryList();
+        ours[4].push_back(Time([&] { history({QString(), from, to}); }));
+        ClearHistoryList();
+        base[4].push_back(Time([&] { floor.history(QString(), from, to); }));
+    }
+    floor.close();
+
+    const char* names[5] = {"store a 99-line invoice", "read one back by number", "step to the next",
+                            "history: one customer, all dates", "history: all customers, one year"};
+    std::printf("median of %d runs, milliseconds\n\n", runs);
+    std::printf("%-34s %9s %9s %7s\n", "operation", "ours", "floor", "ratio");
+    bool met = true;
+    for (int i = 0; i < 5; ++i) {
+        const double o = Median(ours[i]), f = Median(base[i]);
+        const double ratio = f > 0 ? o / f : 0;
+        met = met && o < 20.0 && ratio <= 2.0;
+        std::printf("%-34s %9.2f %9.2f %7.2f\n", names[i], o, f, ratio);
+    }
+    std::printf("\ntargets (under 20 ms, within 2x of the floor): %s\n", met ? "met" : "NOT met");
+    CloseDataStore();
+    return 0;
+}
