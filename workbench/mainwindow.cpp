@@ -13,6 +13,9 @@
 #include "app/ui/pictures.h"
 #include "app/ui/windows.h"
 #include "app/version.h"
+#include "masters/codewindow.h"
+#include "masters/customerwindow.h"
+#include "masters/productwindow.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/settingspage.h"
@@ -159,4 +162,7 @@ void MainWindow::connectWindowButtons()
     connect(settings->cmd情報, &QPushButton::clicked, this, [this] { ShowInfoWindow(this); });
     connect(settings->cmdデータ変換, &QPushButton::clicked, this, [this] { RegisterWindow(ShowFrmデータ変換(this)); });
     // The master and print-layout windows are wired here as they come.
+    connect(invoice->cmd顧客マスタ, &QPushButton::clicked, this, [] { ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報")); });
+    connect(invoice->cmd商品, &QPushButton::clicked, this, [] { ShowWindow<ProductWindow>(QStringLiteral("Frm商品情報")); });
+    connect(invoice->cmd単位, &QPushButton::clicked, this, [] { ShowWindow<CodeWindow>(QStringLiteral("Frmコード")); });
 }

@@ -1,0 +1,164 @@
+#include "masters/codewindow.h"
+
+#include "app/helpers.h"
+#include "app/messages/msg.h"
+#include "app/ui/controls.h"
+#include "app/ui/geometry.h"
+#include "masters/codestore.h"
+#include "masters/worktablemodel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+
+void Warn(const QString& text) { ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), text); }
+
+}  // namespace
+
+CodeWindow::CodeWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Frmコード"));
+    setWindowTitle(QStringLiteral("コード"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    resize(Twip(5160), Twip(6870));
+
+    imContainer3D1 = MakeControl<QFrame>(this, "imContainer3D1");
+    imContainer3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    imContainer3D1->setGeometry(0, 0, Twip(5160), Twip(6870));
+    Label2 = MakeControl<QLabel>(imContainer3D1, "Label2");
+    Label2->setText(QStringLiteral("区分"));
+    Label2->setGeometry(TwipRect(240, 180, 700, 255));
+    cmb区分 = MakeControl<PickCombo>(imContainer3D1, "cmb区分");
+    cmb区分->setGeometry(TwipRect(960, 120, 2775, 360));
+
+    using K = WorkTableModel::Kind;
+    model_ = new WorkTableModel(QStringLiteral("wコードマスタ"),
+                                {{QStringLiteral("行番号"), QStringLiteral("行番号"), K::Number},
+                                 {QStringLiteral("チェック"), QString(), K::Check, Qt::AlignCenter},
+                                 {QStringLiteral("code"), QStringLiteral("code")},
+                                 {QStringLiteral("sname"), QStringLiteral("名　　称")}},
+                                false, this);
+    Gridコードマスタ = MakeControl<GridView>(imContainer3D1, "Gridコードマスタ");
+    Gridコードマスタ->setModel(model_);
+    Gridコードマスタ->setGeometry(TwipRect(240, 660, 3615, 5970));
+    Gridコードマスタ->setColumnHidden(0, true);
+    Gridコードマスタ->setColumnHidden(2, true);
+    Gridコードマスタ->verticalHeader()->hide();
+    Gridコードマスタ->setColumnWidth(1, Twip(330));
+    Gridコードマスタ->horizontalHeader()->setStretchLastSection(true);
+    Gridコードマスタ->horizontalHeader()->setSectionsMovable(false);
+    Gridコードマスタ->keyHook = [this](QKeyEvent* e) { return gridKey(e); };
+    Gridコードマスタ->installEventFilter(this);
+
+    imContainer3D2 = MakeControl<QFrame>(imContainer3D1, "imContainer3D2");
+    imContainer3D2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    imContainer3D2->setGeometry(TwipRect(4020, 660, 915, 3855));
+    auto button = [this](const char* name, const char* caption, const char* tip, int i) {
+        auto* b = MakeControl<QPushButton>(imContainer3D2, QString::fromUtf8(name));
+        b->setText(QString::fromUtf8(caption));
+        if (tip)
+            b->setToolTip(QString::fromUtf8(tip));
+        b->setGeometry(TwipRect(60, 60 + i * 930, 795, 870));
+        return b;
+    };
+    cmd閉じる = button("cmd閉じる", "閉じる", "単位登録画面を終了します。", 0);
+    cmd登録 = button("cmd登録", "登録", "左明細の単位を登録します。", 1);
+    cmd行削除 = button("cmd行削除", "行削除", nullptr, 2);
+    cmdクリア = button("cmdクリア", "クリア", nullptr, 3);
+
+    connect(cmb区分, &QComboBox::activated, this, [this](int) { Readコード(); });
+    connect(cmdクリア, &QPushButton::clicked, this, [this] {
+        Clearコード();
+        cmb区分->setFocus();
+    });
+    connect(cmd行削除, &QPushButton::clicked, this, [this] {
+        Gridコードマスタ->commitPending();
+        delete行();
+    });
+    connect(cmd登録, &QPushButton::clicked, this, [this] {
+        Gridコードマスタ->commitPending();
+        Entryコード();
+    });
+    connect(cmd閉じる, &QPushButton::clicked, this, [this] { close(); });
+
+    // Load.
+    Clearコード();
+}
+
+bool CodeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Gridコードマスタ) {
+        if (event->type() == QEvent::FocusIn)
+            SetImeOpen(Gridコードマスタ, true);
+        else if (event->type() == QEvent::FocusOut)
+            SetImeOpen(Gridコードマスタ, false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CodeWindow::Clearコード()
+{
+    cmb区分->clearList();
+    cmb区分->addItems(CodeKinds);
+    cmb区分->setText(QString());
+    QString error;
+    if (!Clearコードワーク(&error))
+        Warn(QStringLiteral("一覧を消去できませんでした。"));
+    model_->refresh();
+}
+
+void CodeWindow::Readコード()
+{
+    const QString kind = cmb区分->text();
+    if (kind.isEmpty())
+        return;
+    QString error;
+    if (!::Readコード(kind, &error))
+        Warn(error);
+    model_->refresh();
+}
+
+void CodeWindow::Entryコード()
+{
+    const QString kind = cmb区分->text();
+    if (kind.isEmpty())
+        return;
+    if (!ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), kind))
+        return;
+    QString error;
+    if (!::Entryコード(kind, &error)) {
+        Warn(error);
+        return;
+    }
+    ShowMsg(QStringLiteral("登録"), QStringLiteral("完了"), kind);
+}
+
+void CodeWindow::delete行()
+{
+    if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票確認2"), QStringLiteral("指定されたデータ")))
+        return;
+    QString error;
+    if (!::Delete行(cmb区分->text(), &error))
+        Warn(error);
+    model_->refresh();
+    Gridコードマスタ->setFocus();
+}
+
+bool CodeWindow::gridKey(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+        return false;
+    const QModelIndex cur = Gridコードマスタ->currentIndex();
+    if (cur.isValid() && cur.column() == 3 && cur.row() < model_->rowCount()) {
+        int next = cur.row() + 1;
+        if (next >= model_->rowCount())
+            next = cur.row();
+        Gridコードマスタ->setCurrentIndex(model_->index(next, 3));
+        Gridコードマスタ->setFocus();
+        return true;
+    }
+    Gridコードマスタ->setFocus();
+    return false;
+}

@@ -1,0 +1,313 @@
+#include "masters/masterstore.h"
+
+#include "app/datastore/db.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <vector>
+
+namespace {
+
+void SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// Rows of a query as lists of values.
+std::vector<QVariantList> ReadRows(const QSqlDatabase& db, const QString& sql, int columns,
+                                   const QVariantList& binds = {}, bool* ok = nullptr)
+{
+    std::vector<QVariantList> rows;
+    QSqlQuery q = SqlQuery(db, sql, binds);
+    if (ok)
+        *ok = q.isActive();
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < columns; ++i)
+            r << q.value(i);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// Updates the first row (in table order) whose key equals values[0], or adds one.
+bool UpsertByKey(const QSqlDatabase& db, const QString& table, const QStringList& fields, const QVariantList& values,
+                 QString* error)
+{
+    const QString t = QuoteIdent(table);
+    const QString key = QuoteIdent(fields.first());
+    const QVariant rowid = SqlScalar(db, QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1").arg(t, key),
+                                     {values.first()});
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << QuoteIdent(f);
+    if (rowid.isValid()) {
+        QStringList sets;
+        for (const QString& f : quoted)
+            sets << f + QStringLiteral(" = ?");
+        QVariantList binds = values;
+        binds << rowid;
+        return SqlExec(db, QStringLiteral("update %1 set %2 where rowid = ?").arg(t, sets.join(", ")), binds, error);
+    }
+    QStringList marks;
+    for (int i = 0; i < fields.size(); ++i)
+        marks << QStringLiteral("?");
+    return SqlExec(db, QStringLiteral("insert into %1 (%2) values (%3)").arg(t, quoted.join(", "), marks.join(", ")),
+                   values, error);
+}
+
+bool NameEmpty(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
+
+// Writes every row of a work table into its master by the key (first field).
+bool EntryAll(const QString& work, const QString& master, const QStringList& fields, const QString& what, QString* error)
+{
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << QuoteIdent(f);
+    bool ok = false;
+    const auto rows = ReadRows(WorkDb(), QStringLiteral("select %1 from %2 order by rowid").arg(quoted.join(", "), QuoteIdent(work)),
+                               int(fields.size()), {}, &ok);
+    if (!ok) {
+        SetError(error, what + QStringLiteral("の一覧を読めませんでした。"));
+        return false;
+    }
+    SqlTransaction tx(DataDb());
+    for (const QVariantList& r : rows) {
+        if (NameEmpty(r.first()))
+            continue;
+        QString why;
+        if (!UpsertByKey(DataDb(), master, fields, r, &why)) {
+            SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を登録できませんでした。") + why);
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        SetError(error, what + QStringLiteral("を登録できませんでした。"));
+        return false;
+    }
+    return true;
+}
+
+// Deletes the master rows of every ticked name, then the ticked work rows.
+bool DeleteTicked(const QString& work, const QString& master, const QString& key, const QString& what, int* names,
+                  QString* error)
+{
+    if (names)
+        *names = 0;
+    bool ok = false;
+    const auto rows = ReadRows(WorkDb(), QStringLiteral("select %1 from %2 where チェック <> 0 order by rowid")
+                                             .arg(QuoteIdent(key), QuoteIdent(work)),
+                               1, {}, &ok);
+    if (!ok) {
+        SetError(error, what + QStringLiteral("の一覧を読めませんでした。"));
+        return false;
+    }
+    if (rows.empty())
+        return true;
+    if (names)
+        *names = int(rows.size());
+    {
+        SqlTransaction tx(DataDb());
+        for (const QVariantList& r : rows) {
+            if (!SqlExec(DataDb(), QStringLiteral("delete from %1 where %2 = ?").arg(QuoteIdent(master), QuoteIdent(key)),
+                         {r.first()})) {
+                SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を削除できませんでした。"));
+                return false;
+            }
+        }
+        if (!tx.commit()) {
+            SetError(error, what + QStringLiteral("を削除できませんでした。"));
+            return false;
+        }
+    }
+    if (!SqlExec(WorkDb(), QStringLiteral("delete from %1 where チェック <> 0").arg(QuoteIdent(work)))) {
+        SetError(error, what + QStringLiteral("の一覧から削除できませんでした。"));
+        return false;
+    }
+    return true;
+}
+
+bool ClearWork(const QString& work, QString* error)
+{
+    return SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(work)), {}, error);
+}
+
+// Replaces a work table by a select over the attached data file, in one transaction.
+bool Refill(const QString& work, const QString& insertSql, const QVariantList& binds, int* read, const QString& what,
+            QString* error)
+{
+    SqlTransaction tx(WorkDb());
+    QString why;
+    if (!SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(work)), {}, &why) ||
+        !SqlExec(WorkDb(), insertSql, binds, &why)) {
+        SetError(error, what + QStringLiteral("を読込めませんでした。") + why);
+        return false;
+    }
+    const int n = SqlScalar(WorkDb(), QStringLiteral("select count(*) from %1").arg(QuoteIdent(work))).toInt();
+    if (!tx.commit()) {
+        SetError(error, what + QStringLiteral("を読込めませんでした。"));
+        return false;
+    }
+    if (read)
+        *read = n;
+    return true;
+}
+
+QString Contains(const QString& text) { return QLatin1Char('%') + LikePattern(text) + QLatin1Char('%'); }
+
+const QStringList CustomerFields = {QStringLiteral("顧客名"), QStringLiteral("顧客情報"), QStringLiteral("ふりがな"),
+                                    QStringLiteral("敬称"), QStringLiteral("税区分")};
+const QStringList ProductFields = {QStringLiteral("品名"), QStringLiteral("単位"), QStringLiteral("単価"),
+                                   QStringLiteral("非課税"), QStringLiteral("ふりがな"), QStringLiteral("商品区分")};
+
+QStringList RefillNames(const QString& table, const QString& kcode)
+{
+    const QStringList names = CodeNames(kcode);
+    SqlTransaction tx(WorkDb());
+    SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(table)));
+    for (const QString& n : names)
+        SqlExec(WorkDb(), QStringLiteral("insert into %1 (sname) values (?)").arg(QuoteIdent(table)), {n});
+    tx.commit();
+    return names;
+}
+
+}  // namespace
+
+QString FormatCount(qint64 n)
+{
+    if (n == 0)
+        return QString();
+    QLocale c(QLocale::English, QLocale::UnitedStates);
+    return c.toString(n);
+}
+
+QString CountText(const ReadCount& count) { return FormatCount(count.read) + QLatin1Char('/') + FormatCount(count.total); }
+
+bool Prepare顧客リスト(QString* error)
+{
+    SqlTransaction tx(WorkDb());
+    bool ok = SqlExec(WorkDb(), QStringLiteral("delete from w顧客税区分"), {}, error) &&
+              SqlExec(WorkDb(), QStringLiteral("delete from w顧客敬称"), {}, error);
+    for (const QString& s : 税区分リスト)
+        ok = ok && SqlExec(WorkDb(), QStringLiteral("insert into w顧客税区分 (税区分) values (?)"), {s}, error);
+    for (const QString& s : 敬称リスト)
+        ok = ok && SqlExec(WorkDb(), QStringLiteral("insert into w顧客敬称 (敬称) values (?)"), {s}, error);
+    return ok && tx.commit();
+}
+
+bool Read顧客マスタ(const QString& name, const QString& kana, ReadCount* count, QString* error)
+{
+    QString sql = QStringLiteral(
+        "insert into w顧客マスタ (チェック, 顧客名, 顧客情報, ふりがな, 敬称, 税区分) "
+        "select 0, 顧客名, 顧客情報, ふりがな, 敬称, 税区分 from data.顧客マスタ where 1 = 1");
+    QVariantList binds;
+    if (!name.isEmpty()) {
+        sql += QStringLiteral(" and 顧客名 like ? escape '\\'");
+        binds << Contains(name);
+    }
+    if (!kana.isEmpty()) {
+        sql += QStringLiteral(" and ふりがな like ? escape '\\'");
+        binds << Contains(kana);
+    }
+    sql += QStringLiteral(" order by ふりがな, rowid");
+    ReadCount c;
+    const bool ok = Refill(QStringLiteral("w顧客マスタ"), sql, binds, &c.read, QStringLiteral("顧客情報"), error);
+    c.total = SqlScalar(DataDb(), QStringLiteral("select count(顧客名) from 顧客マスタ")).toLongLong();
+    if (count)
+        *count = c;
+    return ok;
+}
+
+bool Entry顧客情報(QString* error)
+{
+    return EntryAll(QStringLiteral("w顧客マスタ"), QStringLiteral("顧客マスタ"), CustomerFields, QStringLiteral("顧客情報"), error);
+}
+
+bool Delete顧客(int* names, QString* error)
+{
+    return DeleteTicked(QStringLiteral("w顧客マスタ"), QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"),
+                        QStringLiteral("顧客情報"), names, error);
+}
+
+bool Clear顧客ワーク(QString* error) { return ClearWork(QStringLiteral("w顧客マスタ"), error); }
+
+bool Store顧客(const CustomerRow& row, QString* error)
+{
+    SqlTransaction tx(DataDb());
+    return UpsertByKey(DataDb(), QStringLiteral("顧客マスタ"), CustomerFields,
+                       {row.顧客名, row.顧客情報, row.ふりがな, row.敬称, row.税区分}, error) &&
+           tx.commit();
+}
+
+bool Remove顧客(const QString& name, QString* error)
+{
+    return SqlExec(DataDb(), QStringLiteral("delete from 顧客マスタ where 顧客名 = ?"), {name}, error);
+}
+
+bool Read商品マスタ(const ProductFilter& filter, ReadCount* count, QString* error)
+{
+    QString sql = QStringLiteral(
+        "insert into w商品マスタ (チェック, 品名, 単位, 単価, 非課税, ふりがな, 商品区分) "
+        "select 0, 品名, 単位, 単価, 非課税, ふりがな, 商品区分 from data.商品マスタ where 1 = 1");
+    QVariantList binds;
+    if (!filter.商品区分.isEmpty()) {
+        sql += QStringLiteral(" and 商品区分 = ?");
+        binds << filter.商品区分;
+    }
+    if (!filter.品名.isEmpty()) {
+        sql += QStringLiteral(" and 品名 like ? escape '\\'");
+        binds << Contains(filter.品名);
+    }
+    if (!filter.かな.isEmpty()) {
+        sql += QStringLiteral(" and ふりがな like ? escape '\\'");
+        binds << Contains(filter.かな);
+    }
+    sql += filter.byName ? QStringLiteral(" order by 品名, rowid") : QStringLiteral(" order by ふりがな, rowid");
+    ReadCount c;
+    const bool ok = Refill(QStringLiteral("w商品マスタ"), sql, binds, &c.read, QStringLiteral("商品情報"), error);
+    c.total = SqlScalar(DataDb(), QStringLiteral("select count(品名) from 商品マスタ")).toLongLong();
+    if (count)
+        *count = c;
+    return ok;
+}
+
+bool Entry商品情報(QString* error)
+{
+    return EntryAll(QStringLiteral("w商品マスタ"), QStringLiteral("商品マスタ"), ProductFields, QStringLiteral("商品情報"), error);
+}
+
+bool Delete商品(int* names, QString* error)
+{
+    return DeleteTicked(QStringLiteral("w商品マスタ"), QStringLiteral("商品マスタ"), QStringLiteral("品名"),
+                        QStringLiteral("商品情報"), names, error);
+}
+
+bool Clear商品ワーク(QString* error) { return ClearWork(QStringLiteral("w商品マスタ"), error); }
+
+bool Store商品(const ProductRow& row, QString* error)
+{
+    SqlTransaction tx(DataDb());
+    return UpsertByKey(DataDb(), QStringLiteral("商品マスタ"), ProductFields,
+                       {row.品名, row.単位, row.単価, row.非課税, row.ふりがな, row.商品区分}, error) &&
+           tx.commit();
+}
+
+bool Remove商品(const QString& name, QString* error)
+{
+    return SqlExec(DataDb(), QStringLiteral("delete from 商品マスタ where 品名 = ?"), {name}, error);
+}
+
+QStringList CodeNames(const QString& kcode)
+{
+    QStringList names;
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select sname from コードマスタ where kcode = ? and sname is not null order by code, rowid"),
+                           {kcode});
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QStringList Read単位参照() { return RefillNames(QStringLiteral("w単位参照"), QStringLiteral("単位")); }
+QStringList Read商品区分参照() { return RefillNames(QStringLiteral("w商品区分参照"), QStringLiteral("商品区分")); }

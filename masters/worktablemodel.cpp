@@ -1,0 +1,320 @@
+#include "masters/worktablemodel.h"
+
+#include "app/datastore/db.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSqlQuery>
+
+WorkTableModel::WorkTableModel(const QString& table, const QList<Column>& columns, bool appendRow, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), columns_(columns), appendRow_(appendRow)
+{
+}
+
+void WorkTableModel::refresh()
+{
+    beginResetModel();
+    rows_.clear();
+    QStringList fields;
+    for (const Column& c : columns_)
+        fields << (c.field.isEmpty() ? QStringLiteral("null") : QuoteIdent(c.field));
+    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select rowid, %1 from %2 order by rowid").arg(fields.join(", "), QuoteIdent(table_)));
+    while (q.next()) {
+        QVariantList values;
+        for (int i = 0; i < columns_.size(); ++i)
+            values << q.value(i + 1);
+        rows_.emplace_back(q.value(0).toLongLong(), values);
+    }
+    endResetModel();
+}
+
+QVariant WorkTableModel::value(int row, int column) const
+{
+    if (row < 0 || row >= storedRows() || column < 0 || column >= columns_.size())
+        return NullValue();
+    return rows_[size_t(row)].second[column];
+}
+
+int WorkTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : storedRows() + (appendRow_ ? 1 : 0);
+}
+
+int WorkTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+
+QVariant WorkTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Column& c = columns_[index.column()];
+    const QVariant v = value(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(c.align);
+    if (c.kind == Kind::Check) {
+        if (role == Qt::CheckStateRole && index.row() < storedRows())
+            return BoolFromDb(v) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (role == Qt::EditRole)
+        return v.isNull() ? QVariant(QString()) : v;
+    if (role == Qt::DisplayRole) {
+        if (v.isNull())
+            return {};
+        if (c.kind == Kind::Number && numberFormat_)
+            return numberFormat_(v);
+        return v.toString();
+    }
+    return {};
+}
+
+bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, int role)
+{
+    if (!index.isValid())
+        return false;
+    const Column& c = columns_[index.column()];
+    if (c.field.isEmpty())
+        return false;
+    QVariant stored;
+    if (c.kind == Kind::Check) {
+        if (role != Qt::CheckStateRole && role != Qt::EditRole)
+            return false;
+        stored = BoolToDb(role == Qt::CheckStateRole ? input.toInt() == Qt::Checked : BoolFromDb(input));
+    } else {
+        if (role != Qt::EditRole)
+            return false;
+        const QString text = input.toString();
+        if (c.kind == Kind::Number) {
+            bool ok = true;
+            const double d = QString(text).remove(QLatin1Char(',')).toDouble(&ok);
+            if (!text.isEmpty() && !ok)
+                return false;
+            stored = text.isEmpty() ? NullValue() : QVariant(d);
+        } else {
+            stored = EmptyToNull(text);
+        }
+    }
+    const int row = index.row();
+    if (row < storedRows()) {
+        if (!SqlExec(WorkDb(), QStringLiteral("update %1 set %2 = ? where rowid = ?").arg(QuoteIdent(table_), QuoteIdent(c.field)),
+                     {stored, rows_[size_t(row)].first}))
+            return false;
+        rows_[size_t(row)].second[index.column()] = stored;
+        emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+        emit cellStored(row, index.column());
+        return true;
+    }
+    // The append row: a value typed there adds an unmarked row.
+    if (c.kind == Kind::Check || (stored.isNull()))
+        return false;
+    QStringList fields{QuoteIdent(c.field)};
+    QVariantList binds{stored};
+    QVariantList values;
+    for (int i = 0; i < columns_.size(); ++i) {
+        const Column& o = columns_[i];
+        if (i == index.column())
+            values << stored;
+        else if (o.kind == Kind::Check && !o.field.isEmpty()) {
+            fields << QuoteIdent(o.field);
+            binds << 0;
+            values << 0;
+        } else
+            values << NullValue();
+    }
+    QStringList marks;
+    for (int i = 0; i < fields.size(); ++i)
+        marks << QStringLiteral("?");
+    if (!SqlExec(WorkDb(), QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(table_), fields.join(", "), marks.join(", ")),
+                 binds))
+        return false;
+    const qint64 rowid = SqlScalar(WorkDb(), QStringLiteral("select last_insert_rowid()")).toLongLong();
+    beginInsertRows({}, row + 1, row + 1);
+    rows_.emplace_back(rowid, values);
+    endInsertRows();
+    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    emit cellStored(row, index.column());
+    return true;
+}
+
+Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Column& c = columns_[index.column()];
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (c.field.isEmpty())
+        return f;
+    if (c.kind == Kind::Check)
+        return index.row() < storedRows() ? f | Qt::ItemIsUserCheckable : f;
+    return f | Qt::ItemIsEditable;
+}
+
+QVariant WorkTableModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
+        return columns_[section].header;
+    if (o == Qt::Vertical && role == Qt::DisplayRole)
+        return section < storedRows() ? QString() : QStringLiteral("*");
+    return {};
+}
+
+NameListDelegate::NameListDelegate(std::function<QStringList()> names, QObject* parent)
+    : QStyledItemDelegate(parent), names_(std::move(names))
+{
+}
+
+QWidget* NameListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(names_ ? names_() : QStringList());
+    return box;
+}
+
+void NameListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* box = static_cast<QComboBox*>(editor);
+    box->setCurrentText(index.data(Qt::EditRole).toString());
+}
+
+void NameListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* box = static_cast<QComboBox*>(editor);
+    if (box->currentText() != index.data(Qt::EditRole).toString())
+        model->setData(index, box->currentText(), Qt::EditRole);
+}
+
+GridView::GridView(QWidget* parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::SelectedClicked);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    verticalHeader()->setDefaultSectionSize(20);
+}
+
+void GridView::commitPending()
+{
+    QWidget* editor = QApplication::focusWidget();
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // The open editor is a child of the viewport, whatever has the focus now.
+    for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible() && (w == editor || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))) {
+            commitData(w);
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+            return;
+        }
+    }
+}
+
+void GridView::keyPressEvent(QKeyEvent* e)
+{
+    if (keyHook && keyHook(e))
+        return;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
+        // Enter moves to the next cell on the right, as the lists always did.
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid()) {
+            int col = cur.column() + 1;
+            while (col < model()->columnCount() && isColumnHidden(col))
+                ++col;
+            if (col < model()->columnCount())
+                setCurrentIndex(model()->index(cur.row(), col));
+        }
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void GridView::focusOutEvent(QFocusEvent* e)
+{
+    QTableView::focusOutEvent(e);
+}
+
+MasterGrid::MasterGrid(WorkTableModel* model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    left_ = new GridView(this);
+    left_->setObjectName(QStringLiteral("Split0"));
+    right_ = new GridView(this);
+    right_->setObjectName(QStringLiteral("Split1"));
+    left_->setModel(model);
+    right_->setModel(model);
+    right_->setSelectionModel(left_->selectionModel());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        left_->setColumnHidden(c, c > 1);
+        right_->setColumnHidden(c, c <= 1);
+    }
+    left_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    right_->verticalHeader()->hide();
+    right_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lay->addWidget(left_);
+    lay->addWidget(right_, 1);
+    connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(), &QScrollBar::setValue);
+    for (GridView* v : {left_, right_}) {
+        connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+            // A double click on the check column only ticks.
+            if (i.column() != 0)
+                emit doubleClicked();
+        });
+        v->keyHook = [this](QKeyEvent* e) { return keyHook && keyHook(e); };
+    }
+    connect(left_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) { emit currentCellChanged(cur.row(), cur.column()); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { fitLeft(); });
+    fitLeft();
+}
+
+QModelIndex MasterGrid::currentIndex() const { return left_->selectionModel()->currentIndex(); }
+
+void MasterGrid::setCurrentCell(int row, int column, bool focus)
+{
+    GridView* v = paneOf(column);
+    v->setCurrentIndex(model_->index(row, column));
+    if (focus)
+        v->setFocus();
+}
+
+void MasterGrid::setColumnWidth(int column, int px)
+{
+    left_->setColumnWidth(column, px);
+    right_->setColumnWidth(column, px);
+    fitLeft();
+}
+
+void MasterGrid::setItemDelegateForColumn(int column, QAbstractItemDelegate* d)
+{
+    left_->setItemDelegateForColumn(column, d);
+    right_->setItemDelegateForColumn(column, d);
+}
+
+void MasterGrid::commitPending()
+{
+    left_->commitPending();
+    right_->commitPending();
+}
+
+void MasterGrid::focusGrid()
+{
+    const QModelIndex cur = currentIndex();
+    paneOf(cur.isValid() ? cur.column() : 1)->setFocus();
+}
+
+void MasterGrid::fitLeft()
+{
+    // Exactly the two columns and the row selectors.
+    const int w = left_->verticalHeader()->width() + left_->columnWidth(0) + left_->columnWidth(1) + 2 * left_->frameWidth();
+    left_->setFixedWidth(w);
+}

@@ -1,0 +1,112 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVariant>
+#include <functional>
+
+class QItemSelectionModel;
+
+// An editable list over a work table of WorkDb, keyed on its rowid: rows in
+// the order they were added, every edit written through to the table at once.
+// With an append row, an empty row stands after the last one; a value typed
+// there adds a row (unmarked).
+class WorkTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class Kind { Text, Check, Number };
+    struct Column {
+        QString field;   // empty: no field (a column that shows nothing)
+        QString header;
+        Kind kind = Kind::Text;
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    WorkTableModel(const QString& table, const QList<Column>& columns, bool appendRow, QObject* parent = nullptr);
+
+    // Reads the table again.
+    void refresh();
+    // Number display of a column (default: the plain number).
+    void setNumberFormat(std::function<QString(const QVariant&)> format) { numberFormat_ = std::move(format); }
+    // Stored value of a cell (Null past the last row).
+    QVariant value(int row, int column) const;
+    int storedRows() const { return int(rows_.size()); }
+    const QString& table() const { return table_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+signals:
+    // A cell's new value has been written to the work table.
+    void cellStored(int row, int column);
+
+private:
+    QString table_;
+    QList<Column> columns_;
+    bool appendRow_;
+    std::vector<std::pair<qint64, QVariantList>> rows_;
+    std::function<QString(const QVariant&)> numberFormat_;
+};
+
+// A cell editor with a drop-down of names that also takes typed text.
+class NameListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    NameListDelegate(std::function<QStringList()> names, QObject* parent = nullptr);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    std::function<QStringList()> names_;
+};
+
+// A list view whose pending edit can be committed by the commands, with a
+// hook for the Enter key (returns true when it consumed the key).
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    void commitPending();
+    std::function<bool(QKeyEvent*)> keyHook;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// The master lists: a fixed left pane with the check and name columns (no
+// scroll bars, not resizable) and a right pane with the other columns, both
+// over one model and one current cell.
+class MasterGrid : public QWidget {
+    Q_OBJECT
+public:
+    MasterGrid(WorkTableModel* model, QWidget* parent = nullptr);
+    WorkTableModel* model() const { return model_; }
+    GridView* leftPane() const { return left_; }
+    GridView* rightPane() const { return right_; }
+    // The pane that shows a column.
+    GridView* paneOf(int column) const { return column <= 1 ? left_ : right_; }
+    QModelIndex currentIndex() const;
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    void setCurrentCell(int row, int column, bool focus = true);
+    void setColumnWidth(int column, int px);
+    void setItemDelegateForColumn(int column, QAbstractItemDelegate* d);
+    void commitPending();
+    void focusGrid();
+    std::function<bool(QKeyEvent*)> keyHook;
+
+signals:
+    void doubleClicked();
+    void currentCellChanged(int row, int column);
+
+private:
+    void fitLeft();
+    WorkTableModel* model_;
+    GridView* left_;
+    GridView* right_;
+};

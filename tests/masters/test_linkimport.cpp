@@ -1,0 +1,190 @@
+#include "app/datastore/db.h"
+#include "masters/linkimport.h"
+#include "support/testsupport.h"
+
+#include <QtTest>
+
+namespace {
+
+QString Fixture(const QString& name, const QString& dir)
+{
+    return CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/") + name, dir);
+}
+
+// w顧客マスタ as "name|block|kana|honorific", CR LF shown as "/", Null as "-".
+QStringList Customers()
+{
+    QStringList out;
+    QSqlQuery q = SqlQuery(WorkDb(), "select 顧客名, 顧客情報, ふりがな, 敬称, 税区分, チェック from w顧客マスタ order by rowid");
+    while (q.next()) {
+        QStringList f;
+        for (int i = 0; i < 4; ++i)
+            f << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString().replace("\r\n", "/"));
+        if (!q.value(4).isNull() || !q.value(5).isNull())
+            f << QStringLiteral("tax or tick written");
+        out << f.join('|');
+    }
+    return out;
+}
+
+}  // namespace
+
+class LinkImportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void checks_data();
+    void checks();
+    void block_data();
+    void block();
+    void customerLink_data();
+    void customerLink();
+    void unknownAppAndBadFile();
+    void productLink();
+
+private:
+    std::unique_ptr<TempDataStore> store_;
+};
+
+void LinkImportTest::init()
+{
+    store_ = std::make_unique<TempDataStore>();
+    QVERIFY2(store_->ok(), qPrintable(store_->error()));
+    ScriptMessages();
+}
+
+void LinkImportTest::cleanup() { store_.reset(); }
+
+void LinkImportTest::checks_data()
+{
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QString>("path");  // "@" stands for an existing file, "#" for a folder
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("subject");
+    QTest::newRow("no app") << "" << "" << "メッセージ" << "リンクアプリが指定されてません";
+    QTest::newRow("no path") << AppNorv << "" << "メッセージ" << "リンクパスが指定されてません";
+    QTest::newRow("missing file") << AppNorv << "/nonexistent/x.mdb" << "ファイルなし" << "顧客リンク参照";
+    QTest::newRow("folder") << AppNorv << "#" << "ファイルなし" << "顧客リンク参照";
+    QTest::newRow("file") << AppNorv << "@" << "" << "";
+}
+
+void LinkImportTest::checks()
+{
+    QFETCH(QString, app);
+    QFETCH(QString, path);
+    QFETCH(QString, detail);
+    QFETCH(QString, subject);
+    if (path == "#")
+        path = store_->folder();
+    else if (path == "@")
+        path = Fixture("link-norv.mdb", store_->folder());
+    const auto fail = CheckLink(app, path, QStringLiteral("顧客リンク参照"));
+    QCOMPARE(fail.has_value(), !detail.isEmpty());
+    if (fail) {
+        QCOMPARE(fail->detail, detail);
+        QCOMPARE(fail->subject, subject);
+    }
+}
+
+void LinkImportTest::block_data()
+{
+    QTest::addColumn<QVariant>("postal");
+    QTest::addColumn<QVariant>("tel");
+    QTest::addColumn<QVariant>("fax");
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<QVariant>("block");
+    const QVariant null = NullValue();
+    QTest::newRow("full") << QVariant("1000001") << QVariant("03-1") << QVariant("03-2") << true
+                          << QVariant("〒100-0001\r\nA1\r\nA2\r\nTEL 03-1 FAX 03-2");
+    QTest::newRow("fax only") << null << QVariant("") << QVariant("03-2") << true << QVariant("A1\r\nA2\r\n FAX 03-2");
+    QTest::newRow("dash and 5 digits kept") << QVariant("12345") << null << null << true << QVariant("〒12345\r\nA1\r\nA2\r\n");
+    QTest::newRow("no phone pieces") << QVariant("530-0001") << QVariant("1") << QVariant("2") << false
+                                     << QVariant("〒530-0001\r\nA1\r\nA2\r\n");
+}
+
+void LinkImportTest::block()
+{
+    QFETCH(QVariant, postal);
+    QFETCH(QVariant, tel);
+    QFETCH(QVariant, fax);
+    QFETCH(bool, phone);
+    QFETCH(QVariant, block);
+    QCOMPARE(ComposeCustomerBlock(postal, "A1", "A2", phone, tel, fax), block);
+    QVERIFY(ComposeCustomerBlock(NullValue(), "", NullValue(), true, NullValue(), "").isNull());
+}
+
+void LinkImportTest::customerLink_data()
+{
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("Norv") << AppNorv << "link-norv.mdb"
+                          << QStringList{"空欄商事|-|くうらんしょうじ|-",
+                                         "D'Arcy設計|〒530-0001/大阪府大阪市北区梅田1-1/|だーしーせっけい|様",
+                                         "南風商店|沖縄県那覇市泉崎1-2/ FAX 098-222-3333|なんぷうしょうてん|様",
+                                         "西村工業|〒12345/TEL 06-4444-5555|にしむらこうぎょう|殿",
+                                         "北斗電機株式会社|〒100-0001/東京都千代田区千代田1-1/千代田ビル5F/TEL 03-1111-2222 FAX 03-1111-2223|ほくとでんき|御中"};
+    QTest::newRow("NorvII uses tel1") << AppNorv2 << "link-norv2.mdb"
+                                      << QStringList{"東邦システム株式会社|〒231-0062/神奈川県横浜市中区桜木町1-1/TEL 045-111-2222 FAX 045-111-2223|とうほうしすてむ|御中",
+                                                     "北斗電機株式会社|〒100-0001/東京都千代田区千代田1-1/ FAX 03-1111-2223|ほくとでんき|御中"};
+    QTest::newRow("Tesmo phone order") << AppTesmo << "link-tesmo.mdb"
+                                       << QStringList{"O'Neil's Bakery|〒810-0001/福岡県福岡市中央区天神2-2/TEL 092-000-0001/|おにーるずべーかりー|様",
+                                                      "中央食品株式会社|〒460-0008/愛知県名古屋市中区栄3-3/栄ビル/TEL 052-000-0011/|ちゅうおうしょくひん|御中",
+                                                      "電話なし商店|〒980-0811/宮城県仙台市青葉区一番町4-4/|でんわなししょうてん|様"};
+}
+
+void LinkImportTest::customerLink()
+{
+    QFETCH(QString, app);
+    QFETCH(QString, file);
+    QFETCH(QStringList, rows);
+    const QString path = Fixture(file, store_->folder());
+    QVERIFY(!path.isEmpty());
+    QVERIFY(SqlExec(WorkDb(), "insert into w顧客マスタ (顧客名) values ('前の行')"));
+    int n = 0;
+    QString error;
+    QCOMPARE(ImportCustomerLink(app, path, &n, &error), LinkResult::Imported);
+    QCOMPARE(Customers(), rows);
+    QCOMPARE(n, rows.size());
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ").toInt(), 0);
+}
+
+void LinkImportTest::unknownAppAndBadFile()
+{
+    QVERIFY(SqlExec(WorkDb(), "insert into w顧客マスタ (顧客名) values ('前の行')"));
+    QVERIFY(SqlExec(WorkDb(), "insert into w商品マスタ (品名) values ('前の品')"));
+    const QString norv = Fixture("link-norv.mdb", store_->folder());
+    QCOMPARE(ImportCustomerLink("norv顧客管理", norv), LinkResult::UnknownApp);
+    QCOMPARE(ImportCustomerLink(AppNorv + " ", norv), LinkResult::UnknownApp);
+    QCOMPARE(ImportProductLink("MarvM", norv), LinkResult::UnknownApp);
+    // A damaged file, or one without the table: the list stays as it was.
+    const QString bad = Fixture("truncated.mdb", store_->folder());
+    QString error;
+    QCOMPARE(ImportCustomerLink(AppNorv, bad, nullptr, &error), LinkResult::Failed);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ImportProductLink(AppMarvM, norv), LinkResult::Failed);
+    QCOMPARE(Customers(), QStringList{"前の行|-|-|-"});
+    QCOMPARE(SqlScalar(WorkDb(), "select 品名 from w商品マスタ").toString(), "前の品");
+}
+
+void LinkImportTest::productLink()
+{
+    QVERIFY(SqlExec(WorkDb(), "insert into w商品マスタ (品名) values ('前の品')"));
+    const QString path = Fixture("link-products.mdb", store_->folder());
+    int n = 0;
+    QCOMPARE(ImportProductLink(AppMarvM, path, &n), LinkResult::Imported);
+    QCOMPARE(n, 5);
+    QStringList rows;
+    QSqlQuery q = SqlQuery(WorkDb(), "select 品名, 単位, 単価, 非課税, 商品区分, チェック from w商品マスタ order by rowid");
+    while (q.next())
+        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).isNull() ? "-" : q.value(4).toString(), q.value(5).isNull() ? "-" : "set"}
+                    .join('|');
+    QCOMPARE(rows, (QStringList{"Joe's クリップ|箱|250|0|消耗品|-", "ボールペン黒|本|98.5|0|消耗品|-",
+                                "ボールペン黒|箱|980|0|消耗品|-", "見積作成費|式|15000|0|サービス|-",
+                                "郵送料|通|84|1|-|-"}));
+}
+
+QTEST_GUILESS_MAIN(LinkImportTest)
+#include "test_linkimport.moc"
