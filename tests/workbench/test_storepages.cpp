@@ -98,7 +98,20 @@ void StorePagesTest::registerStores()
     QVERIFY(SqlExec(DataDb(), "delete from 自社情報"));
     QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (自社名, 年号) values ('保存済みの社名', '西暦')"));
     msgs_->answers = {true};
+    // While the store runs, no command of the window can be pressed.
+    QList<bool> enabledDuringStore;
+    SetStoreStepHook([&](const QString&) {
+        enabledDuringStore << page()->cmd登録->isEnabled() << page()->cmd削除->isEnabled()
+                           << main_->history->cmd履歴削除->isEnabled() << page()->CnEntryMsg->isVisibleTo(page());
+        return true;
+    });
     page()->cmd登録->click();
+    SetStoreStepHook({});
+    QVERIFY(!enabledDuringStore.isEmpty());
+    for (int i = 0; i < enabledDuringStore.size(); i += 4) {
+        QVERIFY(!enabledDuringStore[i] && !enabledDuringStore[i + 1] && !enabledDuringStore[i + 2]);
+        QVERIFY(enabledDuringStore[i + 3]);  // the busy notice is up
+    }
     QCOMPARE(msgs_->shown.size(), 2);
     QCOMPARE(msgs_->shown[0].text, QStringLiteral(" O'Hara を登録します。よろしいですか"));
     QCOMPARE(msgs_->shown[1].text, QStringLiteral(" O'Hara を登録しました。"));
