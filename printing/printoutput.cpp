@@ -1,6 +1,7 @@
 #include "printing/printoutput.h"
 
 #include "app/ui/geometry.h"
+#include "workbench/mainwindow.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -111,7 +112,8 @@ PrintOutput Standard()
     o.show = [](const LaidOutReport& report) {
         auto* printer = new QPrinter(QPrinter::HighResolution);
         SetupPrinter(*printer, report);
-        auto* dialog = new QPrintPreviewDialog(printer);
+        // A window of its own beside the main window, closed with it.
+        auto* dialog = new QPrintPreviewDialog(printer, MarvSWindow(), Qt::Window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
         QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [report](QPrinter* p) {

@@ -135,9 +135,20 @@ void Report::closePage()
     pageOpen_ = false;
 }
 
+int Report::RowsWithData() const
+{
+    for (int i = rows_.size() - 1; i >= 0; --i) {
+        const QVariant name = rows_[i].value(QStringLiteral("品名")), amount = rows_[i].value(QStringLiteral("金額"));
+        if (!name.isNull() || (!amount.isNull() && amount.toDouble() != 0))
+            return i + 1;
+    }
+    return 0;
+}
+
 LaidOutReport Report::Run(const QVector<ReportRow>& rows)
 {
     out_ = LaidOutReport{};
+    rows_ = rows;
     ActiveReport_ReportStart();
     out_.name = def.name;
     out_.documentName = def.documentName;

@@ -56,8 +56,11 @@ protected:
     // The row being formatted opens the next page (its page is full by count).
     void BreakBefore() { breakBefore_ = true; }
     int LayoutAction = 0;
+    // Rows up to the last one that holds a product name or a non-zero amount.
+    int RowsWithData() const;
 
 private:
+    QVector<ReportRow> rows_;
     void openPage();
     void closePage();
     void emitSection(ReportSection& s, double top);

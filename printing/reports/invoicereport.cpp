@@ -4,6 +4,8 @@
 #include "workbench/workbenchstate.h"
 #include "app/datastore/db.h"
 
+#include <algorithm>
+
 InvoiceReport::InvoiceReport(ReportDefinition d, DetailStyle style) : Report(std::move(d)), style_(std::move(style)) {}
 
 const PrintFormRecord* InvoiceReport::Layout() const
@@ -13,6 +15,9 @@ const PrintFormRecord* InvoiceReport::Layout() const
 
 void InvoiceReport::SetTotalPages(qint16 n)
 {
+    // The line count stops at the first empty line; lines after such a gap
+    // would fall off the plan and go unprinted while the totals include them.
+    n = qint16(std::max<int>(n, RowsWithData()));
     const qint16 first = RowsFirstPage, next = RowsNextPage;
     TotalPagesSet = n > 0;
     if (n == 0)

@@ -3,6 +3,7 @@
 #include "printing/printform.h"
 #include "printing/printoutput.h"
 #include "printing/printvalues.h"
+#include "printing/reportdef.h"
 #include "support/testsupport.h"
 #include "workbench/workbenchstate.h"
 
@@ -96,6 +97,11 @@ private slots:
     void productNameFit_data();
     void productNameFit();
     void pdfReadsBack();
+    void linesAfterGapPrint();
+    void definitionsFitTheirSections();
+    void typedDefaults_data();
+    void typedDefaults();
+    void b5Header();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -436,6 +442,97 @@ void ReportsTest::pdfReadsBack()
     QVERIFY(!pages[1].contains(QStringLiteral("株式会社テスト商事")));
     QVERIFY(pages[1].contains(QStringLiteral("品物35")));
     QVERIFY(pages[1].contains(QStringLiteral("2")));
+}
+
+void ReportsTest::linesAfterGapPrint()
+{
+    QList<Line> lines = Filled(35);
+    lines[30] = Line{};
+    QVERIFY(WriteLines(lines));
+    const LaidOutReport r = PreparePrintRun(*PaperNamed("A4白紙"), Source());
+    QCOMPARE(int(Prn明細行数), 30);
+    QCOMPARE(int(r.pages.size()), 2);
+    QCOMPARE(r.pages[1].texts("txt品名"), (QStringList{"品物32", "品物33", "品物34", "品物35"}));
+    QCOMPARE(Text(r.pages[1], "tcp"), QStringLiteral("2"));
+}
+
+void ReportsTest::definitionsFitTheirSections()
+{
+    const QMap<QString, double> detailHeight = {
+        {"rpt請求書", 330}, {"rpt請求書B5", 610}, {"rpt請求書A5", 300}, {"rpt請求書A401B", 300}, {"rpt請求書A401C", 600}};
+    for (const QString& name : ReportNames()) {
+        ReportDefinition d = ReportDefinitionNamed(name);
+        QCOMPARE(d.name, name);
+        for (ReportSection* s : {&d.pageHeader, &d.detail, &d.pageFooter}) {
+            const double height = s == &d.detail ? detailHeight.value(name) : s->height;
+            for (ReportControl& c : s->controls) {
+                if (!c.visible)
+                    continue;
+                const bool line = c.kind == ControlKind::Line;
+                const double right = line ? std::max(c.x1(), c.x2()) : c.left + c.width;
+                const double bottom = line ? std::max(c.y1(), c.y2()) : c.top + c.height;
+                QVERIFY2(right <= d.printWidth, qPrintable(name + " " + c.name));
+                QVERIFY2(bottom <= height, qPrintable(name + " " + c.name));
+            }
+        }
+        // Every field of the detail section, and only those, starts with "txt".
+        for (const ReportControl& c : d.detail.controls)
+            QCOMPARE(c.name.startsWith("txt"), c.kind == ControlKind::Field);
+    }
+}
+
+void ReportsTest::typedDefaults_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<uint>("rule");
+    QTest::addColumn<uint>("line40");
+    QTest::newRow("A5") << "A5白紙" << uint(85 + 256 * 151 + 65536 * 118) << uint(0x769755);
+    QTest::newRow("Type C") << "A4 Type C" << uint(119 + 256 * 156 + 65536 * 189) << uint(0xAC8253);
+}
+
+void ReportsTest::typedDefaults()
+{
+    QFETCH(QString, paper);
+    QFETCH(uint, rule);
+    QFETCH(uint, line40);
+    QVERIFY(WriteLines(Filled(1)));
+    InvoicePrintSource s = Source();
+    s.請求金額 = QVariant();
+    const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), s);
+    const LaidOutPage& p = r.pages[0];
+    for (const char* box : {"lblタイトル", "Lbl件名", "Lbl番号", "Lbl合計"}) {
+        QCOMPARE(p.find(QString::fromUtf8(box))->fill, rule);
+        QCOMPARE(p.find(QString::fromUtf8(box))->color, 0xFFFFFFu);
+    }
+    QCOMPARE(p.find("Line2")->color, rule);
+    QCOMPARE(p.find("Line40")->color, line40);  // keeps its designed colour
+    QCOMPARE(p.find("lblタイトル")->rect.left(), 800.0 + 8570);
+    QVERIFY(!p.find("txt請求金額"));  // no amount: nothing prints
+    QCOMPARE(p.find("txt顧客名")->size, 16.0);
+    QCOMPARE(p.find("txt顧客情報")->size, 12.0);
+    QCOMPARE(Text(p, "txtメモ"), QStringLiteral("振込先 ○○銀行"));
+}
+
+void ReportsTest::b5Header()
+{
+    QVERIFY(WriteLines(Filled(13)));
+    const LaidOutReport plain = PreparePrintRun(*PaperNamed("B5白紙"), Source());
+    QCOMPARE(plain.paperSize, 13);
+    const LaidOutPage& p = plain.pages[0];
+    QCOMPARE(p.find("Lblタイトル")->rect.left(), 800.0 + 6870);
+    QCOMPARE(p.find("txt顧客名")->size, 16.0);
+    QCOMPARE(p.find("LblPage")->rect.topLeft(), QPointF(800 + 4677, 900 + 450));
+    QVERIFY(p.find("Lbl商品名"));
+    QCOMPARE(plain.pages[1].find("LblPage")->rect.topLeft(), QPointF(800 + 7654, 900));
+
+    QVERIFY(SqlExec(DataDb(), "insert into 印刷フォーム (型番, タイトル1, タイトル位置, 顧客名フォント, 顧客名サイズ) "
+                              "values ('SB5', '', '右', 'IPAGothic', 15)"));
+    const LaidOutReport laid = PreparePrintRun(*PaperNamed("B5白紙"), Source());
+    const LaidOutPage& q = laid.pages[0];
+    QCOMPARE(Text(q, "Lblタイトル"), QStringLiteral("請求書"));
+    QCOMPARE(q.find("Lblタイトル")->rect.left(), 800.0 + 7450);
+    QCOMPARE(q.find("txt顧客名")->face, QStringLiteral("IPAGothic"));
+    QCOMPARE(q.find("txt顧客名")->size, 15.0);
 }
 
 QTEST_MAIN(ReportsTest)

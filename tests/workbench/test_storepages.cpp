@@ -189,8 +189,15 @@ void StorePagesTest::readAndStep()
     StoreDirect(1, QStringLiteral("一番"), QDate(2024, 1, 1), QStringLiteral("品1"));
     StoreDirect(2, QStringLiteral("二番"), QDate(2024, 2, 2), QStringLiteral("品2"));
     SqlExec(DataDb(), "update 請求書ヘッダ set 税区分 = null, 敬称 = null where 伝票番号 = 2");
-    page()->txtNo->setText("2");
-    page()->txtNo_Leave();
+    // Typing the number and leaving the box with Tab loads the invoice.
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page()->txtNo->setFocus();
+    page()->txtNo->clear();
+    QTest::keyClicks(page()->txtNo, "2");
+    QTest::keyClick(page()->txtNo, Qt::Key_Tab);
+    QVERIFY(!page()->txtNo->hasFocus());
     QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("二番"));
     QCOMPARE(page()->dt日付->date(), QDate(2024, 2, 2));
     QCOMPARE(page()->txt件名->text(), QStringLiteral("件名2"));
