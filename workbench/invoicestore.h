@@ -45,7 +45,7 @@ int StoredLineCount(const EntryLines& workLines);
 bool LineHoldsAnything(const EntryLine& line);
 
 // Customer and products of an invoice into the masters. An empty value never
-// replaces a stored one. Part of StoreInvoice; false on a failing statement.
+// replaces a stored one. Run inside the store's transaction; false on a failing statement.
 bool AutoEntry顧客マスタ(const InvoiceHeader& header, QString* error = nullptr);
 bool AutoEntry商品(const EntryLines& workLines, QString* error = nullptr);
 

@@ -17,6 +17,7 @@
 #include "masters/codewindow.h"
 #include "masters/customerwindow.h"
 #include "masters/productwindow.h"
+#include "printing/printpanel.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/settingspage.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     layoutInvoicePage();
     layoutHistoryPage();
     connectWindowButtons();
+    InstallPrintPanel(invoice);
 }
 
 MainWindow::~MainWindow() = default;

@@ -312,6 +312,33 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     QCOMPARE(*model->line(5).品名, QStringLiteral("x"));
     QVERIFY(QApplication::focusWidget() != grid && !grid->isAncestorOf(QApplication::focusWidget()));
 
+    // An arrow key commits the cell and moves to the next line.
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(6, Col数量));
+    TypeText(grid, "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_COMPARE(grid->currentIndex(), model->index(7, Col数量));
+    QCOMPARE(model->line(6).数量.value_or(0), 7.0);
+
+    // A pick from the product drop-down fills the line; the amount follows the new price.
+    typeCell(8, Col数量, "2");
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(8, Col品名));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    const int stamp = combo->findText("切手");
+    QVERIFY(stamp >= 0);
+    combo->setCurrentIndex(stamp);
+    emit combo->activated(stamp);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(*model->line(8).品名, QStringLiteral("切手"));
+    QCOMPARE(*model->line(8).単位, QStringLiteral("枚"));
+    QVERIFY(model->line(8).非課税);
+    QCOMPARE(model->line(8).金額.value_or(0), 168LL);
+    QTRY_COMPARE(grid->currentIndex(), model->index(8, Col数量));
+
     // The product window's choice: empty values leave the line's own, cursor to 数量.
     grid->setCurrentIndex(model->index(4, Col品名));
     page_->Put商品("ノート", "", 150, false, "", "文具");

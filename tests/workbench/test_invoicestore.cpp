@@ -303,6 +303,9 @@ void InvoiceStoreTest::mastersKeepWhatAnEmptyFieldWouldWipe()
     EntryLine nameOnly = Line(QStringLiteral("説明だけ"));
     EntryLine sub = Subtotal(0);
     QVERIFY(StoreInvoice(h, Work({noPrice, nameOnly, sub})));
+    // An empty address block is stored as empty text.
+    QCOMPARE(SqlScalar(DataDb(), "select typeof(顧客情報) || '/' || 顧客情報 from 請求書ヘッダ where 伝票番号 = 1").toString(),
+             QStringLiteral("text/"));
     QSqlQuery c = SqlQuery(DataDb(), "select 顧客情報, ふりがな, 敬称, 税区分, count(*) from 顧客マスタ");
     QVERIFY(c.next());
     QCOMPARE(c.value(0).toString(), QStringLiteral("旧住所"));

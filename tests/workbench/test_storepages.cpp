@@ -98,7 +98,20 @@ void StorePagesTest::registerStores()
     QVERIFY(SqlExec(DataDb(), "delete from 自社情報"));
     QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (自社名, 年号) values ('保存済みの社名', '西暦')"));
     msgs_->answers = {true};
+    // While the store runs, no command of the window can be pressed.
+    QList<bool> enabledDuringStore;
+    SetStoreStepHook([&](const QString&) {
+        enabledDuringStore << page()->cmd登録->isEnabled() << page()->cmd削除->isEnabled()
+                           << main_->history->cmd履歴削除->isEnabled() << page()->CnEntryMsg->isVisibleTo(page());
+        return true;
+    });
     page()->cmd登録->click();
+    SetStoreStepHook({});
+    QVERIFY(!enabledDuringStore.isEmpty());
+    for (int i = 0; i < enabledDuringStore.size(); i += 4) {
+        QVERIFY(!enabledDuringStore[i] && !enabledDuringStore[i + 1] && !enabledDuringStore[i + 2]);
+        QVERIFY(enabledDuringStore[i + 3]);  // the busy notice is up
+    }
     QCOMPARE(msgs_->shown.size(), 2);
     QCOMPARE(msgs_->shown[0].text, QStringLiteral(" O'Hara を登録します。よろしいですか"));
     QCOMPARE(msgs_->shown[1].text, QStringLiteral(" O'Hara を登録しました。"));
@@ -176,8 +189,15 @@ void StorePagesTest::readAndStep()
     StoreDirect(1, QStringLiteral("一番"), QDate(2024, 1, 1), QStringLiteral("品1"));
     StoreDirect(2, QStringLiteral("二番"), QDate(2024, 2, 2), QStringLiteral("品2"));
     SqlExec(DataDb(), "update 請求書ヘッダ set 税区分 = null, 敬称 = null where 伝票番号 = 2");
-    page()->txtNo->setText("2");
-    page()->txtNo_Leave();
+    // Typing the number and leaving the box with Tab loads the invoice.
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page()->txtNo->setFocus();
+    page()->txtNo->clear();
+    QTest::keyClicks(page()->txtNo, "2");
+    QTest::keyClick(page()->txtNo, Qt::Key_Tab);
+    QVERIFY(!page()->txtNo->hasFocus());
     QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("二番"));
     QCOMPARE(page()->dt日付->date(), QDate(2024, 2, 2));
     QCOMPARE(page()->txt件名->text(), QStringLiteral("件名2"));

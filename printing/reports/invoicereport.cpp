@@ -1,0 +1,104 @@
+#include "printing/printform.h"
+#include "printing/printvalues.h"
+#include "printing/reports/reports.h"
+#include "workbench/workbenchstate.h"
+#include "app/datastore/db.h"
+
+#include <algorithm>
+
+InvoiceReport::InvoiceReport(ReportDefinition d, DetailStyle style) : Report(std::move(d)), style_(std::move(style)) {}
+
+const PrintFormRecord* InvoiceReport::Layout() const
+{
+    return PrintFormSlot > -1 ? PrintFormAt(PrintFormSlot) : nullptr;
+}
+
+void InvoiceReport::SetTotalPages(qint16 n)
+{
+    // The line count stops at the first empty line; lines after such a gap
+    // would fall off the plan and go unprinted while the totals include them.
+    n = qint16(std::max<int>(n, RowsWithData()));
+    const qint16 first = RowsFirstPage, next = RowsNextPage;
+    TotalPagesSet = n > 0;
+    if (n == 0)
+        return;
+    if (n <= RowsThisPage) {
+        TotalPages = 1;
+        return;
+    }
+    const int rest = n - first;
+    if (rest <= first)
+        TotalPages = 2;
+    else
+        TotalPages = qint16(1 + rest / next + (rest % next ? 1 : 0));
+}
+
+void InvoiceReport::Detail_Format()
+{
+    // Number formats by the decimals setting.
+    QString qtyFormat = QStringLiteral("#,###"), priceFormat = QStringLiteral("#,###");
+    if (g小数 == QStringLiteral("数量+単価"))
+        qtyFormat = priceFormat = QStringLiteral("#,##0.00");
+    else if (g小数 == QStringLiteral("数量"))
+        qtyFormat = QStringLiteral("#,##0.00");
+    else if (g小数 == QStringLiteral("単価"))
+        priceFormat = QStringLiteral("#,##0.00");
+    for (auto [field, format] : {std::pair{QStringLiteral("txt数量"), qtyFormat}, {QStringLiteral("txt単価"), priceFormat}}) {
+        ReportControl& c = ctl(field);
+        if (!c.text.isEmpty())
+            c.text = FormatReportNumber(c.dataValue, format);
+    }
+
+    // A long product name is set smaller, and cut after its 50th byte.
+    ReportControl& name = ctl(style_.nameField);
+    name.size = 12;
+    if (Cp932ByteCount(name.text) > style_.nameThreshold) {
+        name.text = Cp932Cut(name.text, 50);
+        name.size = style_.smallSize;
+    }
+
+    // Page by count: a full page sends the row to the next one while pages
+    // are planned; past the plan the layout ends.
+    if (RowsPrinted >= RowsThisPage) {
+        if (TotalPages >= PageNo) {
+            RowsPrinted = 0;
+            BreakBefore();
+        } else {
+            Cancel();
+            return;
+        }
+    }
+
+    if (AtEof()) {
+        ClearDetailFields();
+        LayoutAction = 3;
+        return;
+    }
+    if (style_.cutUnit) {
+        ReportControl& unit = ctl(QStringLiteral("txt単位"));
+        if (!unit.text.isEmpty())
+            unit.text = unit.text.left(3);
+    }
+}
+
+void InvoiceReport::Detail_BeforePrint()
+{
+    const bool subtotal = ctl(style_.flagField).dataValue.toBool();
+    ctl(style_.nameField).bold = subtotal;
+    ctl(QStringLiteral("txt金額")).bold = subtotal;
+    if (subtotal) {
+        for (const char* n : {"txt単価", "txt単位", "txt数量"})
+            ctl(QString::fromUtf8(n)).text.clear();
+    }
+    ++RowsPrinted;
+}
+
+void InvoiceReport::ClearDetailFields()
+{
+    for (ReportControl& c : Detail().controls) {
+        if (!c.name.startsWith(QStringLiteral("txt")))
+            continue;
+        c.dataValue = 0;
+        c.text.clear();
+    }
+}

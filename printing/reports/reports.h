@@ -1,0 +1,32 @@
+#pragma once
+#include "printing/reportengine.h"
+
+#include <memory>
+
+// A new report object of a definition, by report name (rpt請求書 ...) —
+// nullptr for an unknown name.
+std::unique_ptr<Report> CreateReport(const QString& reportName);
+
+// The detail procedures shared by the five reports; the papers differ in the
+// names and limits given here.
+struct DetailStyle {
+    QString nameField;   // txt品名 / txt商品名
+    QString flagField;   // txt小計FL / txt小計Fl
+    int nameThreshold;   // bytes (CP932) above which the name is set small
+    double smallSize;
+    bool cutUnit;        // unit cut to three characters
+};
+
+class InvoiceReport : public Report {
+public:
+    InvoiceReport(ReportDefinition d, DetailStyle style);
+
+protected:
+    void Detail_Format() override;
+    void Detail_BeforePrint() override;
+    void ClearDetailFields();
+    // Layout of the paper being printed, nullptr without a layout row.
+    const struct PrintFormRecord* Layout() const;
+    void SetTotalPages(qint16 n);
+    DetailStyle style_;
+};

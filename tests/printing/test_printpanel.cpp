@@ -1,0 +1,176 @@
+#include "app/datastore/db.h"
+#include "app/datastore/schema.h"
+#include "app/services.h"
+#include "app/ui/windows.h"
+#include "printing/printoutput.h"
+#include "printing/printpanel.h"
+#include "printing/printvalues.h"
+#include "support/testsupport.h"
+#include "workbench/invoicepage.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
+#include "workbench/workbenchstate.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QtTest>
+
+class PrintPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void openResetsPanel();
+    void paperListIsPickOnly();
+    void eachPaperRunsItsReport_data();
+    void eachPaperRunsItsReport();
+    void unknownPaperOnlyCloses();
+    void cancelKeepsPrintValues();
+    void emptyBoxes();
+
+private:
+    InvoicePage* page() { return main->invoice; }
+    QTemporaryDir dir;
+    QPointer<MainWindow> main;
+    QStringList shown, printed;
+};
+
+void PrintPanelTest::init()
+{
+    ResetServices();
+    ScriptMessages();
+    QVERIFY(CreateMissingDataFiles(dir.path() + "/data"));
+    main = new MainWindow;
+    RegisterWindow(main);
+    QVERIFY(main->Load(dir.path()));
+    shown.clear();
+    printed.clear();
+    PrintOutputService().show = [this](const LaidOutReport& r) { shown << r.name; };
+    PrintOutputService().print = [this](const LaidOutReport& r) {
+        printed << r.name;
+        return true;
+    };
+}
+
+void PrintPanelTest::cleanup()
+{
+    if (main)
+        main->close();
+    delete main.data();
+    for (QWidget* w : LoadedWindows())
+        delete w;
+    CloseDataStore();
+    ResetPrintOutput();
+    ResetServices();
+}
+
+void PrintPanelTest::openResetsPanel()
+{
+    InvoicePage* p = page();
+    QVERIFY(!p->Cn印刷選択->isVisible());
+    g印刷用紙 = QStringLiteral("B5白紙");
+    p->cmd印刷->click();
+    QVERIFY(p->Cn印刷選択->isVisible());
+    QVERIFY(p->chk日付印刷->isChecked());
+    QCOMPARE(p->cmb用紙選択->text(), QStringLiteral("B5白紙"));
+    p->chk日付印刷->setChecked(false);
+    p->cmb用紙選択->setCurrentIndex(0);
+    p->cmd印刷->click();
+    QVERIFY(p->chk日付印刷->isChecked());
+    QCOMPARE(p->cmb用紙選択->text(), QStringLiteral("B5白紙"));
+}
+
+void PrintPanelTest::paperListIsPickOnly()
+{
+    InvoicePage* p = page();
+    p->cmd印刷->click();
+    const QString before = p->cmb用紙選択->text();
+    p->cmb用紙選択->setFocus();
+    QTest::keyClicks(p->cmb用紙選択, "xyz");
+    QTest::keyClick(p->cmb用紙選択, Qt::Key_Backspace);
+    QTest::keyClick(p->cmb用紙選択, Qt::Key_Delete);
+    QCOMPARE(p->cmb用紙選択->text(), before);
+    QCOMPARE(p->cmb用紙選択->count(), 5);
+}
+
+void PrintPanelTest::eachPaperRunsItsReport_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("A4") << "A4白紙" << "rpt請求書";
+    QTest::newRow("B") << "A4 Type B" << "rpt請求書A401B";
+    QTest::newRow("C") << "A4 Type C" << "rpt請求書A401C";
+    QTest::newRow("A5") << "A5白紙" << "rpt請求書A5";
+    QTest::newRow("B5") << "B5白紙" << "rpt請求書B5";
+}
+
+void PrintPanelTest::eachPaperRunsItsReport()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, report);
+    InvoicePage* p = page();
+    p->txtNo->setText("77");
+    p->cmb顧客名->setEditText(QStringLiteral("顧客A"));
+    main->settings->txt自社名->setText(QStringLiteral("未保存の自社名"));
+    for (bool preview : {true, false}) {
+        PrnNo = QStringLiteral("old");
+        p->cmd印刷->click();
+        p->cmb用紙選択->setText(paper);
+        p->chk日付印刷->setChecked(false);
+        (preview ? p->cmdプレビュー : p->cmd印刷実行)->click();
+        QVERIFY(!p->Cn印刷選択->isVisible());
+        QVERIFY(!Prn日付印刷);
+        QCOMPARE(Prn顧客名, QStringLiteral("顧客A"));
+        QCOMPARE(Prn自社名, QStringLiteral("未保存の自社名"));
+        QCOMPARE(PrnNo, paper.contains("Type") || paper == "A5白紙" ? QStringLiteral("77") : QStringLiteral("old"));
+    }
+    QCOMPARE(shown, QStringList{report});
+    QCOMPARE(printed, QStringList{report});
+}
+
+void PrintPanelTest::unknownPaperOnlyCloses()
+{
+    InvoicePage* p = page();
+    g印刷用紙 = QString();
+    p->cmd印刷->click();
+    QVERIFY(p->Cn印刷選択->isVisible());
+    Prn日付印刷 = false;
+    p->cmdプレビュー->click();
+    QVERIFY(!p->Cn印刷選択->isVisible());
+    QVERIFY(Prn日付印刷);  // still taken from the check box
+    QVERIFY(shown.isEmpty() && printed.isEmpty());
+}
+
+void PrintPanelTest::cancelKeepsPrintValues()
+{
+    InvoicePage* p = page();
+    Prn顧客名 = QStringLiteral("before");
+    Prn日付印刷 = false;
+    p->cmb顧客名->setEditText(QStringLiteral("after"));
+    p->cmd印刷->click();
+    p->cmd印刷選択キャンセル->click();
+    QVERIFY(!p->Cn印刷選択->isVisible());
+    QCOMPARE(Prn顧客名, QStringLiteral("before"));
+    QVERIFY(!Prn日付印刷);
+    QVERIFY(shown.isEmpty());
+}
+
+void PrintPanelTest::emptyBoxes()
+{
+    InvoicePage* p = page();
+    p->dt日付->clearDate();
+    p->num税抜計->clearValue();
+    p->num請求金額->setValue(1500);
+    p->cmd印刷->click();
+    p->cmb用紙選択->setText(QStringLiteral("A4白紙"));
+    p->cmdプレビュー->click();
+    QCOMPARE(Prn日付, QString());
+    QVERIFY(!Prn日付.isNull());
+    QVERIFY(!Prn税抜計.isValid());
+    QCOMPARE(Prn請求金額.toLongLong(), 1500LL);
+    QCOMPARE(int(Prn明細行数), 0);
+    QCOMPARE(shown, QStringList{QStringLiteral("rpt請求書")});
+}
+
+QTEST_MAIN(PrintPanelTest)
+#include "test_printpanel.moc"

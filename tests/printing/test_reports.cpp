@@ -1,0 +1,539 @@
+#include "app/datastore/db.h"
+#include "printing/printdispatch.h"
+#include "printing/printform.h"
+#include "printing/printoutput.h"
+#include "printing/printvalues.h"
+#include "printing/reportdef.h"
+#include "support/testsupport.h"
+#include "workbench/workbenchstate.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+struct Line {
+    QVariant 品名, 数量, 単位, 単価, 金額;
+    bool 小計 = false;
+    bool operator==(const Line&) const = default;
+};
+
+// w明細 as the invoice page keeps it: the lines first, then empty rows to 99.
+bool WriteLines(const QList<Line>& lines)
+{
+    if (!SqlExec(WorkDb(), "delete from w明細"))
+        return false;
+    for (int n = 1; n <= 99; ++n) {
+        const Line l = n <= lines.size() ? lines[n - 1] : Line{};
+        if (!SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, ?)",
+                     {n, l.品名, l.数量, l.単位, l.単価, l.金額, BoolToDb(l.小計)}))
+            return false;
+    }
+    return true;
+}
+
+QList<Line> Filled(int n)
+{
+    QList<Line> lines;
+    for (int i = 1; i <= n; ++i)
+        lines << Line{QStringLiteral("品物%1").arg(i), 2, QStringLiteral("個"), 1500, 3000};
+    return lines;
+}
+
+InvoicePrintSource Source()
+{
+    InvoicePrintSource s;
+    s.date = QDate(1999, 6, 1);
+    s.dateText = QStringLiteral("平成11年06月01日");
+    s.顧客名 = QStringLiteral("株式会社テスト商事");
+    s.顧客情報 = QStringLiteral("東京都千代田区1-1\n03-0000-0000");
+    s.自社名 = QStringLiteral("画面の自社名");
+    s.自社情報 = QStringLiteral("画面の自社情報");
+    s.件名 = QStringLiteral("五月分");
+    s.メモ = QStringLiteral("振込先 ○○銀行");
+    s.敬称 = QStringLiteral("御中");
+    s.No = QStringLiteral("1024");
+    s.税抜計 = 12000;
+    s.消費税 = 600;
+    s.合計 = 12600;
+    s.請求金額 = 1234567;
+    return s;
+}
+
+QString Text(const LaidOutPage& page, const QString& name)
+{
+    const DrawItem* i = page.find(name);
+    return i ? i->text : QStringLiteral("<none>");
+}
+}  // namespace
+Q_DECLARE_METATYPE(QList<Line>)
+
+class ReportsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ResetPrintFormCache();
+        store_ = std::make_unique<TempDataStore>();
+        QVERIFY(store_->ok());
+        g小数 = QStringLiteral("使用しない");
+        g年号 = QStringLiteral("和暦");
+        g自社名 = QStringLiteral("保存済みの自社名");
+        g自社情報 = QStringLiteral("保存済みの自社情報");
+        Prn日付印刷 = true;
+    }
+    void cleanup() { store_.reset(); }
+    void lineCount_data();
+    void lineCount();
+    void pagePlan_data();
+    void pagePlan();
+    void a4Invoice();
+    void blankPaperDate_data();
+    void blankPaperDate();
+    void b5WithoutLines();
+    void typedInvoice();
+    void layoutRow();
+    void detailFormats_data();
+    void detailFormats();
+    void productNameFit_data();
+    void productNameFit();
+    void pdfReadsBack();
+    void linesAfterGapPrint();
+    void definitionsFitTheirSections();
+    void typedDefaults_data();
+    void typedDefaults();
+    void b5Header();
+
+private:
+    std::unique_ptr<TempDataStore> store_;
+};
+
+void ReportsTest::lineCount_data()
+{
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<int>("count");
+    const Line empty;
+    const Line named{QStringLiteral("a"), QVariant(), QVariant(), QVariant(), QVariant()};
+    const Line amountOnly{QVariant(), QVariant(), QVariant(), QVariant(), 500};
+    const Line zeroAmount{QVariant(), QVariant(), QVariant(), QVariant(), 0};
+    QTest::newRow("gap after three") << QList<Line>{named, named, named, empty, named} << 3;
+    QTest::newRow("amount without name counts") << QList<Line>{named, amountOnly, named} << 3;
+    QTest::newRow("zero amount stops") << QList<Line>{named, zeroAmount, named} << 1;
+    QTest::newRow("empty first line") << QList<Line>{empty, named} << 0;
+    QTest::newRow("99 lines") << Filled(99) << 99;
+}
+
+void ReportsTest::lineCount()
+{
+    QFETCH(QList<Line>, lines);
+    QFETCH(int, count);
+    QVERIFY(WriteLines(lines));
+    QCOMPARE(int(GetLineNum請求明細()), count);
+}
+
+void ReportsTest::pagePlan_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("next");
+    const struct {
+        const char* paper;
+        int first, next;
+        QList<std::pair<int, int>> cases;
+    } plans[] = {
+        {"A4白紙", 30, 43, {{0, 0}, {1, 1}, {30, 1}, {31, 2}, {60, 2}, {73, 2}, {74, 3}, {99, 3}}},
+        {"B5白紙", 12, 19, {{99, 6}, {32, 3}}},
+        {"A5白紙", 8, 19, {{99, 6}, {28, 3}, {8, 1}}},
+        {"A4 Type B", 34, 47, {{99, 3}, {82, 3}}},
+        {"A4 Type C", 17, 24, {{99, 5}, {42, 3}, {0, 0}}},
+    };
+    for (const auto& p : plans)
+        for (auto [n, pages] : p.cases)
+            QTest::addRow("%s %d", p.paper, n) << QString::fromUtf8(p.paper) << n << pages << p.first << p.next;
+}
+
+void ReportsTest::pagePlan()
+{
+    QFETCH(QString, paper);
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    QFETCH(int, first);
+    QFETCH(int, next);
+    QVERIFY(WriteLines(Filled(lines)));
+    const PaperDef* def = PaperNamed(paper);
+    QVERIFY(def);
+    const LaidOutReport r = PreparePrintRun(*def, Source());
+    QCOMPARE(int(r.pages.size()), pages);
+    const bool blank = !def->setsNo;
+    const QString rule = blank ? QStringLiteral("Line25") : QStringLiteral("Line2");
+    const QString name = blank ? QStringLiteral("txt品名") : QStringLiteral("txt商品名");
+    int printed = 0;
+    for (int p = 0; p < r.pages.size(); ++p) {
+        const LaidOutPage& page = r.pages[p];
+        // Every row of the plan is ruled, blank or not.
+        QCOMPARE(int(page.all(rule).size()), p == 0 ? first : next);
+        printed += page.all(name).size();
+        QCOMPARE(Text(page, "cp"), QString::number(p + 1));
+        QCOMPARE(Text(page, "tcp"), QString::number(pages));
+        // Rows stay inside the paper.
+        for (const DrawItem& i : page.items)
+            QVERIFY2(i.rect.bottom() <= r.paper.height() && i.line.y2() <= r.paper.height(), qPrintable(i.name));
+    }
+    QCOMPARE(printed, lines);
+}
+
+void ReportsTest::a4Invoice()
+{
+    QList<Line> lines = Filled(31);
+    lines[1] = Line{QStringLiteral(" 小 計"), 9, QStringLiteral("個"), 100, 6000, true};
+    lines[2].単位 = QStringLiteral("ケース入");
+    QVERIFY(WriteLines(lines));
+    const LaidOutReport r = PreparePrintRun(*PaperNamed("A4白紙"), Source());
+    QCOMPARE(r.name, QStringLiteral("rpt請求書"));
+    QCOMPARE(r.paperSize, 9);
+    QCOMPARE(r.leftMargin, 900.0);
+    QCOMPARE(r.topMargin, 1000.0);
+    QCOMPARE(int(r.pages.size()), 2);
+    const LaidOutPage& p1 = r.pages[0];
+    const LaidOutPage& p2 = r.pages[1];
+
+    // First page: the full header from the print values.
+    QCOMPARE(Text(p1, "txt顧客名"), QStringLiteral("株式会社テスト商事"));
+    QCOMPARE(Text(p1, "txt敬称"), QStringLiteral("御中"));
+    QCOMPARE(Text(p1, "txt自社名"), QStringLiteral("画面の自社名"));  // the settings page as shown
+    QCOMPARE(Text(p1, "txt件名"), QStringLiteral("五月分"));
+    QCOMPARE(Text(p1, "txt請求金額"), QStringLiteral("\\1,234,567"));
+    QCOMPARE(Text(p1, "txtCday"), QStringLiteral("平成 11年06月01日"));
+    QCOMPARE(Text(p1, "txtメモ"), QStringLiteral("振込先 ○○銀行"));
+    QCOMPARE(Text(p1, "txt税抜計"), QStringLiteral("12,000"));
+    QCOMPARE(Text(p1, "txt消費税"), QStringLiteral("600"));
+    QCOMPARE(Text(p1, "txt合計"), QStringLiteral("12,600"));
+    QCOMPARE(p1.find("Lblタイトル")->rect.left(), 900.0 + 8745);  // no layout row: at the right
+    QCOMPARE(p1.find("LblPage")->rect.top(), 1000.0 + 425);
+    QCOMPARE(p1.find("Shape2")->rect, QRectF(900 + 71, 1000 + 3189, 10510, 354));
+    QCOMPARE(p1.find("txt顧客名")->size, 14.0);
+    QCOMPARE(p1.find("Line1")->lineStyle, LineStyle::Dot);
+
+    // Detail rows: amounts "#,##0", subtotal bold with no quantity, unit or price.
+    const auto names = p1.all("txt品名");
+    QCOMPARE(int(names.size()), 30);
+    QCOMPARE(names[0]->rect.top(), 1000.0 + 3540 + 30);
+    QCOMPARE(names[1]->rect.top() - names[0]->rect.top(), 330.0);
+    QVERIFY(!names[0]->bold);
+    QVERIFY(names[1]->bold);
+    QVERIFY(!names[2]->bold);
+    QCOMPARE(p1.texts("txt金額").mid(0, 2), (QStringList{"3,000", "6,000"}));
+    QVERIFY(p1.all("txt金額")[1]->bold);
+    QCOMPARE(p1.texts("txt数量").size(), 29);  // the subtotal row has none
+    QCOMPARE(p1.texts("txt単位")[1], QStringLiteral("ケース"));  // row 3, cut to three; the subtotal row has none
+    QCOMPARE(p1.texts("txt単位")[0], QStringLiteral("個"));
+
+    // Continuation page: page block and headings only, no footer.
+    for (const char* gone : {"Lblタイトル", "txt顧客名", "txt請求金額", "txtCday", "txt自社名", "Line41", "txtメモ",
+                             "txt税抜計", "txt合計", "Lbl税抜計", "Shape3"})
+        QVERIFY2(!p2.find(QString::fromUtf8(gone)), gone);
+    QCOMPARE(p2.find("LblPage")->rect.topLeft(), QPointF(900 + 9149, 1000));
+    QCOMPARE(p2.find("Lbl品名")->rect.top(), 1000.0 + 370);
+    QCOMPARE(p2.find("Line36")->line, QLineF(900 + 5670, 1000 + 300, 900 + 5670, 1000 + 654));
+    QCOMPARE(p2.texts("txt品名"), QStringList{QStringLiteral("品物31")});
+    QCOMPARE(p2.all("txt品名")[0]->rect.top(), 1000.0 + 650 + 30);
+    QCOMPARE(int(p2.all("Line25").size()), 43);
+}
+
+void ReportsTest::blankPaperDate_data()
+{
+    QTest::addColumn<QString>("era");
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("western") << "西暦" << true << QDate(1999, 6, 1) << "1999/06/01";
+    QTest::newRow("era") << "和暦" << true << QDate(1999, 6, 1) << "平成 11年06月01日";
+    QTest::newRow("no era setting") << "" << true << QDate(1999, 6, 1) << "平成 11年06月01日";
+    QTest::newRow("switch off") << "西暦" << false << QDate(1999, 6, 1) << "<none>";
+    QTest::newRow("no date") << "西暦" << true << QDate() << "<none>";
+}
+
+void ReportsTest::blankPaperDate()
+{
+    QFETCH(QString, era);
+    QFETCH(bool, print);
+    QFETCH(QDate, date);
+    QFETCH(QString, shown);
+    g年号 = era;
+    Prn日付印刷 = print;
+    QVERIFY(WriteLines(Filled(1)));
+    InvoicePrintSource s = Source();
+    s.date = date;
+    for (const char* paper : {"A4白紙", "B5白紙"}) {
+        const LaidOutReport r = PreparePrintRun(*PaperNamed(QString::fromUtf8(paper)), s);
+        QCOMPARE(Text(r.pages[0], "txtCday"), shown);
+        QVERIFY(r.pages[0].find("Lbl日付"));
+    }
+    QCOMPARE(Prn日付, date.isValid() ? s.dateText : QString());
+}
+
+void ReportsTest::b5WithoutLines()
+{
+    // No page is laid out; the amount field prints the prefix alone for Null.
+    QVERIFY(WriteLines({}));
+    InvoicePrintSource s = Source();
+    s.請求金額 = QVariant();
+    QVERIFY(PreparePrintRun(*PaperNamed("B5白紙"), s).pages.isEmpty());
+    QCOMPARE(int(Prn明細行数), 0);
+    QVERIFY(Prn請求金額.isNull() || !Prn請求金額.isValid());
+}
+
+void ReportsTest::typedInvoice()
+{
+    QVERIFY(WriteLines(Filled(40)));
+    InvoicePrintSource s = Source();
+    s.請求金額 = 0;
+    s.消費税 = 0;
+    const LaidOutReport r = PreparePrintRun(*PaperNamed("A4 Type B"), s);
+    QCOMPARE(r.name, QStringLiteral("rpt請求書A401B"));
+    QCOMPARE(int(r.pages.size()), 2);
+    QCOMPARE(PrnNo, QStringLiteral("1024"));
+    const LaidOutPage& p1 = r.pages[0];
+    QCOMPARE(Text(p1, "txtNo"), QStringLiteral("1024"));
+    QCOMPARE(Text(p1, "txtCday"), QStringLiteral("平成11年06月01日"));  // as the date box shows it
+    QCOMPARE(Text(p1, "txt自社名"), QStringLiteral("保存済みの自社名"));  // the stored settings
+    QCOMPARE(Text(p1, "txt請求金額"), QStringLiteral("\\"));            // 0: the prefix alone
+    QCOMPARE(Text(p1, "txt消費税"), QStringLiteral("<none>"));          // 0 prints nothing
+    QCOMPARE(Text(p1, "lblタイトル"), QStringLiteral("請求書"));
+    QCOMPARE(p1.find("lblタイトル")->rect.left(), 800.0 + 8570);
+    // Without a layout row: heading boxes in RGB(52, 80, 71), white text.
+    for (const char* box : {"lblタイトル", "Lbl商品名", "Lbl件名", "Lbl税抜計"}) {
+        const DrawItem* i = p1.find(QString::fromUtf8(box));
+        QVERIFY2(i && i->filled, box);
+        QCOMPARE(i->fill, 52u + 256u * 80 + 65536u * 71);
+        QCOMPARE(i->color, 0xFFFFFFu);
+    }
+    QCOMPARE(p1.find("LblPage")->rect.top(), 700.0 + 580);
+    QCOMPARE(p1.find("Line40")->color, 52u + 256u * 80 + 65536u * 71);
+    QCOMPARE(int(p1.all("txt商品名").size()), 34);
+
+    const LaidOutPage& p2 = r.pages[1];
+    QVERIFY(!p2.find("txtNo"));
+    QVERIFY(!p2.find("txt税抜計"));
+    QCOMPARE(p2.find("LblPage")->rect.topLeft(), QPointF(800 + 8917, 700 + 30));
+    QCOMPARE(p2.find("Lbl商品名")->rect.topLeft(), QPointF(800 + 80, 700 + 300));
+    QCOMPARE(p2.all("txt商品名")[0]->rect.top(), 700.0 + 680 + 10);
+    QCOMPARE(int(p2.all("Line2").size()), 47);
+
+    // Blank-paper reports leave PrnNo as it was.
+    PrnNo = QStringLiteral("kept");
+    PreparePrintRun(*PaperNamed("A4白紙"), s);
+    QCOMPARE(PrnNo, QStringLiteral("kept"));
+}
+
+void ReportsTest::layoutRow()
+{
+    QVERIFY(SqlExec(DataDb(),
+                    "insert into 印刷フォーム (型番, タイトル1, タイトル位置, LM, TM, 白紙罫線色, 顧客名サイズ, 自社名フォント) "
+                    "values ('SA4', '', '中央', 100, 50, 255, 20, ''), ('SA5', '御請求書', '左', 0, 0, 65280, 0, 'IPAGothic')"));
+    QVERIFY(WriteLines(Filled(2)));
+    const LaidOutReport a4 = PreparePrintRun(*PaperNamed("A4白紙"), Source());
+    QCOMPARE(a4.leftMargin, 1467.0);
+    QCOMPARE(a4.topMargin, 1284.0);
+    const LaidOutPage& p = a4.pages[0];
+    QCOMPARE(p.find("Lblタイトル")->rect.left(), 1467.0 + 4530);
+    QCOMPARE(p.find("Lblタイトル")->color, 255u);
+    QCOMPARE(p.find("Line25")->color, 255u);
+    QCOMPARE(p.find("txt顧客名")->size, 20.0);
+    QCOMPARE(p.find("txt自社名")->face, QStringLiteral("ＭＳ Ｐ明朝"));  // empty face keeps the design
+
+    const LaidOutReport a5 = PreparePrintRun(*PaperNamed("A5白紙"), Source());
+    QCOMPARE(a5.paperSize, 256);
+    const LaidOutPage& q = a5.pages[0];
+    QCOMPARE(Text(q, "lblタイトル"), QStringLiteral("御請求書"));
+    QCOMPARE(q.find("lblタイトル")->rect.left(), 800.0 + 140);
+    QCOMPARE(q.find("lblタイトル")->fill, 65280u);
+    QCOMPARE(q.find("lblタイトル")->color, 16777215u);  // タイトル文字色 default
+    QCOMPARE(q.find("txt自社名")->face, QStringLiteral("IPAGothic"));
+    QCOMPARE(q.find("txt顧客名")->size, 16.0);  // a size of 0 is no size
+}
+
+void ReportsTest::detailFormats_data()
+{
+    QTest::addColumn<QString>("decimals");
+    QTest::addColumn<QVariant>("qty");
+    QTest::addColumn<QVariant>("price");
+    QTest::addColumn<QString>("qtyText");
+    QTest::addColumn<QString>("priceText");
+    QTest::newRow("数量") << "数量" << QVariant(2.5) << QVariant(1500) << "2.50" << "1,500";
+    QTest::newRow("単価") << "単価" << QVariant(1234) << QVariant(0.5) << "1,234" << "0.50";
+    QTest::newRow("数量+単価") << "数量+単価" << QVariant(1234.5) << QVariant(-3) << "1,234.50" << "-3.00";
+    QTest::newRow("使用しない zero") << "使用しない" << QVariant(0) << QVariant(1234) << "" << "1,234";
+    QTest::newRow("no setting") << "" << QVariant(2.5) << QVariant() << "3" << "";
+}
+
+void ReportsTest::detailFormats()
+{
+    QFETCH(QString, decimals);
+    QFETCH(QVariant, qty);
+    QFETCH(QVariant, price);
+    QFETCH(QString, qtyText);
+    QFETCH(QString, priceText);
+    g小数 = decimals;
+    QVERIFY(WriteLines({Line{QStringLiteral("a"), qty, QStringLiteral("個"), price, 100}}));
+    for (const char* paper : {"A4白紙", "A5白紙"}) {
+        const LaidOutReport r = PreparePrintRun(*PaperNamed(QString::fromUtf8(paper)), Source());
+        const LaidOutPage& p = r.pages[0];
+        QCOMPARE(p.all("txt数量").value(0) ? p.all("txt数量")[0]->text : QString(), qtyText);
+        QCOMPARE(p.all("txt単価").value(0) ? p.all("txt単価")[0]->text : QString(), priceText);
+    }
+}
+
+void ReportsTest::productNameFit_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<double>("size");
+    const QString w20 = QString(20, QChar(0x3042));  // 40 bytes
+    const QString w18 = QString(18, QChar(0x3042));  // 36 bytes
+    const QString b60 = QString(60, 'x');
+    QTest::newRow("blank 40 bytes") << "A4白紙" << w20 << w20 << 12.0;
+    QTest::newRow("blank 41 bytes") << "B5白紙" << w20 + "x" << w20 + "x" << 9.0;
+    QTest::newRow("blank 60 bytes") << "A4白紙" << b60 << b60.left(50) << 9.0;
+    QTest::newRow("typed 36 bytes") << "A4 Type C" << w18 << w18 << 12.0;
+    QTest::newRow("typed 37 bytes") << "A5白紙" << w18 + "x" << w18 + "x" << 10.0;
+    QTest::newRow("typed cut") << "A4 Type B" << QString(26, QChar(0x3042)) << QString(25, QChar(0x3042)) << 10.0;
+}
+
+void ReportsTest::productNameFit()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, name);
+    QFETCH(QString, printed);
+    QFETCH(double, size);
+    QVERIFY(WriteLines({Line{name, 1, QStringLiteral("個"), 1, 1}, Line{QStringLiteral("next"), 1, QStringLiteral("個"), 1, 1}}));
+    const PaperDef* def = PaperNamed(paper);
+    const LaidOutReport r = PreparePrintRun(*def, Source());
+    const LaidOutPage& p = r.pages[0];
+    const auto names = p.all(def->setsNo ? QStringLiteral("txt商品名") : QStringLiteral("txt品名"));
+    QCOMPARE(names[0]->text, printed);
+    QCOMPARE(names[0]->size, size);
+    QCOMPARE(names[1]->size, 12.0);
+}
+
+void ReportsTest::pdfReadsBack()
+{
+    QList<Line> lines = Filled(35);
+    lines[3] = Line{QStringLiteral(" 小 計"), QVariant(), QVariant(), QVariant(), 12000, true};
+    QVERIFY(WriteLines(lines));
+    const LaidOutReport r = PreparePrintRun(*PaperNamed("A4白紙"), Source());
+    QCOMPARE(int(r.pages.size()), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("invoice.pdf");
+    QVERIFY(WritePdf(r, pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList pages = text.split(QChar('\f'));
+    QVERIFY(pages.size() >= 2);
+    QVERIFY2(pages[0].contains(QStringLiteral("株式会社テスト商事")), qPrintable(pages[0]));
+    QVERIFY(pages[0].contains(QStringLiteral("1,234,567")));
+    QVERIFY(pages[0].contains(QStringLiteral("12,600")));
+    QVERIFY(pages[0].contains(QStringLiteral("品物1")));
+    QVERIFY(!pages[1].contains(QStringLiteral("株式会社テスト商事")));
+    QVERIFY(pages[1].contains(QStringLiteral("品物35")));
+    QVERIFY(pages[1].contains(QStringLiteral("2")));
+}
+
+void ReportsTest::linesAfterGapPrint()
+{
+    QList<Line> lines = Filled(35);
+    lines[30] = Line{};
+    QVERIFY(WriteLines(lines));
+    const LaidOutReport r = PreparePrintRun(*PaperNamed("A4白紙"), Source());
+    QCOMPARE(int(Prn明細行数), 30);
+    QCOMPARE(int(r.pages.size()), 2);
+    QCOMPARE(r.pages[1].texts("txt品名"), (QStringList{"品物32", "品物33", "品物34", "品物35"}));
+    QCOMPARE(Text(r.pages[1], "tcp"), QStringLiteral("2"));
+}
+
+void ReportsTest::definitionsFitTheirSections()
+{
+    const QMap<QString, double> detailHeight = {
+        {"rpt請求書", 330}, {"rpt請求書B5", 610}, {"rpt請求書A5", 300}, {"rpt請求書A401B", 300}, {"rpt請求書A401C", 600}};
+    for (const QString& name : ReportNames()) {
+        ReportDefinition d = ReportDefinitionNamed(name);
+        QCOMPARE(d.name, name);
+        for (ReportSection* s : {&d.pageHeader, &d.detail, &d.pageFooter}) {
+            const double height = s == &d.detail ? detailHeight.value(name) : s->height;
+            for (ReportControl& c : s->controls) {
+                if (!c.visible)
+                    continue;
+                const bool line = c.kind == ControlKind::Line;
+                const double right = line ? std::max(c.x1(), c.x2()) : c.left + c.width;
+                const double bottom = line ? std::max(c.y1(), c.y2()) : c.top + c.height;
+                QVERIFY2(right <= d.printWidth, qPrintable(name + " " + c.name));
+                QVERIFY2(bottom <= height, qPrintable(name + " " + c.name));
+            }
+        }
+        // Every field of the detail section, and only those, starts with "txt".
+        for (const ReportControl& c : d.detail.controls)
+            QCOMPARE(c.name.startsWith("txt"), c.kind == ControlKind::Field);
+    }
+}
+
+void ReportsTest::typedDefaults_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<uint>("rule");
+    QTest::addColumn<uint>("line40");
+    QTest::newRow("A5") << "A5白紙" << uint(85 + 256 * 151 + 65536 * 118) << uint(0x769755);
+    QTest::newRow("Type C") << "A4 Type C" << uint(119 + 256 * 156 + 65536 * 189) << uint(0xAC8253);
+}
+
+void ReportsTest::typedDefaults()
+{
+    QFETCH(QString, paper);
+    QFETCH(uint, rule);
+    QFETCH(uint, line40);
+    QVERIFY(WriteLines(Filled(1)));
+    InvoicePrintSource s = Source();
+    s.請求金額 = QVariant();
+    const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), s);
+    const LaidOutPage& p = r.pages[0];
+    for (const char* box : {"lblタイトル", "Lbl件名", "Lbl番号", "Lbl合計"}) {
+        QCOMPARE(p.find(QString::fromUtf8(box))->fill, rule);
+        QCOMPARE(p.find(QString::fromUtf8(box))->color, 0xFFFFFFu);
+    }
+    QCOMPARE(p.find("Line2")->color, rule);
+    QCOMPARE(p.find("Line40")->color, line40);  // keeps its designed colour
+    QCOMPARE(p.find("lblタイトル")->rect.left(), 800.0 + 8570);
+    QVERIFY(!p.find("txt請求金額"));  // no amount: nothing prints
+    QCOMPARE(p.find("txt顧客名")->size, 16.0);
+    QCOMPARE(p.find("txt顧客情報")->size, 12.0);
+    QCOMPARE(Text(p, "txtメモ"), QStringLiteral("振込先 ○○銀行"));
+}
+
+void ReportsTest::b5Header()
+{
+    QVERIFY(WriteLines(Filled(13)));
+    const LaidOutReport plain = PreparePrintRun(*PaperNamed("B5白紙"), Source());
+    QCOMPARE(plain.paperSize, 13);
+    const LaidOutPage& p = plain.pages[0];
+    QCOMPARE(p.find("Lblタイトル")->rect.left(), 800.0 + 6870);
+    QCOMPARE(p.find("txt顧客名")->size, 16.0);
+    QCOMPARE(p.find("LblPage")->rect.topLeft(), QPointF(800 + 4677, 900 + 450));
+    QVERIFY(p.find("Lbl商品名"));
+    QCOMPARE(plain.pages[1].find("LblPage")->rect.topLeft(), QPointF(800 + 7654, 900));
+
+    QVERIFY(SqlExec(DataDb(), "insert into 印刷フォーム (型番, タイトル1, タイトル位置, 顧客名フォント, 顧客名サイズ) "
+                              "values ('SB5', '', '右', 'IPAGothic', 15)"));
+    const LaidOutReport laid = PreparePrintRun(*PaperNamed("B5白紙"), Source());
+    const LaidOutPage& q = laid.pages[0];
+    QCOMPARE(Text(q, "Lblタイトル"), QStringLiteral("請求書"));
+    QCOMPARE(q.find("Lblタイトル")->rect.left(), 800.0 + 7450);
+    QCOMPARE(q.find("txt顧客名")->face, QStringLiteral("IPAGothic"));
+    QCOMPARE(q.find("txt顧客名")->size, 15.0);
+}
+
+QTEST_MAIN(ReportsTest)
+#include "test_reports.moc"
