@@ -15,12 +15,6 @@ constexpr qint64 DarkGreen = 0x475034;
 constexpr qint64 LightBlue = 0xBD9C77;
 constexpr qint64 White = 0xFFFFFF;
 
-PrintFormReloader& Reloader()
-{
-    static PrintFormReloader reloader = nullptr;
-    return reloader;
-}
-
 QString StoredText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // A stored number as a size box shows it.
@@ -56,14 +50,6 @@ const PaperLayout* PaperLayoutOf(const QString& 型番)
         if (p.型番 == 型番)
             return &p;
     return nullptr;
-}
-
-void SetPrintFormReloader(PrintFormReloader reloader) { Reloader() = reloader; }
-
-void ReloadPrintForm(const QString& 型番)
-{
-    if (PrintFormReloader r = Reloader())
-        r(型番);
 }
 
 QString FontSizeText(double points)

@@ -43,12 +43,6 @@ struct PrintLayoutValues {
     qint64 タイトル文字色 = 0;
 };
 
-// Hands the paper's stored layout on to the printing's cache after 登録.
-// The printing sets it; unset, nothing is reloaded.
-using PrintFormReloader = int (*)(const QString& 型番);
-void SetPrintFormReloader(PrintFormReloader reloader);
-void ReloadPrintForm(const QString& 型番);
-
 class PrintLayoutEditor {
 public:
     explicit PrintLayoutEditor(const PaperLayout& paper) : paper_(paper) {}

@@ -5,6 +5,7 @@
 #include "app/ui/inputs.h"
 #include "app/ui/windows.h"
 #include "layout/layoutdialogs.h"
+#include "printing/printform.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -351,7 +352,7 @@ void PrintLayoutWindow::Entry印刷設定()
 {
     editor_.Entry印刷設定(values());
     // The cache follows the stored row, whatever the answer was.
-    ReloadPrintForm(paper().型番);
+    LoadPrintForm(paper().型番);
 }
 
 void PrintLayoutWindow::PickFont(LayoutFontBlock block)

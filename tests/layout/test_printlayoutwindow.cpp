@@ -7,6 +7,7 @@
 #include "app/ui/windows.h"
 #include "layout/layoutdialogs.h"
 #include "layout/printlayoutwindow.h"
+#include "printing/printform.h"
 #include "support/testsupport.h"
 #include "workbench/mainwindow.h"
 #include "workbench/settingspage.h"
@@ -19,11 +20,13 @@
 #include <QtTest>
 
 namespace {
-QStringList reloaded;
-int RecordReload(const QString& key)
+// The title that the printing's cache holds for a paper; null when none.
+QString CachedTitle(const QString& key)
 {
-    reloaded << key;
-    return 1;
+    for (int slot = 1; slot < PrintFormCacheSize; ++slot)
+        if (const PrintFormRecord* r = PrintFormAt(slot); r && r->text("型番") == key)
+            return r->text("タイトル1");
+    return QString();
 }
 
 struct ColourCall {
@@ -59,8 +62,7 @@ void PrintLayoutWindowTest::init()
     store_ = std::make_unique<TempDataStore>();
     QVERIFY2(store_->ok(), qPrintable(store_->error()));
     msgs_ = ScriptMessages();
-    reloaded.clear();
-    SetPrintFormReloader(&RecordReload);
+    ResetPrintFormCache();
     colourAnswers_.clear();
     colourCalls_.clear();
     fontAnswers_.clear();
@@ -80,7 +82,6 @@ void PrintLayoutWindowTest::cleanup()
     for (QWidget* w : LoadedWindows())
         delete w;
     ResetLayoutDialogServices();
-    SetPrintFormReloader(nullptr);
     store_.reset();
 }
 
@@ -138,13 +139,21 @@ void PrintLayoutWindowTest::registerReadAndClear()
     msgs_->answers = {false};
     w->cmd登録->click();
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 印刷フォーム where 型番 = 'SA4B'").toInt(), 0);
-    QCOMPARE(reloaded, QStringList{"SA4B"});  // also after No
+    QCOMPARE(CachedTitle("SA4B"), QString());
     QCOMPARE(w->txtタイトル1->text(), QString("納品請求書"));
 
     msgs_->answers = {true};
     w->cmd登録->click();
-    QCOMPARE(reloaded, (QStringList{"SA4B", "SA4B"}));
-    QCOMPARE(msgs_->shown.size(), 2);  // two questions, no completion message
+    QCOMPARE(CachedTitle("SA4B"), QString("納品請求書"));
+    // No answers the question, and the cache is still read from the stored row.
+    QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル1 = '別の窓から' where 型番 = 'SA4B'"));
+    w->txtタイトル1->setText("保存しない");
+    msgs_->answers = {false};
+    w->cmd登録->click();
+    QCOMPARE(CachedTitle("SA4B"), QString("別の窓から"));
+    QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル1 = '納品請求書' where 型番 = 'SA4B'"));
+    w->txtタイトル1->setText("納品請求書");
+    QCOMPARE(msgs_->shown.size(), 3);  // the questions, no completion message
     QCOMPARE(SqlScalar(DataDb(), "select タイトル1 from 印刷フォーム where 型番 = 'SA4B'").toString(), QString("納品請求書"));
     QVERIFY(SqlScalar(DataDb(), "select 顧客名フォント from 印刷フォーム where 型番 = 'SA4B'").isNull());
     // Saving leaves the boxes as the user left them.
@@ -159,7 +168,7 @@ void PrintLayoutWindowTest::registerReadAndClear()
     QCOMPARE(w->txtタイトル1->text(), QString("納品請求書"));
     QVERIFY(w->Opt左->isChecked());
     QCOMPARE(w->txt顧客名フォント->text(), QString());
-    QCOMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(msgs_->shown.size(), 3);
 }
 
 void PrintLayoutWindowTest::colourPicker()
