@@ -394,11 +394,14 @@ int main(int argc, char** argv)
     HistoryListModel model;
     QRandomGenerator rng(7);
     std::vector<qint64> ours[5], base[5];
-    qint32 stepFrom = 1 + rng.bounded(invoices - 1);
+    // Each side reads invoices and customers of its own draw, so neither finds
+    // the pages the other has just read in the cache.
+    qint32 stepOurs = 1 + rng.bounded(invoices - 1), stepFloor = 1 + rng.bounded(invoices - 1);
     for (int r = 0; r < runs; ++r) {
-        const qint32 number = 1 + rng.bounded(invoices);
-        const QString customer = CustomerName(rng.bounded(Customers));
+        const qint32 number = 1 + rng.bounded(invoices), numberFloor = 1 + rng.bounded(invoices);
+        const QString customer = CustomerName(rng.bounded(Customers)), customerFloor = CustomerName(rng.bounded(Customers));
         const QDate from(2015 + rng.bounded(10), 1, 1), to(from.year(), 12, 31);
+        const QDate fromFloor(2015 + rng.bounded(10), 1, 1), toFloor(fromFloor.year(), 12, 31);
         // Ours and the floor in turn, so both see the same cache state.
         ours[0].push_back(Time([&] {
             if (!StoreInvoice(h, lines, &error)) {
@@ -421,18 +424,19 @@ int main(int argc, char** argv)
                 model.data(model.index(0, 1));
         };
         ours[1].push_back(Time([&] { read(number); }));
-        base[1].push_back(Time([&] { floor.read(number); }));
-        ours[2].push_back(Time([&] { read(stepFrom + 1); }));
-        base[2].push_back(Time([&] { floor.read(stepFrom + 1); }));
-        stepFrom = stepFrom + 1 >= invoices ? 1 : stepFrom + 1;
+        base[1].push_back(Time([&] { floor.read(numberFloor); }));
+        ours[2].push_back(Time([&] { read(stepOurs + 1); }));
+        base[2].push_back(Time([&] { floor.read(stepFloor + 1); }));
+        stepOurs = stepOurs + 1 >= invoices ? 1 : stepOurs + 1;
+        stepFloor = stepFloor + 1 >= invoices ? 1 : stepFloor + 1;
         ClearHistoryList();
         ours[3].push_back(Time([&] { history({customer, {}, {}}); }));
         ClearHistoryList();
-        base[3].push_back(Time([&] { floor.history(customer, {}, {}); }));
+        base[3].push_back(Time([&] { floor.history(customerFloor, {}, {}); }));
         ClearHistoryList();
         ours[4].push_back(Time([&] { history({QString(), from, to}); }));
         ClearHistoryList();
-        base[4].push_back(Time([&] { floor.history(QString(), from, to); }));
+        base[4].push_back(Time([&] { floor.history(QString(), fromFloor, toFloor); }));
     }
     floor.close();
 

@@ -315,6 +315,6 @@ void MasterGrid::focusGrid()
 void MasterGrid::fitLeft()
 {
     // Exactly the two columns and the row selectors.
-    const int w = left_->verticalHeader()->width() + left_->columnWidth(0) + left_->columnWidth(1) + 2 * left_->frameWidth();
+    const int w = left_->verticalHeader()->sizeHint().width() + left_->columnWidth(0) + left_->columnWidth(1) + 2 * left_->frameWidth();
     left_->setFixedWidth(w);
 }

@@ -1,4 +1,6 @@
+#include "app/components.h"
 #include "app/datastore/db.h"
+#include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 #include "app/ui/windows.h"
 #include "masters/codewindow.h"
@@ -31,6 +33,32 @@ void KeyEnter(MasterGrid* grid)
 {
     QTest::keyClick(grid->paneOf(grid->currentColumn()), Qt::Key_Return);
 }
+
+// The postal search's stand-in: answers with the code it was given.
+QString g_postalCode;
+class FakePostalLookup : public QObject, public PostalLookup {
+    Q_OBJECT
+    Q_INTERFACES(PostalLookup)
+public:
+    QString PostalCode() const override { return code_; }
+    QString Address() const override { return code_.isEmpty() ? QString() : QStringLiteral("東京都千代田区千代田"); }
+    QString Prefecture() const override { return {}; }
+    QString City() const override { return {}; }
+    QString Town() const override { return {}; }
+    void setDataFile(const QVariant&) override {}
+    void setDictionaryFile(const QVariant&) override {}
+    void setMode(const QVariant&) override {}
+    void setOwnerWindow(QWidget*) override {}
+    void Prepare() override {}
+    QVariant Search() override
+    {
+        code_ = g_postalCode;
+        return {};
+    }
+
+private:
+    QString code_;
+};
 
 }  // namespace
 
@@ -223,6 +251,16 @@ void MasterWindowsTest::customerDetailPanel()
     w->cmdクリア->click();
     w->cmd詳細->click();
     QCOMPARE(w->txt顧客名詳細->text(), QString());
+    // Postal search: only into an empty block.
+    ComponentLoader::setFactory([](const QString&) { return std::make_unique<FakePostalLookup>(); });
+    QFile(PostalFilePath).open(QIODevice::WriteOnly);
+    g_postalCode = "1000001";
+    w->cmd郵便->click();
+    QCOMPARE(w->txt顧客情報詳細->toPlainText(), QStringLiteral("〒100-0001\n東京都千代田区千代田"));
+    w->txt顧客情報詳細->setPlainText(" ");
+    w->cmd郵便->click();
+    QCOMPARE(w->txt顧客情報詳細->toPlainText(), QStringLiteral(" "));
+    ComponentLoader::setFactory({});
     w->cmd閉じる詳細->click();
     QVERIFY(w->Cn顧客詳細->isHidden());
 }
