@@ -127,6 +127,12 @@ void MasterWindowsTest::customerWindow()
     QVERIFY(w->CnKokyakuMsg->isHidden());
     QVERIFY(w->Cn顧客詳細->isHidden());
 
+    // The input method is off in the check column only.
+    w->Grid顧客マスタ->setCurrentCell(0, 0);
+    QVERIFY(!w->Grid顧客マスタ->leftPane()->testAttribute(Qt::WA_InputMethodEnabled));
+    w->Grid顧客マスタ->setCurrentCell(0, 3);
+    QVERIFY(w->Grid顧客マスタ->rightPane()->testAttribute(Qt::WA_InputMethodEnabled));
+
     // Select: name and block into the invoice page.
     w->Grid顧客マスタ->setCurrentCell(1, 1);
     w->cmd選択->click();
@@ -297,10 +303,20 @@ void MasterWindowsTest::productWindow()
     QCOMPARE(w->cmb単位->count(), 2);
     QCOMPARE(Column(WorkDb(), "select sname from w単位参照 order by rowid"), (QStringList{"冊", "ダース"}));
 
+    // A price typed and left open is committed by the command; the input method is off there.
+    w->Grid商品マスタ->setCurrentCell(0, 3);
+    QVERIFY(!w->Grid商品マスタ->rightPane()->testAttribute(Qt::WA_InputMethodEnabled));
+    QTest::keyClick(w->Grid商品マスタ->rightPane(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != w->Grid商品マスタ->rightPane());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "160.5");
+
     // Register, tick and delete.
     msgs_->answers = {true};
     w->cmd登録->click();
     QCOMPARE(SqlScalar(DataDb(), "select 単位 from 商品マスタ where 品名 = 'ノート'").toString(), QStringLiteral("ダース"));
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = 'ノート'").toDouble(), 160.5);
     QVERIFY(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
     msgs_->answers = {true};
     w->cmd削除->click();
