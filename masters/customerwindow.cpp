@@ -172,7 +172,7 @@ void CustomerWindow::createControls()
     connect(cmdHint, &QPushButton::clicked, this, [this] { ShowHint(this, QStringLiteral("cmdHint")); });
     connect(Grid顧客マスタ, &MasterGrid::doubleClicked, this, [this] { runCommand([this] { Select顧客(); }); });
     connect(Grid顧客マスタ, &MasterGrid::currentCellChanged, this, [this](int, int column) {
-        SetImeOpen(Grid顧客マスタ->paneOf(column), column != 0);
+        Grid顧客マスタ->paneOf(column)->setImeWanted(column != 0);
     });
     Grid顧客マスタ->keyHook = [this](QKeyEvent* e) { return gridKey(e); };
     connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { Close顧客詳細(); });

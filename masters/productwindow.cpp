@@ -206,7 +206,7 @@ void ProductWindow::createControls()
     connect(cmdHint, &QPushButton::clicked, this, [this] { ShowHint(this, QStringLiteral("cmdHint")); });
     connect(Grid商品マスタ, &MasterGrid::doubleClicked, this, [this] { runCommand([this] { Select商品(); }); });
     connect(Grid商品マスタ, &MasterGrid::currentCellChanged, this, [this](int, int column) {
-        SetImeOpen(Grid商品マスタ->paneOf(column), column != 0 && column != 3 && column != 4);
+        Grid商品マスタ->paneOf(column)->setImeWanted(column != 0 && column != 3 && column != 4);
     });
     connect(model_, &WorkTableModel::cellStored, this, [this](int row, int column) { cellStored(row, column); });
     Grid商品マスタ->keyHook = [this](QKeyEvent* e) { return gridKey(e); };

@@ -13,6 +13,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/windows.h"
 #include "app/version.h"
+#include "layout/printlayoutwindow.h"
 #include "masters/codewindow.h"
 #include "masters/customerwindow.h"
 #include "masters/productwindow.h"
@@ -167,4 +168,8 @@ void MainWindow::connectWindowButtons()
     connect(invoice->cmd顧客マスタ, &QPushButton::clicked, this, [] { ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報")); });
     connect(invoice->cmd商品, &QPushButton::clicked, this, [] { ShowWindow<ProductWindow>(QStringLiteral("Frm商品情報")); });
     connect(invoice->cmd単位, &QPushButton::clicked, this, [] { ShowWindow<CodeWindow>(QStringLiteral("Frmコード")); });
+    const std::pair<QPushButton*, const char*> papers[] = {
+        {settings->cmdA4, "SA4"}, {settings->cmdA4B, "SA4B"}, {settings->cmdA4C, "SA4C"}, {settings->cmdA5, "SA5"}, {settings->cmdB5, "SB5"}};
+    for (const auto& [button, key] : papers)
+        connect(button, &QPushButton::clicked, this, [key] { ShowPrintLayoutWindow(QString::fromUtf8(key)); });
 }

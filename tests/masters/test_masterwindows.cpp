@@ -1,4 +1,6 @@
+#include "app/components.h"
 #include "app/datastore/db.h"
+#include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 #include "app/ui/windows.h"
 #include "masters/codewindow.h"
@@ -31,6 +33,32 @@ void KeyEnter(MasterGrid* grid)
 {
     QTest::keyClick(grid->paneOf(grid->currentColumn()), Qt::Key_Return);
 }
+
+// The postal search's stand-in: answers with the code it was given.
+QString g_postalCode;
+class FakePostalLookup : public QObject, public PostalLookup {
+    Q_OBJECT
+    Q_INTERFACES(PostalLookup)
+public:
+    QString PostalCode() const override { return code_; }
+    QString Address() const override { return code_.isEmpty() ? QString() : QStringLiteral("東京都千代田区千代田"); }
+    QString Prefecture() const override { return {}; }
+    QString City() const override { return {}; }
+    QString Town() const override { return {}; }
+    void setDataFile(const QVariant&) override {}
+    void setDictionaryFile(const QVariant&) override {}
+    void setMode(const QVariant&) override {}
+    void setOwnerWindow(QWidget*) override {}
+    void Prepare() override {}
+    QVariant Search() override
+    {
+        code_ = g_postalCode;
+        return {};
+    }
+
+private:
+    QString code_;
+};
 
 }  // namespace
 
@@ -98,6 +126,12 @@ void MasterWindowsTest::customerWindow()
     QCOMPARE(w->model()->storedRows(), 2);
     QVERIFY(w->CnKokyakuMsg->isHidden());
     QVERIFY(w->Cn顧客詳細->isHidden());
+
+    // The input method is off in the check column only.
+    w->Grid顧客マスタ->setCurrentCell(0, 0);
+    QVERIFY(!w->Grid顧客マスタ->leftPane()->testAttribute(Qt::WA_InputMethodEnabled));
+    w->Grid顧客マスタ->setCurrentCell(0, 3);
+    QVERIFY(w->Grid顧客マスタ->rightPane()->testAttribute(Qt::WA_InputMethodEnabled));
 
     // Select: name and block into the invoice page.
     w->Grid顧客マスタ->setCurrentCell(1, 1);
@@ -223,6 +257,16 @@ void MasterWindowsTest::customerDetailPanel()
     w->cmdクリア->click();
     w->cmd詳細->click();
     QCOMPARE(w->txt顧客名詳細->text(), QString());
+    // Postal search: only into an empty block.
+    ComponentLoader::setFactory([](const QString&) { return std::make_unique<FakePostalLookup>(); });
+    QFile(PostalFilePath).open(QIODevice::WriteOnly);
+    g_postalCode = "1000001";
+    w->cmd郵便->click();
+    QCOMPARE(w->txt顧客情報詳細->toPlainText(), QStringLiteral("〒100-0001\n東京都千代田区千代田"));
+    w->txt顧客情報詳細->setPlainText(" ");
+    w->cmd郵便->click();
+    QCOMPARE(w->txt顧客情報詳細->toPlainText(), QStringLiteral(" "));
+    ComponentLoader::setFactory({});
     w->cmd閉じる詳細->click();
     QVERIFY(w->Cn顧客詳細->isHidden());
 }
@@ -259,10 +303,20 @@ void MasterWindowsTest::productWindow()
     QCOMPARE(w->cmb単位->count(), 2);
     QCOMPARE(Column(WorkDb(), "select sname from w単位参照 order by rowid"), (QStringList{"冊", "ダース"}));
 
+    // A price typed and left open is committed by the command; the input method is off there.
+    w->Grid商品マスタ->setCurrentCell(0, 3);
+    QVERIFY(!w->Grid商品マスタ->rightPane()->testAttribute(Qt::WA_InputMethodEnabled));
+    QTest::keyClick(w->Grid商品マスタ->rightPane(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != w->Grid商品マスタ->rightPane());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "160.5");
+
     // Register, tick and delete.
     msgs_->answers = {true};
     w->cmd登録->click();
     QCOMPARE(SqlScalar(DataDb(), "select 単位 from 商品マスタ where 品名 = 'ノート'").toString(), QStringLiteral("ダース"));
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = 'ノート'").toDouble(), 160.5);
     QVERIFY(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
     msgs_->answers = {true};
     w->cmd削除->click();

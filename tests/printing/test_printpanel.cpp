@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QtTest>
 
 class PrintPanelTest : public QObject {
@@ -27,6 +28,7 @@ private slots:
     void unknownPaperOnlyCloses();
     void cancelKeepsPrintValues();
     void emptyBoxes();
+    void previewWindowStaysOpen();
 
 private:
     InvoicePage* page() { return main->invoice; }
@@ -170,6 +172,28 @@ void PrintPanelTest::emptyBoxes()
     QCOMPARE(Prn請求金額.toLongLong(), 1500LL);
     QCOMPARE(int(Prn明細行数), 0);
     QCOMPARE(shown, QStringList{QStringLiteral("rpt請求書")});
+}
+
+void PrintPanelTest::previewWindowStaysOpen()
+{
+    ResetPrintOutput();
+    InvoicePage* p = page();
+    p->cmb顧客名->setEditText(QStringLiteral("顧客A"));
+    p->cmd印刷->click();
+    p->cmb用紙選択->setText(QStringLiteral("A5白紙"));
+    p->cmdプレビュー->click();
+    QApplication::processEvents();
+    const auto previews = main->findChildren<QPrintPreviewDialog*>();
+    QCOMPARE(int(previews.size()), 1);
+    QVERIFY(previews[0]->isVisible());
+    QVERIFY(!p->Cn印刷選択->isVisible());
+    // A second run while the first preview is open gets a window of its own.
+    p->cmd印刷->click();
+    p->cmdプレビュー->click();
+    QApplication::processEvents();
+    QCOMPARE(int(main->findChildren<QPrintPreviewDialog*>().size()), 2);
+    for (QPrintPreviewDialog* d : main->findChildren<QPrintPreviewDialog*>())
+        d->close();
 }
 
 QTEST_MAIN(PrintPanelTest)

@@ -1,0 +1,421 @@
+#include "layout/printlayoutwindow.h"
+
+#include "app/hint/hintwindow.h"
+#include "app/ui/geometry.h"
+#include "app/ui/inputs.h"
+#include "app/ui/windows.h"
+#include "layout/layoutdialogs.h"
+#include "printing/printform.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace {
+const QString Mincho = QStringLiteral("ＭＳ Ｐ明朝");
+constexpr quint32 LabelColour = 0x404000;
+
+// Runs fn on a double click of the watched control.
+class DoubleClick : public QObject {
+public:
+    DoubleClick(QWidget* target, std::function<void()> fn) : QObject(target), fn_(std::move(fn))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        fn_();
+        return true;
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
+// A reduced sample invoice with the marks of the places the settings move.
+class PaperPicture : public QFrame {
+public:
+    PaperPicture(QSize twips, QWidget* parent) : QFrame(parent), twips_(twips)
+    {
+        setObjectName("Picture1");
+        setFrameShape(QFrame::Box);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        QPainter painter(this);
+        // Marks are placed for an A4 portrait picture and follow the paper's size.
+        const double sx = twips_.width() / 5235.0, sy = twips_.height() / 7335.0;
+        auto r = [&](int x, int y, int w, int h) {
+            return QRectF(x * sx / 15, y * sy / 15, w * sx / 15, h * sy / 15);
+        };
+        painter.setPen(QColor(190, 190, 190));
+        // Detail rules of the sample.
+        for (int y = 2400; y * sy < twips_.height() - 300; y += 240)
+            painter.drawLine(r(480, y, 4300, 0).topLeft(), r(480, y, 4300, 0).topRight());
+        QFont small = font();
+        auto block = [&](const QString& text, QRectF place, double points) {
+            painter.fillRect(place, palette().color(QPalette::Base));
+            painter.setPen(palette().color(QPalette::Text));
+            painter.drawRect(place);
+            small.setPointSizeF(points);
+            painter.setFont(small);
+            painter.drawText(place, Qt::AlignCenter, text);
+        };
+        block(QStringLiteral("顧客情報"), r(480, 585, 1995, 315), 9.75);
+        block(QStringLiteral("顧客名"), r(480, 900, 1995, 255), 9);
+        block(QStringLiteral("自社名"), r(3060, 720, 1755, 255), 9);
+        block(QStringLiteral("自社情報"), r(3060, 1080, 1755, 555), 9);
+        painter.setPen(Qt::black);
+        small.setPointSizeF(9);
+        painter.setFont(small);
+        painter.drawText(r(4080, 300, 915, 240), Qt::AlignCenter, QStringLiteral("タイトル"));
+        // Top and left margin marks.
+        painter.setPen(QPen(Qt::red, 1));
+        painter.drawLine(r(840, 0, 0, 300).topLeft(), r(840, 0, 0, 300).bottomLeft());
+        painter.drawLine(r(0, 2400, 400, 0).topLeft(), r(0, 2400, 400, 0).topRight());
+        small.setPointSizeF(14.25);
+        painter.setFont(small);
+        painter.drawText(r(960, 120, 600, 360).topLeft() + QPointF(0, 16), QStringLiteral("TM"));
+        painter.drawText(r(180, 2460, 600, 360).topLeft() + QPointF(0, 16), QStringLiteral("LM"));
+    }
+
+private:
+    QSize twips_;
+};
+
+QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width = 0, int height = 255)
+{
+    auto* l = new QLabel(text, parent);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, BgrColor(LabelColour));
+    p.setColor(QPalette::Window, Qt::white);
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+    if (width <= 0)
+        width = int(l->sizeHint().width() * 15) + 30;
+    l->setGeometry(TwipRect(left, top, width, height));
+    return l;
+}
+
+template <class W>
+W* Make(QWidget* parent, const QString& name, const QRect& place)
+{
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(place);
+    return w;
+}
+
+NumberBox* Number(QWidget* parent, const QString& name, const QRect& place, double min, double max)
+{
+    auto* n = Make<NumberBox>(parent, name, place);
+    n->setRange(min, max);
+    n->setDecimals(0);
+    n->setGrouping(false);
+    return n;
+}
+}  // namespace
+
+PrintLayoutWindow::PrintLayoutWindow(const PaperLayout& paper, QWidget* parent) : QWidget(parent), editor_(paper)
+{
+    setObjectName(paper.formName);
+    setWindowTitle(paper.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twip(11235), Twip(7845));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPointSize(12);
+    setFont(f);
+    createControls();
+
+    Clear印刷設定();
+    Read印刷設定();
+}
+
+void PrintLayoutWindow::createControls()
+{
+    const PaperLayout& p = paper();
+    auto* body = Make<QFrame>(this, "imContainer3D1", TwipRect(0, 0, 11235, 7845));
+    body->setFrameShape(QFrame::Panel);
+    body->setFrameShadow(QFrame::Raised);
+
+    Picture1 = new PaperPicture(p.pictureTwips, body);
+    Picture1->setGeometry(TwipRect(180, 180, p.pictureTwips.width(), p.pictureTwips.height()));
+
+    auto* panel = Make<QFrame>(body, "imContainer3D2", TwipRect(5580, 180, 5475, p.panelHeightTwips));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+
+    Caption(panel, QStringLiteral("タイトル"), 180, 300);
+    txtタイトル1 = Make<QLineEdit>(panel, "txtタイトル1", TwipRect(1080, 240, 1575, 345));
+    lblT1 = Caption(panel, QStringLiteral("Ｔ1"), 2880, 300);
+    lblT1->hide();
+    numT1 = Number(panel, "numT1", TwipRect(3360, 240, 600, 345), -99999, 99999);
+
+    Caption(panel, QStringLiteral("タイトル位置　　左　　　　中央　　　右"), 180, 705, 4485, 225);
+    Opt左 = Make<QRadioButton>(panel, "Opt左", TwipRect(2100, 720, 255, 240));
+    Opt中央 = Make<QRadioButton>(panel, "Opt中央", TwipRect(3240, 720, 255, 240));
+    Opt右 = Make<QRadioButton>(panel, "Opt右", TwipRect(4020, 720, 255, 240));
+    positions_ = new QButtonGroup(this);
+    for (QRadioButton* o : {Opt左, Opt中央, Opt右}) {
+        positions_->addButton(o);
+        o->raise();
+    }
+
+    Caption(panel, QStringLiteral("トップマージン(TM)"), 180, 1200);
+    numTM = Number(panel, "numTM", TwipRect(2520, 1170, 600, 320), -99999, 99999);
+    Caption(panel, QStringLiteral("レフトマージン(LM)"), 180, 1560);
+    numLM = Number(panel, "numLM", TwipRect(2520, 1520, 600, 320), -99999, 99999);
+
+    const QString pickTip = QStringLiteral("ここをダブルクリックして色を指定");
+    auto colourBox = [&](const QString& name, int left, int top) {
+        auto* box = Make<QLabel>(panel, name, TwipRect(left, top, 1335, 315));
+        box->setFrameShape(QFrame::Box);
+        box->setAutoFillBackground(true);
+        box->setToolTip(pickTip);
+        return box;
+    };
+    const int colourLeft = p.titleColour ? 3060 : 2520;
+    Caption(panel, p.titleColour ? QStringLiteral("罫線、タイトルバックの色") : QStringLiteral("白紙用紙の罫線の色"), 180, 2070);
+    Pic罫線色 = colourBox("Pic罫線色", colourLeft, 2025);
+    num白紙罫線色 = Number(panel, "num白紙罫線色", TwipRect(colourLeft + 1500, 2040, 900, 315), 0, 999999999);
+    num白紙罫線色->hide();
+    new DoubleClick(Pic罫線色, [this] { PickColour(false); });
+    if (p.titleColour) {
+        Caption(panel, QStringLiteral("タイトル文字の色"), 180, 2445);
+        Picタイトル文字色 = colourBox("Picタイトル文字色", 3060, 2400);
+        numタイトル文字色 = Number(panel, "numタイトル文字色", TwipRect(4560, 2400, 900, 315), 0, 999999999);
+        numタイトル文字色->hide();
+        new DoubleClick(Picタイトル文字色, [this] { PickColour(true); });
+    }
+
+    const int t = p.titleColour ? 3180 : 2820;
+    Caption(panel, QStringLiteral("サイズ"), 1260, t - 300);
+    Caption(panel, QStringLiteral("フォント"), 2640, t - 300);
+    const QString fontTip = QStringLiteral("ダブルクリックしてフォントを指定");
+    auto row = [&](int top, const QString& label, const QString& key, LayoutFontBlock block, QLineEdit** size, QLineEdit** face) {
+        Caption(panel, label, 180, top + 30);
+        *size = Make<QLineEdit>(panel, "txt" + key + "サイズ", TwipRect(1260, top, 495, 315));
+        *face = Make<QLineEdit>(panel, "txt" + key + "フォント", TwipRect(1845, top, 2475, 315));
+        for (QLineEdit* box : {*size, *face}) {
+            box->setToolTip(fontTip);
+            new DoubleClick(box, [this, block] { PickFont(block); });
+        }
+    };
+    row(t, QStringLiteral("自社名"), QStringLiteral("自社名"), Block自社名, &txt自社名サイズ, &txt自社名フォント);
+    Caption(panel, QStringLiteral("太字"), 4440, t + 30);
+    chk自社名太字 = Make<QCheckBox>(panel, "chk自社名太字", TwipRect(5040, t + 30, 255, 255));
+    row(t + 360, QStringLiteral("自社情報"), QStringLiteral("自社情報"), Block自社情報, &txt自社情報サイズ, &txt自社情報フォント);
+    row(t + 720, QStringLiteral("顧客名"), QStringLiteral("顧客名"), Block顧客名, &txt顧客名サイズ, &txt顧客名フォント);
+    Caption(panel, QStringLiteral("太字"), 4440, t + 750);
+    chk顧客名太字 = Make<QCheckBox>(panel, "chk顧客名太字", TwipRect(5040, t + 750, 255, 255));
+    row(t + 1080, QStringLiteral("顧客情報"), QStringLiteral("顧客情報"), Block顧客情報, &txt顧客情報サイズ, &txt顧客情報フォント);
+
+    if (p.sealBoxes) {
+        Caption(panel, QStringLiteral("印鑑欄"), 180, 4800)->hide();
+        for (int i = 0; i < 4; ++i) {
+            auto* seal = Make<QLineEdit>(panel, QStringLiteral("txt印鑑%1").arg(i + 1), TwipRect(1260 + 720 * i, 4740, 675, 345));
+            seal->hide();
+            txt印鑑 << seal;
+        }
+    }
+
+    Caption(panel, QStringLiteral("自社情報印刷"), 3360, p.printSwitchTopTwips);
+    chk自社情報印刷 = Make<QCheckBox>(panel, "chk自社情報印刷", TwipRect(4980, p.printSwitchTopTwips, 255, 255));
+
+    auto button = [&](const char* name, const QString& text, int left) {
+        auto* b = Make<QPushButton>(body, QString::fromUtf8(name), TwipRect(left, 6675, 795, 855));
+        b->setText(text);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdHint = button("cmdHint", QStringLiteral("ヒント"), 6900);
+    cmdクリア = button("cmdクリア", QStringLiteral("クリア"), 7740);
+    cmd登録 = button("cmd登録", QStringLiteral("登録"), 8580);
+    cmd読込 = button("cmd読込", QStringLiteral("読込"), 9420);
+    cmd閉じる = button("cmd閉じる", QStringLiteral("閉じる"), 10260);
+
+    connect(cmdHint, &QPushButton::clicked, this, [this] { ShowHint(this, cmdHint->objectName()); });
+    connect(cmdクリア, &QPushButton::clicked, this, [this] { Clear印刷設定(); });
+    connect(cmd登録, &QPushButton::clicked, this, [this] { Entry印刷設定(); });
+    connect(cmd読込, &QPushButton::clicked, this, [this] { Read印刷設定(); });
+    connect(cmd閉じる, &QPushButton::clicked, this, [this] { UnloadWindow(objectName()); });
+}
+
+PrintLayoutValues PrintLayoutWindow::values() const
+{
+    PrintLayoutValues v;
+    v.タイトル1 = txtタイトル1->text();
+    v.タイトル位置 = Opt左->isChecked()    ? QStringLiteral("左")
+                     : Opt中央->isChecked() ? QStringLiteral("中央")
+                     : Opt右->isChecked()   ? QStringLiteral("右")
+                                           : QString();
+    v.TM = numTM->value();
+    v.LM = numLM->value();
+    v.T1 = numT1->value();
+    v.自社名フォント = txt自社名フォント->text();
+    v.自社名サイズ = txt自社名サイズ->text();
+    v.自社名太字 = chk自社名太字->checkState() == Qt::Checked;
+    v.自社情報フォント = txt自社情報フォント->text();
+    v.自社情報サイズ = txt自社情報サイズ->text();
+    v.自社情報印刷 = chk自社情報印刷->checkState() == Qt::Checked;
+    v.顧客名フォント = txt顧客名フォント->text();
+    v.顧客名サイズ = txt顧客名サイズ->text();
+    v.顧客名太字 = chk顧客名太字->checkState() == Qt::Checked;
+    v.顧客情報フォント = txt顧客情報フォント->text();
+    v.顧客情報サイズ = txt顧客情報サイズ->text();
+    // What is stored is the hidden number, not the box's background.
+    v.白紙罫線色 = num白紙罫線色->value().toLongLong();
+    if (numタイトル文字色)
+        v.タイトル文字色 = numタイトル文字色->value().toLongLong();
+    return v;
+}
+
+void PrintLayoutWindow::setValues(const PrintLayoutValues& v)
+{
+    txtタイトル1->setText(v.タイトル1);
+    setPosition(v.タイトル位置);
+    numTM->setValue(v.TM);
+    numLM->setValue(v.LM);
+    numT1->setValue(v.T1);
+    txt自社名フォント->setText(v.自社名フォント);
+    txt自社名サイズ->setText(v.自社名サイズ);
+    chk自社名太字->setChecked(v.自社名太字);
+    txt自社情報フォント->setText(v.自社情報フォント);
+    txt自社情報サイズ->setText(v.自社情報サイズ);
+    chk自社情報印刷->setChecked(v.自社情報印刷);
+    txt顧客名フォント->setText(v.顧客名フォント);
+    txt顧客名サイズ->setText(v.顧客名サイズ);
+    chk顧客名太字->setChecked(v.顧客名太字);
+    txt顧客情報フォント->setText(v.顧客情報フォント);
+    txt顧客情報サイズ->setText(v.顧客情報サイズ);
+    setColour(Pic罫線色, num白紙罫線色, v.白紙罫線色);
+    if (numタイトル文字色)
+        setColour(Picタイトル文字色, numタイトル文字色, v.タイトル文字色);
+}
+
+void PrintLayoutWindow::setPosition(const QString& position)
+{
+    // An exclusive group cannot show no choice; drop the rule while clearing.
+    positions_->setExclusive(false);
+    Opt左->setChecked(position == QStringLiteral("左"));
+    Opt中央->setChecked(position == QStringLiteral("中央"));
+    Opt右->setChecked(position == QStringLiteral("右"));
+    positions_->setExclusive(true);
+}
+
+void PrintLayoutWindow::setColour(QLabel* box, NumberBox* number, qint64 bgr)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, BgrColor(quint32(bgr)));
+    box->setPalette(p);
+    number->setValue(double(bgr));
+}
+
+void PrintLayoutWindow::Clear印刷設定()
+{
+    PrintLayoutValues v = values();
+    editor_.Clear印刷設定(v);
+    setValues(v);
+}
+
+void PrintLayoutWindow::Read印刷設定()
+{
+    PrintLayoutValues v = values();
+    if (editor_.Read印刷設定(v))
+        setValues(v);
+}
+
+void PrintLayoutWindow::Entry印刷設定()
+{
+    editor_.Entry印刷設定(values());
+    // The cache follows the stored row, whatever the answer was.
+    LoadPrintForm(paper().型番);
+}
+
+void PrintLayoutWindow::PickFont(LayoutFontBlock block)
+{
+    QLineEdit* sizeBox = block == Block自社名 ? txt自社名サイズ : block == Block自社情報 ? txt自社情報サイズ : block == Block顧客名 ? txt顧客名サイズ : txt顧客情報サイズ;
+    QLineEdit* faceBox = block == Block自社名 ? txt自社名フォント : block == Block自社情報 ? txt自社情報フォント : block == Block顧客名 ? txt顧客名フォント : txt顧客情報フォント;
+    const double preset = (block == Block自社名 || block == Block顧客名) ? 16 : 11;
+
+    const QString face = faceBox->text().isEmpty() ? Mincho : faceBox->text();
+    double size = preset;
+    if (!sizeBox->text().isEmpty()) {
+        bool ok = false;
+        size = double(sizeBox->text().trimmed().toFloat(&ok));
+        // A size that is no number opens no dialog.
+        if (!ok || size <= 0)
+            return;
+    }
+    CommonDialog1.Flags = 3;
+    CommonDialog1.FontName = face;
+    CommonDialog1.FontSize = size;
+    if (block == Block自社名)
+        CommonDialog1.FontBold = chk自社名太字->isChecked();
+
+    QFont start(face);
+    start.setPointSizeF(size);
+    start.setBold(CommonDialog1.FontBold);
+    const std::optional<QFont> chosen = LayoutDialogServices().pickFont(this, start);
+    // Cancel changes nothing.
+    if (!chosen)
+        return;
+    // The face keeps its stored name when the user kept the face it stands for.
+    const QString family = chosen->family() == QFontInfo(start).family() ? face : chosen->family();
+    CommonDialog1.FontName = family;
+    CommonDialog1.FontSize = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : size;
+    CommonDialog1.FontBold = chosen->bold();
+    faceBox->setText(CommonDialog1.FontName);
+    sizeBox->setText(FontSizeText(CommonDialog1.FontSize));
+    if (block == Block自社名)
+        chk自社名太字->setChecked(CommonDialog1.FontBold);
+}
+
+void PrintLayoutWindow::PickColour(bool titleColour)
+{
+    QLabel* box = titleColour ? Picタイトル文字色 : Pic罫線色;
+    NumberBox* number = titleColour ? numタイトル文字色 : num白紙罫線色;
+    if (!box || !number)
+        return;
+    // After a font picker the shared dialog starts from its last colour with
+    // the custom part open; before, with no colour preselected.
+    const bool fromColour = CommonDialog1.Flags & 1;
+    const std::optional<QColor> chosen = LayoutDialogServices().pickColor(
+        this, fromColour ? BgrColor(quint32(CommonDialog1.Color)) : QColor(), CommonDialog1.Flags & 2);
+    // Cancel changes nothing.
+    if (!chosen || !chosen->isValid())
+        return;
+    CommonDialog1.Color = ToBgr(*chosen);
+    setColour(box, number, CommonDialog1.Color);
+}
+
+PrintLayoutWindow* ShowPrintLayoutWindow(const QString& 型番)
+{
+    const PaperLayout* paper = PaperLayoutOf(型番);
+    if (!paper)
+        return nullptr;
+    return qobject_cast<PrintLayoutWindow*>(ShowWindow(paper->formName, [paper] { return new PrintLayoutWindow(*paper); }));
+}

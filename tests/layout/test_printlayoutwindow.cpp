@@ -1,0 +1,263 @@
+// The print layout windows as the user meets them: opened from the settings
+// page, edited, stored, with the pickers answered by a script.
+#include "app/datastore/db.h"
+#include "app/hint/hintstore.h"
+#include "app/ui/geometry.h"
+#include "app/ui/inputs.h"
+#include "app/ui/windows.h"
+#include "layout/layoutdialogs.h"
+#include "layout/printlayoutwindow.h"
+#include "printing/printform.h"
+#include "support/testsupport.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+// The title that the printing's cache holds for a paper; null when none.
+QString CachedTitle(const QString& key)
+{
+    for (int slot = 1; slot < PrintFormCacheSize; ++slot)
+        if (const PrintFormRecord* r = PrintFormAt(slot); r && r->text("型番") == key)
+            return r->text("タイトル1");
+    return QString();
+}
+
+struct ColourCall {
+    QColor initial;
+    bool expanded;
+};
+
+QColor Background(QLabel* box) { return box->palette().color(QPalette::Window); }
+}  // namespace
+
+class PrintLayoutWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void openedFromSettingsPage();
+    void registerReadAndClear();
+    void colourPicker();
+    void fontPicker();
+    void hintButton();
+
+private:
+    std::unique_ptr<TempDataStore> store_;
+    ScriptedMessages* msgs_ = nullptr;
+    QList<std::optional<QColor>> colourAnswers_;
+    QList<ColourCall> colourCalls_;
+    QList<std::optional<QFont>> fontAnswers_;
+    QList<QFont> fontCalls_;
+};
+
+void PrintLayoutWindowTest::init()
+{
+    store_ = std::make_unique<TempDataStore>();
+    QVERIFY2(store_->ok(), qPrintable(store_->error()));
+    msgs_ = ScriptMessages();
+    ResetPrintFormCache();
+    colourAnswers_.clear();
+    colourCalls_.clear();
+    fontAnswers_.clear();
+    fontCalls_.clear();
+    LayoutDialogServices().pickColor = [this](QWidget*, const QColor& initial, bool expanded) -> std::optional<QColor> {
+        colourCalls_.append({initial, expanded});
+        return colourAnswers_.isEmpty() ? std::nullopt : colourAnswers_.takeFirst();
+    };
+    LayoutDialogServices().pickFont = [this](QWidget*, const QFont& initial) -> std::optional<QFont> {
+        fontCalls_.append(initial);
+        return fontAnswers_.isEmpty() ? std::nullopt : fontAnswers_.takeFirst();
+    };
+}
+
+void PrintLayoutWindowTest::cleanup()
+{
+    for (QWidget* w : LoadedWindows())
+        delete w;
+    ResetLayoutDialogServices();
+    store_.reset();
+}
+
+void PrintLayoutWindowTest::openedFromSettingsPage()
+{
+    QVERIFY(SqlExec(DataDb(), "insert into 印刷フォーム (型番, タイトル1, 白紙罫線色) values ('SB5', 'B5の請求書', 255)"));
+    MainWindow main;
+    const QList<std::pair<QPushButton*, QString>> buttons{{main.settings->cmdA4, "SetPrnSA4"},
+                                                          {main.settings->cmdA4B, "SetPrnSA4B"},
+                                                          {main.settings->cmdA4C, "SetPrnSA4C"},
+                                                          {main.settings->cmdA5, "SetPrnSA5"},
+                                                          {main.settings->cmdB5, "SetPrnSB5"}};
+    for (const auto& [button, form] : buttons) {
+        button->click();
+        QVERIFY2(qobject_cast<PrintLayoutWindow*>(LoadedWindow(form)), qPrintable(form));
+    }
+    auto* a4c = qobject_cast<PrintLayoutWindow*>(LoadedWindow("SetPrnSA4C"));
+    QCOMPARE(a4c->windowTitle(), QString("請求書　A4 Type C"));
+    QVERIFY(a4c->isVisible());
+    // No row: the factory values.
+    QCOMPARE(a4c->txtタイトル1->text(), QString("請求書"));
+    QVERIFY(!a4c->Opt左->isChecked() && !a4c->Opt中央->isChecked() && !a4c->Opt右->isChecked());
+    QCOMPARE(Background(a4c->Pic罫線色), BgrColor(0xBD9C77));
+    QCOMPARE(a4c->num白紙罫線色->value().toLongLong(), qint64(0xBD9C77));
+    QCOMPARE(Background(a4c->Picタイトル文字色), QColor(Qt::white));
+    QVERIFY(!qobject_cast<PrintLayoutWindow*>(LoadedWindow("SetPrnSA4"))->Picタイトル文字色);
+    QVERIFY(!qobject_cast<PrintLayoutWindow*>(LoadedWindow("SetPrnSA5"))->txt印鑑.first()->isVisible());
+    // The stored row over them.
+    auto* b5 = qobject_cast<PrintLayoutWindow*>(LoadedWindow("SetPrnSB5"));
+    QCOMPARE(b5->txtタイトル1->text(), QString("B5の請求書"));
+    QCOMPARE(Background(b5->Pic罫線色), QColor(Qt::red));
+
+    // Opening an open window keeps what it shows.
+    a4c->txtタイトル1->setText("未登録");
+    main.settings->cmdA4C->click();
+    QCOMPARE(LoadedWindow("SetPrnSA4C"), a4c);
+    QCOMPARE(a4c->txtタイトル1->text(), QString("未登録"));
+    // Closed and opened again: the stored state (factory values here).
+    a4c->cmd閉じる->click();
+    QApplication::processEvents();
+    QVERIFY(!LoadedWindow("SetPrnSA4C"));
+    main.settings->cmdA4C->click();
+    QCOMPARE(qobject_cast<PrintLayoutWindow*>(LoadedWindow("SetPrnSA4C"))->txtタイトル1->text(), QString("請求書"));
+    QVERIFY(msgs_->shown.isEmpty());
+}
+
+void PrintLayoutWindowTest::registerReadAndClear()
+{
+    PrintLayoutWindow* w = ShowPrintLayoutWindow("SA4B");
+    QVERIFY(w);
+    w->txtタイトル1->setText("納品請求書");
+    w->Opt左->setChecked(true);
+    w->txt顧客名フォント->clear();
+
+    msgs_->answers = {false};
+    w->cmd登録->click();
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 印刷フォーム where 型番 = 'SA4B'").toInt(), 0);
+    QCOMPARE(CachedTitle("SA4B"), QString());
+    QCOMPARE(w->txtタイトル1->text(), QString("納品請求書"));
+
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    QCOMPARE(CachedTitle("SA4B"), QString("納品請求書"));
+    // No answers the question, and the cache is still read from the stored row.
+    QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル1 = '別の窓から' where 型番 = 'SA4B'"));
+    w->txtタイトル1->setText("保存しない");
+    msgs_->answers = {false};
+    w->cmd登録->click();
+    QCOMPARE(CachedTitle("SA4B"), QString("別の窓から"));
+    QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル1 = '納品請求書' where 型番 = 'SA4B'"));
+    w->txtタイトル1->setText("納品請求書");
+    QCOMPARE(msgs_->shown.size(), 3);  // the questions, no completion message
+    QCOMPARE(SqlScalar(DataDb(), "select タイトル1 from 印刷フォーム where 型番 = 'SA4B'").toString(), QString("納品請求書"));
+    QVERIFY(SqlScalar(DataDb(), "select 顧客名フォント from 印刷フォーム where 型番 = 'SA4B'").isNull());
+    // Saving leaves the boxes as the user left them.
+    QCOMPARE(w->txt顧客名フォント->text(), QString());
+
+    // クリア stores nothing; 読込 brings the stored row back.
+    w->cmdクリア->click();
+    QCOMPARE(w->txtタイトル1->text(), QString("請求書"));
+    QVERIFY(!w->Opt左->isChecked());
+    QCOMPARE(w->txt顧客名フォント->text(), QString("ＭＳ Ｐ明朝"));
+    w->cmd読込->click();
+    QCOMPARE(w->txtタイトル1->text(), QString("納品請求書"));
+    QVERIFY(w->Opt左->isChecked());
+    QCOMPARE(w->txt顧客名フォント->text(), QString());
+    QCOMPARE(msgs_->shown.size(), 3);
+}
+
+void PrintLayoutWindowTest::colourPicker()
+{
+    PrintLayoutWindow* w = ShowPrintLayoutWindow("SA5");
+    // Cancel leaves the colour as it was.
+    QTest::mouseDClick(w->Pic罫線色, Qt::LeftButton);
+    QCOMPARE(colourCalls_.size(), 1);
+    QVERIFY(!colourCalls_[0].initial.isValid());
+    QVERIFY(!colourCalls_[0].expanded);
+    QCOMPARE(w->num白紙罫線色->value().toLongLong(), qint64(0x475034));
+    QCOMPARE(Background(w->Pic罫線色), BgrColor(0x475034));
+
+    // A chosen colour goes into the box and its hidden number, and is stored.
+    colourAnswers_ = {QColor(0x12, 0x34, 0x56)};
+    QTest::mouseDClick(w->Picタイトル文字色, Qt::LeftButton);
+    QCOMPARE(w->numタイトル文字色->value().toLongLong(), qint64(0x563412));
+    QCOMPARE(Background(w->Picタイトル文字色), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(w->num白紙罫線色->value().toLongLong(), qint64(0x475034));
+
+    // After a font picker the colour dialog starts from the last colour, opened out.
+    w->txt自社情報フォント->setText("ＭＳ 明朝");
+    QTest::mouseDClick(w->txt自社情報フォント, Qt::LeftButton);
+    QCOMPARE(fontCalls_.size(), 1);
+    QTest::mouseDClick(w->Pic罫線色, Qt::LeftButton);
+    QCOMPARE(colourCalls_.size(), 3);
+    QCOMPARE(colourCalls_[2].initial, QColor(0x12, 0x34, 0x56));
+    QVERIFY(colourCalls_[2].expanded);
+    QCOMPARE(w->num白紙罫線色->value().toLongLong(), qint64(0x475034));
+
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    QCOMPARE(SqlScalar(DataDb(), "select タイトル文字色 from 印刷フォーム where 型番 = 'SA5'").toLongLong(), qint64(0x563412));
+    QCOMPARE(SqlScalar(DataDb(), "select 白紙罫線色 from 印刷フォーム where 型番 = 'SA5'").toLongLong(), qint64(0x475034));
+}
+
+void PrintLayoutWindowTest::fontPicker()
+{
+    PrintLayoutWindow* w = ShowPrintLayoutWindow("SA4");
+    // Empty boxes start the dialog on the preset face and size.
+    w->txt顧客名フォント->clear();
+    w->txt顧客名サイズ->clear();
+    w->chk顧客名太字->setChecked(false);
+    QFont chosen("Test Mincho");
+    chosen.setPointSizeF(10.5);
+    chosen.setBold(true);
+    fontAnswers_ = {chosen};
+    QTest::mouseDClick(w->txt顧客名サイズ, Qt::LeftButton);
+    QCOMPARE(fontCalls_.size(), 1);
+    QCOMPARE(fontCalls_[0].family(), QString("ＭＳ Ｐ明朝"));
+    QCOMPARE(fontCalls_[0].pointSizeF(), 16.0);
+    QCOMPARE(w->txt顧客名フォント->text(), QString("Test Mincho"));
+    QCOMPARE(w->txt顧客名サイズ->text(), QString("10.5"));
+    QVERIFY(!w->chk顧客名太字->isChecked());  // never touched by this picker
+
+    // The own-name picker starts from its bold switch and writes it back.
+    w->chk自社名太字->setChecked(true);
+    w->txt自社名サイズ->setText("12.50");
+    chosen.setPointSizeF(20);
+    chosen.setBold(false);
+    fontAnswers_ = {chosen};
+    QTest::mouseDClick(w->txt自社名フォント, Qt::LeftButton);
+    QVERIFY(fontCalls_[1].bold());
+    QCOMPARE(fontCalls_[1].pointSizeF(), 12.5);
+    QCOMPARE(w->txt自社名サイズ->text(), QString("20"));
+    QVERIFY(!w->chk自社名太字->isChecked());
+
+    // Cancel changes nothing.
+    w->txt自社情報サイズ->setText("10.50");
+    QTest::mouseDClick(w->txt自社情報フォント, Qt::LeftButton);
+    QCOMPARE(fontCalls_.size(), 3);
+    QCOMPARE(w->txt自社情報サイズ->text(), QString("10.50"));
+
+    // A size that is no number opens no dialog.
+    w->txt顧客情報サイズ->setText("大きめ");
+    QTest::mouseDClick(w->txt顧客情報サイズ, Qt::LeftButton);
+    QCOMPARE(fontCalls_.size(), 3);
+    QCOMPARE(w->txt顧客情報サイズ->text(), QString("大きめ"));
+}
+
+void PrintLayoutWindowTest::hintButton()
+{
+    PrintLayoutWindow* w = ShowPrintLayoutWindow("SA4C");
+    w->cmdHint->click();
+    QCOMPARE(HintFormName, QString("SetPrnSA4C"));
+    QCOMPARE(HintCtlName, QString("cmdHint"));
+    QCOMPARE(HintFormTitle, QString("請求書　A4 Type C"));
+    QVERIFY(LoadedWindow("Hint"));
+}
+
+QTEST_MAIN(PrintLayoutWindowTest)
+#include "test_printlayoutwindow.moc"
