@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/datastore/db.h"
 #include "app/services.h"
 #include "app/titlewindow.h"
 #include "app/ui/windows.h"
@@ -99,6 +100,7 @@ void EndWindowProcess(quintptr windowHandle)
 {
     if (windowHandle == 0)
         return;
+    CheckpointDataStore();
     if (Services().endProcess)
         Services().endProcess(0);
 }

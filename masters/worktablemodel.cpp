@@ -1,6 +1,7 @@
 #include "masters/worktablemodel.h"
 
 #include "app/datastore/db.h"
+#include "app/helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -200,12 +201,11 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
 
 void GridView::commitPending()
 {
-    QWidget* editor = QApplication::focusWidget();
     if (state() != QAbstractItemView::EditingState)
         return;
-    // The open editor is a child of the viewport, whatever has the focus now.
+    // The open editor is the viewport's visible child, whatever has the focus now.
     for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->isVisible() && (w == editor || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))) {
+        if (w->isVisible()) {
             commitData(w);
             closeEditor(w, QAbstractItemDelegate::NoHint);
             return;
@@ -233,9 +233,24 @@ void GridView::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
-void GridView::focusOutEvent(QFocusEvent* e)
+void GridView::setImeWanted(bool open)
 {
-    QTableView::focusOutEvent(e);
+    imeWanted_ = open ? 1 : 0;
+    SetImeOpen(this, open);
+}
+
+void GridView::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    if (imeWanted_ >= 0)
+        SetImeOpen(this, imeWanted_ == 1);
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (imeWanted_ >= 0)
+        SetImeOpen(this, imeWanted_ == 1);
 }
 
 MasterGrid::MasterGrid(WorkTableModel* model, QWidget* parent) : QWidget(parent), model_(model)

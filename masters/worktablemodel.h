@@ -71,11 +71,17 @@ class GridView : public QTableView {
 public:
     explicit GridView(QWidget* parent = nullptr);
     void commitPending();
+    // Input method on or off; kept over the view's own switching on cell moves and focus.
+    void setImeWanted(bool open);
     std::function<bool(QKeyEvent*)> keyHook;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    int imeWanted_ = -1;  // -1: the view's own choice
 };
 
 // The master lists: a fixed left pane with the check and name columns (no

@@ -9,16 +9,17 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-namespace {
-QPageSize PageSizeOf(const LaidOutReport& r)
+QPageSize ReportPageSize(const LaidOutReport& r)
 {
     switch (r.paperSize) {
     case 9: return QPageSize(QPageSize::A4);
-    case 13: return QPageSize(QPageSize::B5);  // 182 x 257 mm, as the report's B5
+    case 13: return QPageSize(QPageSize::JisB5);  // paper code 13 is the 182 x 257 mm B5
     default: return QPageSize(QSizeF(r.paper.width() / 1440.0 * 25.4, r.paper.height() / 1440.0 * 25.4),
                               QPageSize::Millimeter, QStringLiteral("A5 (210 x 148.5 mm)"), QPageSize::ExactMatch);
     }
 }
+
+namespace {
 
 int Flags(const DrawItem& i)
 {
@@ -87,7 +88,7 @@ void SetupPrinter(QPrinter& printer, const LaidOutReport& report)
 {
     printer.setDocName(report.documentName);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(PageSizeOf(report), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(QPageLayout(ReportPageSize(report), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
 bool WritePdf(const LaidOutReport& report, const QString& path)
@@ -95,7 +96,7 @@ bool WritePdf(const LaidOutReport& report, const QString& path)
     QPdfWriter pdf(path);
     pdf.setResolution(600);
     pdf.setTitle(report.documentName);
-    pdf.setPageLayout(QPageLayout(PageSizeOf(report), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    pdf.setPageLayout(QPageLayout(ReportPageSize(report), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     if (report.pages.isEmpty()) {
         // A report without pages still makes a readable file.
         QPainter p(&pdf);

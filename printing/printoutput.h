@@ -1,6 +1,7 @@
 #pragma once
 #include "printing/layoutpages.h"
 
+#include <QPageSize>
 #include <functional>
 
 class QPagedPaintDevice;
@@ -9,6 +10,8 @@ class QPrinter;
 // Paints the laid-out pages, one device page per report page; the device's
 // page size must already be the report's.
 void PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report);
+// The device page size of the report's paper.
+QPageSize ReportPageSize(const LaidOutReport& report);
 // Sets a printer to the report's paper, full page, no margins of its own.
 void SetupPrinter(QPrinter& printer, const LaidOutReport& report);
 // Writes the report as a PDF file; false when the file cannot be written.

@@ -59,7 +59,7 @@ struct ReportDefinition {
     int orientation = 1;
     QString documentName = QStringLiteral("ActiveReportsﾄﾞｷｭﾒﾝﾄ");
     QString recordSource = QStringLiteral("w明細");
-    QString databaseName;
+    QString databaseName;  // the work file, set at report start (rows come from WorkDb)
 
     ReportControl* find(const QString& name);
 };

@@ -109,6 +109,14 @@ void CloseDataStore()
     CloseDatabase(WorkConnection);
 }
 
+void CheckpointDataStore()
+{
+    if (QSqlDatabase::contains(DataConnection) && DataDb().isOpen())
+        SqlExec(DataDb(), QStringLiteral("pragma main.wal_checkpoint(truncate)"));
+    if (QSqlDatabase::contains(WorkConnection) && WorkDb().isOpen())
+        SqlExec(WorkDb(), QStringLiteral("pragma main.wal_checkpoint(truncate)"));
+}
+
 bool IsDataStoreOpen() { return DataDb().isOpen() && WorkDb().isOpen(); }
 
 QSqlQuery SqlQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)

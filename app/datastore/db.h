@@ -27,6 +27,9 @@ bool OpenDataStore(QString* error);
 // Closes DataDb and reopens it on DataFilePath (the schema upgrade does this).
 bool ReopenDataDb(QString* error = nullptr);
 void CloseDataStore();
+// Writes what the write-ahead logs hold into the files themselves, so that
+// the data file alone is complete (the immediate end closes nothing).
+void CheckpointDataStore();
 bool IsDataStoreOpen();
 
 // Runs one statement with bound values. Returns false (and the driver's text in

@@ -1,5 +1,6 @@
 // The blank-paper invoices: rpt請求書 (A4白紙) and rpt請求書B5 (B5白紙).
 #include "app/ui/eradate.h"
+#include "app/datastore/paths.h"
 #include "printing/printform.h"
 #include "printing/printvalues.h"
 #include "printing/reports/reports.h"
@@ -22,6 +23,7 @@ protected:
         const PrintFormRecord* f = Layout();
         const double left = f ? ConvTwip(f->number(n("LM")), n("T")) : 0;
         const double top = f ? ConvTwip(f->number(n("TM")), n("T")) : 0;
+        def.databaseName = WorkFilePath;
         def.recordSource = n("w明細");
         def.orientation = 1;
         def.leftMargin = left + (b5_ ? 800 : 900);

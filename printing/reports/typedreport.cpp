@@ -1,5 +1,6 @@
 // The typed invoices: rpt請求書A5 (A5白紙), rpt請求書A401B (A4 Type B) and
 // rpt請求書A401C (A4 Type C).
+#include "app/datastore/paths.h"
 #include "printing/printform.h"
 #include "printing/printvalues.h"
 #include "printing/reports/reports.h"
@@ -33,6 +34,7 @@ protected:
         const PrintFormRecord* f = Layout();
         const double left = f ? ConvTwip(f->number(n("LM")), n("T")) : 0;
         const double top = f ? ConvTwip(f->number(n("TM")), n("T")) : 0;
+        def.databaseName = WorkFilePath;
         def.recordSource = n("select * from w明細");
         def.orientation = 1;
         if (paper_ == Typed::A5) {

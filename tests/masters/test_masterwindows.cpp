@@ -2,6 +2,7 @@
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
+#include "app/hint/hintwindow.h"
 #include "app/ui/windows.h"
 #include "masters/codewindow.h"
 #include "masters/customerwindow.h"
@@ -127,6 +128,12 @@ void MasterWindowsTest::customerWindow()
     QVERIFY(w->CnKokyakuMsg->isHidden());
     QVERIFY(w->Cn顧客詳細->isHidden());
 
+    // The input method is off in the check column only.
+    w->Grid顧客マスタ->setCurrentCell(0, 0);
+    QVERIFY(!w->Grid顧客マスタ->leftPane()->testAttribute(Qt::WA_InputMethodEnabled));
+    w->Grid顧客マスタ->setCurrentCell(0, 3);
+    QVERIFY(w->Grid顧客マスタ->rightPane()->testAttribute(Qt::WA_InputMethodEnabled));
+
     // Select: name and block into the invoice page.
     w->Grid顧客マスタ->setCurrentCell(1, 1);
     w->cmd選択->click();
@@ -194,6 +201,13 @@ void MasterWindowsTest::customerWindow()
     QCOMPARE(w->model()->storedRows(), 5);
     QVERIFY(w->CnKokyakuMsg->isHidden());
     QVERIFY(w->CnButtons->isEnabled());
+
+    // Help button: the hint kept for this window's button.
+    w->cmdHint->click();
+    auto* hint = qobject_cast<HintWindow*>(LoadedWindow("Hint"));
+    QVERIFY(hint);
+    QCOMPARE(hint->lblFormName->text(), QStringLiteral("Frm顧客情報"));
+    QVERIFY(!hint->txtContents->toPlainText().isEmpty());
 
     // Closing the main window unloads this one.
     QPointer<QWidget> guard(w);
@@ -297,10 +311,20 @@ void MasterWindowsTest::productWindow()
     QCOMPARE(w->cmb単位->count(), 2);
     QCOMPARE(Column(WorkDb(), "select sname from w単位参照 order by rowid"), (QStringList{"冊", "ダース"}));
 
+    // A price typed and left open is committed by the command; the input method is off there.
+    w->Grid商品マスタ->setCurrentCell(0, 3);
+    QVERIFY(!w->Grid商品マスタ->rightPane()->testAttribute(Qt::WA_InputMethodEnabled));
+    QTest::keyClick(w->Grid商品マスタ->rightPane(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != w->Grid商品マスタ->rightPane());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "160.5");
+
     // Register, tick and delete.
     msgs_->answers = {true};
     w->cmd登録->click();
     QCOMPARE(SqlScalar(DataDb(), "select 単位 from 商品マスタ where 品名 = 'ノート'").toString(), QStringLiteral("ダース"));
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = 'ノート'").toDouble(), 160.5);
     QVERIFY(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
     msgs_->answers = {true};
     w->cmd削除->click();

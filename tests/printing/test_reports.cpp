@@ -165,6 +165,10 @@ void ReportsTest::pagePlan()
     QVERIFY(def);
     const LaidOutReport r = PreparePrintRun(*def, Source());
     QCOMPARE(int(r.pages.size()), pages);
+    // The device page is the report's paper.
+    const QSizeF mm = ReportPageSize(r).size(QPageSize::Millimeter);
+    QVERIFY2(qAbs(mm.width() - r.paper.width() / 1440 * 25.4) < 0.5 && qAbs(mm.height() - r.paper.height() / 1440 * 25.4) < 0.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(mm.width()).arg(mm.height())));
     const bool blank = !def->setsNo;
     const QString rule = blank ? QStringLiteral("Line25") : QStringLiteral("Line2");
     const QString name = blank ? QStringLiteral("txt品名") : QStringLiteral("txt商品名");

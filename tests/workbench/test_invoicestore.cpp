@@ -1,4 +1,5 @@
 #include "app/datastore/db.h"
+#include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 #include "app/datastore/upgrade.h"
 #include "support/testsupport.h"
@@ -78,6 +79,7 @@ private slots:
     void historyFilters();
     void deleteMarkedHistory();
     void upgradeAddsMissingIndexes();
+    void dataFileAloneIsCompleteAfterCheckpoint();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -451,6 +453,24 @@ void InvoiceStoreTest::upgradeAddsMissingIndexes()
     while (plan.next())
         detail += plan.value(3).toString();
     QVERIFY2(detail.contains(QStringLiteral("請求書_伝票")), qPrintable(detail));
+}
+
+void InvoiceStoreTest::dataFileAloneIsCompleteAfterCheckpoint()
+{
+    QVERIFY(StoreInvoice(Header(31), Work({Line("A", 1, 1, 1)})));
+    CheckpointDataStore();
+    // A copy of the data file without its log holds the invoice.
+    const QString copy = store_->folder() + "copy.db";
+    QVERIFY(QFile::copy(DataFilePath, copy));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copy");
+        db.setDatabaseName(copy);
+        QVERIFY(db.open());
+        QCOMPARE(SqlScalar(db, "select count(*) from 請求書ヘッダ where 伝票番号 = 31").toInt(), 1);
+        QCOMPARE(SqlScalar(db, "select count(*) from 請求書 where 伝票番号 = 31").toInt(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("copy");
 }
 
 QTEST_GUILESS_MAIN(InvoiceStoreTest)
