@@ -103,6 +103,7 @@ CustomerSearchDialog::CustomerSearchDialog(const QString& dataFile, QWidget* par
     Grid参照->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid参照->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid参照->setWordWrap(false);
+    Grid参照->verticalHeader()->setDefaultSectionSize(22);
     Grid参照->horizontalHeader()->setStretchLastSection(true);
     Grid参照->setColumnWidth(0, 120);
     connect(Grid参照, &QTableWidget::cellDoubleClicked, this, [this] { Select顧客名(); });

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,7 +77,8 @@ protected:
             painter.fillRect(place, palette().color(QPalette::Base));
             painter.setPen(palette().color(QPalette::Text));
             painter.drawRect(place);
-            small.setPointSizeF(points);
+            // The marks shrink with a smaller paper.
+            small.setPointSizeF(std::max(5.0, points * std::min(sx, sy)));
             painter.setFont(small);
             painter.drawText(place, Qt::AlignCenter, text);
         };
@@ -174,13 +176,18 @@ void PrintLayoutWindow::createControls()
     lblT1->hide();
     numT1 = Number(panel, "numT1", TwipRect(3360, 240, 600, 345), -99999, 99999);
 
-    Caption(panel, QStringLiteral("タイトル位置　　左　　　　中央　　　右"), 180, 705, 4485, 225);
+    QLabel* positionLabel = Caption(panel, QStringLiteral("タイトル位置　　左　　　　中央　　　右"), 180, 705, 4485, 225);
     Opt左 = Make<QRadioButton>(panel, "Opt左", TwipRect(2100, 720, 255, 240));
     Opt中央 = Make<QRadioButton>(panel, "Opt中央", TwipRect(3240, 720, 255, 240));
     Opt右 = Make<QRadioButton>(panel, "Opt右", TwipRect(4020, 720, 255, 240));
     positions_ = new QButtonGroup(this);
-    for (QRadioButton* o : {Opt左, Opt中央, Opt右}) {
+    const QFontMetrics metrics(positionLabel->font());
+    for (auto [o, word] : {std::pair{Opt左, "左"}, std::pair{Opt中央, "中央"}, std::pair{Opt右, "右"}}) {
         positions_->addButton(o);
+        // Each button sits in the blank before its word, wherever this font puts it.
+        const QString text = positionLabel->text();
+        const int wordLeft = positionLabel->x() + metrics.horizontalAdvance(text.left(text.indexOf(QString::fromUtf8(word))));
+        o->move(wordLeft - o->width() - 2, o->y());
         o->raise();
     }
 

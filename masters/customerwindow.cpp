@@ -6,6 +6,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/pictures.h"
 #include "app/ui/windows.h"
 #include "masters/windowhelpers.h"
 #include "masters/linkimport.h"
@@ -66,7 +67,8 @@ void CustomerWindow::createControls()
     Lbl登録数 = Caption(this, "Lbl登録数", "", TwipRect(7260, 180, 1875, 255));
     cmdHint = MakeControl<QPushButton>(this, "cmdHint");
     cmdHint->setGeometry(TwipRect(9480, 60, 615, 615));
-    cmdHint->setText(QStringLiteral("?"));
+    cmdHint->setIcon(HelpButtonIcon());
+    cmdHint->setIconSize(cmdHint->size() - QSize(6, 6));
 
     const QList<WorkTableModel::Column> cols = {
         {QStringLiteral("チェック"), QString(), WorkTableModel::Kind::Check, Qt::AlignCenter},
@@ -147,7 +149,9 @@ void CustomerWindow::createControls()
     cmd登録詳細 = Button(inner, "cmd登録詳細", "登録", "顧客詳細の登録", TwipRect(5880, 840, 795, 735));
     cmdクリア詳細 = Button(inner, "cmdクリア詳細", "クリア", "顧客詳細画面を消去します", TwipRect(5880, 1590, 795, 735));
     cmd削除詳細 = Button(inner, "cmd削除詳細", "削除", "顧客詳細に表示されている顧客を削除します。", TwipRect(5880, 2340, 795, 795));
-    cmd郵便 = Button(inner, "cmd郵便", "〒", "郵便番号検索フォームを開きます", TwipRect(4980, 2460, 615, 615));
+    cmd郵便 = Button(inner, "cmd郵便", "", "郵便番号検索フォームを開きます", TwipRect(4980, 2460, 615, 615));
+    cmd郵便->setIcon(PostalButtonIcon());
+    cmd郵便->setIconSize(cmd郵便->size() - QSize(6, 6));
     QWidget::setTabOrder(txt顧客名詳細, txt顧客情報詳細);
     QWidget::setTabOrder(txt顧客情報詳細, txtふりがな詳細);
     QWidget::setTabOrder(txtふりがな詳細, cmb敬称);

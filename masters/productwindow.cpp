@@ -6,6 +6,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/pictures.h"
 #include "app/ui/windows.h"
 #include "masters/linkimport.h"
 #include "masters/masterstore.h"
@@ -84,7 +85,8 @@ void ProductWindow::createControls()
     Lbl登録数 = Caption(this, "Lbl登録数", "", TwipRect(7440, 600, 1875, 255));
     cmdHint = MakeControl<QPushButton>(this, "cmdHint");
     cmdHint->setGeometry(TwipRect(9480, 240, 615, 615));
-    cmdHint->setText(QStringLiteral("?"));
+    cmdHint->setIcon(HelpButtonIcon());
+    cmdHint->setIconSize(cmdHint->size() - QSize(6, 6));
 
     using K = WorkTableModel::Kind;
     const QList<WorkTableModel::Column> cols = {

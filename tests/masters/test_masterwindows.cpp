@@ -2,6 +2,7 @@
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
+#include "app/hint/hintwindow.h"
 #include "app/ui/windows.h"
 #include "masters/codewindow.h"
 #include "masters/customerwindow.h"
@@ -200,6 +201,13 @@ void MasterWindowsTest::customerWindow()
     QCOMPARE(w->model()->storedRows(), 5);
     QVERIFY(w->CnKokyakuMsg->isHidden());
     QVERIFY(w->CnButtons->isEnabled());
+
+    // Help button: the hint kept for this window's button.
+    w->cmdHint->click();
+    auto* hint = qobject_cast<HintWindow*>(LoadedWindow("Hint"));
+    QVERIFY(hint);
+    QCOMPARE(hint->lblFormName->text(), QStringLiteral("Frm顧客情報"));
+    QVERIFY(!hint->txtContents->toPlainText().isEmpty());
 
     // Closing the main window unloads this one.
     QPointer<QWidget> guard(w);
