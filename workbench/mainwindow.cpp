@@ -89,7 +89,7 @@ bool MainWindow::Load(const QString& programFolder)
     settings->Read設定();
     FormInit();
     invoice->Clear請求書(true);
-    history->Clear履歴();
+    history->cmd履歴クリア_Click();
     return true;
 }
 
