@@ -2,6 +2,8 @@
 // totals and tax, subtotal lines and the line moves.
 #include "workbench/invoicepage.h"
 
+#include <functional>
+
 #include "app/components.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
@@ -477,60 +479,53 @@ bool StoreLines(const EntryLines& lines, const QString& what)
 }
 }  // namespace
 
-void InvoicePage::Create小計()
+namespace {
+// The line moves share one course: commit the open edit, move the lines of the
+// current line in memory, write them back in one piece, then show the result.
+// move returns a refusal text, or an empty text when it moved the lines.
+void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>& move, const QString& what,
+               bool totalsChange)
 {
-    LinesModel* model = linesModel();
-    CommitGridEdit();
-    const QModelIndex cur = Grid明細->currentIndex();
+    LinesModel* model = page.linesModel();
+    page.CommitGridEdit();
+    const QModelIndex cur = page.Grid明細->currentIndex();
     const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
     if (p == 0)
         return;
     EntryLines lines = ReadLines().lines;
-    const QString refusal = CreateSubtotal(lines, p);
+    const QString refusal = move(lines, p);
     if (!refusal.isEmpty()) {
         Warn(refusal);
         return;
     }
-    if (StoreLines(lines, QStringLiteral("小計行を作成")))
-        Calc明細();
+    // A blank line inserted changes no sum: the totals stay.
+    if (StoreLines(lines, what) && totalsChange)
+        page.Calc明細();
     model->refresh();
-    Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
-    Grid明細->setFocus();
+    page.Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
+    if (totalsChange)
+        page.Grid明細->setFocus();
+}
+}  // namespace
+
+void InvoicePage::Create小計()
+{
+    MoveLines(*this, [](EntryLines& lines, int p) { return CreateSubtotal(lines, p); }, QStringLiteral("小計行を作成"),
+              true);
 }
 
 void InvoicePage::LineDelete()
 {
-    LinesModel* model = linesModel();
-    CommitGridEdit();
-    const QModelIndex cur = Grid明細->currentIndex();
-    const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
-    if (p == 0)
-        return;
-    EntryLines lines = ReadLines().lines;
-    DeleteLine(lines, p);
-    if (StoreLines(lines, QStringLiteral("行削除")))
-        Calc明細();
-    model->refresh();
-    Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
-    Grid明細->setFocus();
+    MoveLines(
+        *this,
+        [](EntryLines& lines, int p) {
+            DeleteLine(lines, p);
+            return QString();
+        },
+        QStringLiteral("行削除"), true);
 }
 
 void InvoicePage::InsertLine()
 {
-    LinesModel* model = linesModel();
-    CommitGridEdit();
-    const QModelIndex cur = Grid明細->currentIndex();
-    const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
-    if (p == 0)
-        return;
-    EntryLines lines = ReadLines().lines;
-    const QString refusal = ::InsertLine(lines, p);
-    if (!refusal.isEmpty()) {
-        Warn(refusal);
-        return;
-    }
-    // A blank line changes no sum: the totals stay.
-    StoreLines(lines, QStringLiteral("行挿入"));
-    model->refresh();
-    Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
+    MoveLines(*this, [](EntryLines& lines, int p) { return ::InsertLine(lines, p); }, QStringLiteral("行挿入"), false);
 }
