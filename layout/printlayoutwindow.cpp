@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -151,6 +152,11 @@ PrintLayoutWindow::PrintLayoutWindow(const PaperLayout& paper, QWidget* parent) 
     f.setPointSize(12);
     setFont(f);
     createControls();
+    if (QScreen* s = screen()) {
+        QRect r = rect();
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
 
     Clear印刷設定();
     Read印刷設定();
