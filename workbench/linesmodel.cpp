@@ -67,7 +67,10 @@ bool LinesModel::setLine(int row, const EntryLine& line)
 QString LinesModel::formatNumber(int column, double v) const
 {
     const int decimals = column == Col数量 ? qtyDecimals_ : column == Col単価 ? priceDecimals_ : 0;
-    return QLocale::c().toString(v, 'f', decimals);
+    // "#,###" and "Standard" both group the digits; the C locale omits the comma by default.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(v, 'f', decimals);
 }
 
 int LinesModel::rowCount(const QModelIndex& parent) const

@@ -258,6 +258,9 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     typeCell(1, Col単価, "3");
     QCOMPARE(model->line(1).金額.value_or(-1), 5LL);
     QCOMPARE(model->data(model->index(1, Col数量), Qt::DisplayRole).toString(), QStringLiteral("1.50"));
+    // Amounts and prices group their digits ("#,###").
+    QCOMPARE(model->formatNumber(Col金額, 1234567), QStringLiteral("1,234,567"));
+    QCOMPARE(model->formatNumber(Col単価, -1234), QStringLiteral("-1,234"));
     // Enter in 金額 goes to 品名 of the next line.
     grid->setCurrentIndex(model->index(1, Col金額));
     QTest::keyClick(grid, Qt::Key_Return);
