@@ -14,31 +14,9 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
-// Acts on the modal dialog once it is shown; closes every dialog after a
-// while so that a fault can never leave the test waiting.
-void WhenDialogShows(std::function<void(QDialog*)> act)
-{
-    auto* timer = new QTimer;
-    auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            act(dialog);
-        } else if (++*waited > 500) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w))
-                    d->reject();
-        }
-    });
-    timer->start(10);
-}
+#include "support/testsupport.h"
 
+namespace {
 QPushButton* Pad(QDialog* d, const QString& caption)
 {
     for (QPushButton* b : d->findChildren<QPushButton*>())

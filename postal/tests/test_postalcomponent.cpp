@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "support/testsupport.h"
+
 namespace {
 const QString InstalledPlugin = QStringLiteral(MARV_BIN_DIR "/plugins/libmarvpostal.so");
 
@@ -30,30 +32,6 @@ public:
         return false;
     }
 };
-
-// Acts on the modal dialog once it is shown; closes every dialog after a
-// while so that a fault can never leave the test waiting.
-void WhenDialogShows(std::function<void(QDialog*)> act)
-{
-    auto* timer = new QTimer;
-    auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            act(dialog);
-        } else if (++*waited > 500) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w))
-                    d->reject();
-        }
-    });
-    timer->start(10);
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes)
 {

@@ -4,7 +4,10 @@
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 
 TempDataStore::TempDataStore(bool open) : dir_(std::make_unique<QTemporaryDir>())
@@ -36,4 +39,26 @@ QString CopyFixture(const QString& source, const QString& dir)
         return {};
     QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return target;
+}
+
+void WhenDialogShows(std::function<void(QDialog*)> act)
+{
+    auto* timer = new QTimer;
+    auto* waited = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+            act(dialog);
+        } else if (++*waited > 500) {
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+        }
+    });
+    timer->start(10);
 }

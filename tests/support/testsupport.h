@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+
+class QDialog;
 #include <memory>
 
 // A data folder with fresh template files, set as DataFolder and opened as
@@ -39,3 +42,7 @@ ScriptedMessages* ScriptMessages();
 
 // Copies a file of ../shared/fixtures or tests/fixtures into dir; empty when missing.
 QString CopyFixture(const QString& source, const QString& dir);
+
+// Acts on the modal dialog once it is shown; closes every dialog after a
+// while so that a fault can never leave the test waiting.
+void WhenDialogShows(std::function<void(QDialog*)> act);
