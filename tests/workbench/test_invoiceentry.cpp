@@ -251,6 +251,11 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     typeCell(0, Col数量, "2");
     QCOMPARE(model->line(0).金額.value_or(-1), 300LL);
     QCOMPARE(grid->currentIndex().column(), int(Col単位));
+    // An amount typed over, then the same quantity typed again: the amount follows it.
+    typeCell(0, Col金額, "999");
+    QCOMPARE(model->line(0).金額.value_or(-1), 999LL);
+    typeCell(0, Col数量, "2");
+    QCOMPARE(model->line(0).金額.value_or(-1), 300LL);
 
     // A product that is not in the master, quantity with decimals, typed price.
     typeCell(1, Col品名, "特注品");
