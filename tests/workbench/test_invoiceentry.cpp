@@ -320,7 +320,19 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     TypeText(grid, "x");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(*model->line(5).品名, QStringLiteral("x"));
-    QVERIFY(QApplication::focusWidget() != grid && !grid->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(QApplication::focusWidget(), page_->num税抜計);
+    // The page's tab order: header, grid, totals, memo.
+    const QList<QWidget*> order = {page_->dt日付, page_->txt顧客情報, page_->cmb顧客名, page_->cmb敬称,
+                                   page_->txt件名, grid, page_->num税抜計, page_->num消費税,
+                                   page_->num合計, page_->txtメモ};
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        order[i]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == order[i + 1] ||
+                     order[i + 1]->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(order[i]->objectName()));
+    }
+    QCOMPARE(page_->txt顧客情報->toPlainText().contains('\t'), false);
 
     // An arrow key commits the cell and moves to the next line.
     grid->setFocus();
