@@ -169,20 +169,8 @@ void InvoicePage::setupGridEntry()
         Grid明細->setFocus();
     };
 
-    delegate->onTab = [this](bool forward) {
-        // Tab leaves the grid for the next control, as outside an editor.
-        QWidget* w = Grid明細;
-        for (int guard = 0; guard < 500; ++guard) {
-            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-            if (!w || w == Grid明細)
-                return;
-            if (!Grid明細->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-                (w->focusPolicy() & Qt::TabFocus)) {
-                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                return;
-            }
-        }
-    };
+    // Tab in a cell editor commits it and leaves the grid, as outside an editor.
+    delegate->onTab = [this](bool forward) { TabFrom(Grid明細, forward); };
     // The tax rate follows the date: a date of another rate recomputes the totals.
     connect(dt日付, &DateBox::dateEdited, this, [this] {
         const QDate d = dt日付->date();
@@ -240,6 +228,8 @@ void InvoicePage::setupHeaderEntry()
             return true;
         });
     };
+    // The address block is a plain text box for Tab as well: Tab moves on.
+    txt顧客情報->setTabChangesFocus(true);
     move(txtNo, dt日付, nullptr, nullptr);
     move(dt日付, txt顧客情報, txt顧客情報, txtNo);
     move(cmb顧客名, cmb敬称, cmb敬称, txt顧客情報);
@@ -289,6 +279,35 @@ void InvoicePage::setupHeaderEntry()
     connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });
     connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
     cmd行挿入->setToolTip(QStringLiteral("明細行のフォーカスのある行に空白行を１行挿入します。"));
+}
+
+bool InvoicePage::TabFrom(QWidget* from, bool next)
+{
+    // The page's tab order: header, grid, totals, memo; the other controls
+    // follow in the order they were made.
+    QWidget* const order[] = {txtNo,    dt日付,     txt顧客情報, cmb顧客名, cmb敬称, txt件名,
+                              Grid明細, num税抜計, num消費税,  num合計,  txtメモ};
+    const int n = int(std::size(order));
+    int i = 0;
+    while (i < n && from != order[i] && !order[i]->isAncestorOf(from))
+        ++i;
+    if (i == n)
+        return false;
+    for (int j = next ? i + 1 : i - 1; j >= 0 && j < n; j += next ? 1 : -1) {
+        if (order[j]->isVisible() && order[j]->isEnabled()) {
+            order[j]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InvoicePage::focusNextPrevChild(bool next)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w && isAncestorOf(w) && TabFrom(w, next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void InvoicePage::FormInit明細()

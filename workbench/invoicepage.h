@@ -146,6 +146,13 @@ public:
     // True while a store or read runs; the leave of txtNo does nothing then.
     bool storeBusy = false;
 
+    // Moves the focus from a control of the page's tab order to the next (or
+    // previous) one; false when from is not in it or is its end.
+    bool TabFrom(QWidget* from, bool next);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void createControls();
     MainWindow* main_;

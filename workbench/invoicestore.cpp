@@ -3,7 +3,6 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -251,7 +250,9 @@ bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* 
                  step, error))
         return false;
     const QVariant date = DateToDb(h.日付);
-    QSet<QString> units;
+    // In line order: a new unit takes the first free slot, so the order of
+    // registration decides the slots.
+    QStringList units;
     for (int i = 0; i < count; ++i) {
         const EntryLine& l = workLines[i];
         if (!Run(ins,
@@ -259,8 +260,8 @@ bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* 
                   Value(l.金額), BoolToDb(l.非課税), Value(l.ふりがな), BoolToDb(l.小計)},
                  step, error))
             return false;
-        if (!Blank(l.単位))
-            units.insert(*l.単位);
+        if (!Blank(l.単位) && !units.contains(*l.単位))
+            units << *l.単位;
     }
     // A unit that cannot be registered does not spoil the invoice.
     for (const QString& u : std::as_const(units))

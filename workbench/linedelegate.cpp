@@ -113,13 +113,15 @@ void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
                 onPick(index.row(), products_[picked]);
             return;
         }
-        if (text != index.data(Qt::EditRole).toString())
+        // A cell typed into is an edit even when the text came out the same
+        // (retyping a quantity recomputes the amount); one only opened is not.
+        const bool typed = combo->lineEdit() && combo->lineEdit()->isModified();
+        if (typed || text != index.data(Qt::EditRole).toString())
             model->setData(index, text, Qt::EditRole);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        // An unchanged cell is no edit.
-        if (edit->text() != index.data(Qt::EditRole).toString())
+        if (edit->isModified() || edit->text() != index.data(Qt::EditRole).toString())
             model->setData(index, edit->text(), Qt::EditRole);
     }
 }

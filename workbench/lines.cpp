@@ -101,13 +101,17 @@ double RoundToDecimals(double v, int decimals)
     return double(ToHundredths(v)) / 100.0;
 }
 
-void ApplyAmountRule(EntryLine& line, const QString& 行端数, QString* message)
+void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString* message)
 {
     line.金額.reset();
     if (!line.数量 || !line.単価)
         return;
+    // A stored value may carry more decimals than shown (a master price, an
+    // invoice stored under another setting): what is shown is what counts.
+    const double quantity = RoundToDecimals(*line.数量, settings.quantityDecimals);
+    const double price = RoundToDecimals(*line.単価, settings.priceDecimals);
     qint64 yen = 0;
-    if (!LineAmount(*line.数量, *line.単価, 行端数, &yen) || yen > AmountLimit || yen < -AmountLimit) {
+    if (!LineAmount(quantity, price, settings.行端数, &yen) || yen > AmountLimit || yen < -AmountLimit) {
         if (message)
             *message = OverflowMessage();
         return;
@@ -137,7 +141,7 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
         line.ふりがな = found.ふりがな && !found.ふりがな->isEmpty() ? found.ふりがな : std::nullopt;
         // A new price with a quantity present: the amount follows it.
         if (line.数量 && line.単価 != oldPrice) {
-            ApplyAmountRule(line, settings.行端数, &r.message);
+            ApplyAmountRule(line, settings, &r.message);
             r.linesChanged = true;
         }
         r.accepted = true;
@@ -152,7 +156,7 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
             return r;  // not a number: refused, the cell keeps its value
         (quantity ? line.数量 : line.単価) = n.value;
         r.stayInColumn = n.outOfRange;
-        ApplyAmountRule(line, settings.行端数, &r.message);
+        ApplyAmountRule(line, settings, &r.message);
         r.linesChanged = true;
         r.accepted = true;
         return r;
@@ -193,7 +197,7 @@ CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, cons
     line.非課税 = pick.非課税;
     line.ふりがな = pick.ふりがな && !pick.ふりがな->isEmpty() ? pick.ふりがな : std::nullopt;
     if (line.数量 && line.単価 != oldPrice) {
-        ApplyAmountRule(line, settings.行端数, &r.message);
+        ApplyAmountRule(line, settings, &r.message);
         r.linesChanged = true;
     }
     r.accepted = true;
@@ -221,7 +225,7 @@ CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product,
     if (!商品区分.isEmpty())
         line.商品区分 = 商品区分;
     if (line.数量 && line.単価 != oldPrice) {
-        ApplyAmountRule(line, settings.行端数, &r.message);
+        ApplyAmountRule(line, settings, &r.message);
         r.linesChanged = true;
     }
     r.accepted = true;

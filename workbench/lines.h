@@ -78,16 +78,17 @@ struct ProductLookupRecord {
     std::optional<QString> ふりがな;
 };
 
-// The amount rule: 金額 := quantity × price formed exactly and rounded by the
-// line rounding, empty when either is empty. An amount beyond ±AmountLimit is
-// refused: 金額 stays empty and *message says why.
-void ApplyAmountRule(EntryLine& line, const QString& 行端数, QString* message);
-
 struct CellEditSettings {
     QString 行端数;
     int quantityDecimals = 0;
     int priceDecimals = 0;
 };
+
+// The amount rule: 金額 := quantity × price as the grid shows them (rounded to
+// the shown decimals), formed exactly and rounded by the line rounding, empty
+// when either is empty. An amount beyond ±AmountLimit is refused: 金額 stays
+// empty and *message says why.
+void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString* message);
 
 struct CellEditResult {
     bool accepted = false;      // false: the line is unchanged

@@ -201,7 +201,8 @@ void SettingsPage::chooseLinkPath(PickCombo* app, QLineEdit* path, const QString
         prm.filter = QStringLiteral("MDB ファイル(*.mdb)|MarvMdata.mdb|");
     prm.filterIndex = 1;
     prm.title = what + QStringLiteral("リンクパスを指定する");
-    prm.initialFolder = QDir::homePath();
+    // The dialog starts at the top of the file system.
+    prm.initialFolder = QDir::rootPath();
     if (ShowOpenFile(window(), prm))
         path->setText(prm.path);
 }

@@ -251,6 +251,11 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     typeCell(0, Col数量, "2");
     QCOMPARE(model->line(0).金額.value_or(-1), 300LL);
     QCOMPARE(grid->currentIndex().column(), int(Col単位));
+    // An amount typed over, then the same quantity typed again: the amount follows it.
+    typeCell(0, Col金額, "999");
+    QCOMPARE(model->line(0).金額.value_or(-1), 999LL);
+    typeCell(0, Col数量, "2");
+    QCOMPARE(model->line(0).金額.value_or(-1), 300LL);
 
     // A product that is not in the master, quantity with decimals, typed price.
     typeCell(1, Col品名, "特注品");
@@ -261,6 +266,8 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     // Amounts and prices group their digits ("#,###").
     QCOMPARE(model->formatNumber(Col金額, 1234567), QStringLiteral("1,234,567"));
     QCOMPARE(model->formatNumber(Col単価, -1234), QStringLiteral("-1,234"));
+    // A price with more decimals than shown shows rounded as the amount takes it.
+    QCOMPARE(model->formatNumber(Col単価, 84.5), QStringLiteral("85"));
     // Enter in 金額 goes to 品名 of the next line.
     grid->setCurrentIndex(model->index(1, Col金額));
     QTest::keyClick(grid, Qt::Key_Return);
@@ -313,7 +320,19 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     TypeText(grid, "x");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(*model->line(5).品名, QStringLiteral("x"));
-    QVERIFY(QApplication::focusWidget() != grid && !grid->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(QApplication::focusWidget(), page_->num税抜計);
+    // The page's tab order: header, grid, totals, memo.
+    const QList<QWidget*> order = {page_->dt日付, page_->txt顧客情報, page_->cmb顧客名, page_->cmb敬称,
+                                   page_->txt件名, grid, page_->num税抜計, page_->num消費税,
+                                   page_->num合計, page_->txtメモ};
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        order[i]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == order[i + 1] ||
+                     order[i + 1]->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(order[i]->objectName()));
+    }
+    QCOMPARE(page_->txt顧客情報->toPlainText().contains('\t'), false);
 
     // An arrow key commits the cell and moves to the next line.
     grid->setFocus();

@@ -69,6 +69,7 @@ private slots:
     void invoiceNumbers();
     void storeAndReadBack();
     void storingTheSameNumberTwice();
+    void unitsTakeSlotsInLineOrder();
     void counter_data();
     void counter();
     void failureHalfWayKeepsTheStoredInvoice_data();
@@ -210,6 +211,22 @@ void InvoiceStoreTest::storingTheSameNumberTwice()
     QCOMPARE(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 5"), 1);
     QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 5").toString(), QStringLiteral("鈴木"));
     QCOMPARE(SqlScalar(DataDb(), "select group_concat(品名) from 請求書 where 伝票番号 = 5").toString(), QStringLiteral("D"));
+}
+
+void InvoiceStoreTest::unitsTakeSlotsInLineOrder()
+{
+    for (int i = 1; i <= 6; ++i)
+        QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code) values ('単位', ?)", {QString::number(i)}));
+    const QStringList units = {"箱", "本", "個", "枚", "式"};
+    EntryLines lines;
+    for (const QString& u : units)
+        lines.push_back(Line(u + "の品", 1, 1, 1, u));
+    lines.push_back(Line("再び", 1, 1, 1, "本"));
+    QVERIFY(StoreInvoice(Header(9), Work(lines)));
+    QCOMPARE(SqlScalar(DataDb(), "select group_concat(sname, ',') from (select sname from コードマスタ "
+                                 "where kcode = '単位' and sname is not null order by code)")
+                 .toString(),
+             units.join(','));
 }
 
 void InvoiceStoreTest::counter_data()

@@ -231,6 +231,15 @@ void LinesTest::productPriceChangeRecomputesAmount()
     noQty.金額 = 77;
     ApplyProductPick(noQty, pick, s);
     QCOMPARE(*noQty.金額, 77LL);
+
+    // A master price with more decimals than shown: the shown price counts,
+    // for the pick and for a later quantity edit alike.
+    pick.単価 = 84.5;
+    ApplyProductPick(line, pick, s);
+    QCOMPARE(*line.金額, 170LL);
+    QVERIFY(ApplyCellEdit(line, Col数量, "3", s, NoProduct).accepted);
+    QCOMPARE(*line.金額, 255LL);
+    QCOMPARE(*line.単価, 84.5);
 }
 
 void LinesTest::unitTyped()

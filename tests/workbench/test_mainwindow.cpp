@@ -323,8 +323,11 @@ void MainWindowTest::linkPathChooser()
     QVERIFY(load(folder));
     SettingsPage* s = main->settings;
     QStringList filters;
-    Services().chooseOpenFile = [&](QWidget*, const QString& title, const QString&, const QString& filter, const QString&) {
+    QString folderShown;
+    Services().chooseOpenFile = [&](QWidget*, const QString& title, const QString& dir, const QString& filter,
+                                    const QString&) {
         filters << title + "|" + filter;
+        folderShown = dir;
         return QStringLiteral("/data/MarvMdata.mdb");
     };
     s->cmb商品リンクアプリ->setText(QString());
@@ -335,6 +338,8 @@ void MainWindowTest::linkPathChooser()
     s->cmd商品リンクパス->click();
     QCOMPARE(filters.value(0), QStringLiteral("商品リンクパスを指定する|MDB ファイル(*.mdb) (MarvMdata.mdb)"));
     QCOMPARE(s->txt商品リンクパス->text(), QStringLiteral("/data/MarvMdata.mdb"));
+    // The dialog starts at the root of the file system.
+    QCOMPARE(folderShown, QDir::rootPath());
     s->cmb顧客リンクアプリ->setText(QStringLiteral("Tesmo顧客管理"));
     Services().chooseOpenFile = [&](QWidget*, const QString&, const QString&, const QString& filter, const QString&) {
         filters << filter;
