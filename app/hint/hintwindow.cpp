@@ -13,7 +13,8 @@ constexpr quint32 EditColour = 0x8080FF;
 QString BackColour(quint32 bgr) { return QStringLiteral("background-color: %1;").arg(BgrColor(bgr).name()); }
 }  // namespace
 
-HintWindow::HintWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+// A tool window: a title bar without close box, kept out of the task bar.
+HintWindow::HintWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("Hint");
     setWindowTitle(QStringLiteral("ヒント        "));

@@ -82,6 +82,8 @@ void HintTest::windowRegisterAndDelete()
     auto* w = qobject_cast<HintWindow*>(LoadedWindow("Hint"));
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("ヒント        "));
+    QCOMPARE(w->windowType(), Qt::Tool);  // not in the task bar
+    QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(w->txtContents->toPlainText(), QStringLiteral("Contents"));
     QCOMPARE(w->lblFormTitle->text(), QStringLiteral("顧客情報"));
     QVERIFY(!w->editable());
