@@ -60,9 +60,15 @@ TitleWindow::TitleWindow(QWidget* parent)
 
 void TitleWindow::start()
 {
+    // The load lets pending input run; a second click then must not load a
+    // second main window over the same files.
+    if (starting_)
+        return;
+    starting_ = true;
+    CSCmdBtn1->setEnabled(false);
     auto* main = new MainWindow;
     RegisterWindow(main);
-    if (!main->Load()) {
+    if (!main->Load(programFolder)) {
         main->hide();
         main->deleteLater();
         QCoreApplication::exit(1);

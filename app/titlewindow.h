@@ -22,8 +22,16 @@ public:
     QPushButton* CSCmdBtn1;
     QPushButton* CSCmdBtn2;
 
+    // The folder whose "data" subfolder the main window opens; empty for the
+    // executable's folder.
+    QString programFolder;
+
     // Start: loads and shows the main window, then unloads this window. A main
     // window whose data files cannot be opened ends the program with code 1.
+    // Further clicks while the main window loads are ignored.
     void start();
+
+private:
+    bool starting_ = false;
 };
 using FrmTitle = TitleWindow;

@@ -1,4 +1,7 @@
 #include "app/datastore/db.h"
+#include "app/datastore/schema.h"
+#include "support/testsupport.h"
+#include "workbench/mainwindow.h"
 #include "app/services.h"
 #include "app/startup.h"
 #include "app/titlewindow.h"
@@ -43,6 +46,7 @@ private slots:
     void copyEndedAtOnceDoesNotBlock();
     void endWindowProcess();
     void titleWindow();
+    void startLoadsOneMainWindow();
     void japaneseTextsAndFonts();
 
 private:
@@ -115,6 +119,28 @@ void StartupTest::titleWindow()
     QVERIFY(!w.CSCmdBtn1->icon().isNull());
     w.CSCmdBtn2->click();
     QCOMPARE(codes, QList<int>{0});
+    QVERIFY(!IsDataStoreOpen());
+}
+
+void StartupTest::startLoadsOneMainWindow()
+{
+    ScriptMessages();
+    QTemporaryDir dir;
+    QVERIFY(CreateMissingDataFiles(dir.path() + "/data"));
+    TitleWindow w;
+    w.programFolder = dir.path();
+    // A second click arrives while the main window loads.
+    QTimer::singleShot(0, &w, [&w] { w.start(); });
+    w.start();
+    QApplication::processEvents();
+    int mains = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        mains += t->objectName() == QStringLiteral("MarvS") && t->isVisible();
+    QCOMPARE(mains, 1);
+    QVERIFY(MarvSWindow());
+    QVERIFY(MarvSWindow()->isVisible());
+    MarvSWindow()->close();
+    QApplication::processEvents();
     QVERIFY(!IsDataStoreOpen());
 }
 
