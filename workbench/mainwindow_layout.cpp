@@ -81,7 +81,13 @@ void MainWindow::layoutInvoicePage()
     PictureButton(p->cmd次伝票, 2640, 120, 420, 360, NextButtonIcon(), QStringLiteral("次伝票 : 次の伝票番号の伝票を表示します。"));
     Place(p->dt日付, 8660, 120, 1980, 360);
     Place(p->Line1, 120, 510, 2940, 30);
-    p->Line1->setStyleSheet(QStringLiteral("color: %1;").arg(BgrColor(0x4A5F32).name()));
+    // Plain rules: a sunken frame line paints in the palette's light and dark
+    // shades and would never show Line1's colour.
+    for (QFrame* line : {p->Line1, p->Line2, p->Line3, p->Line4})
+        line->setFrameShadow(QFrame::Plain);
+    QPalette rule = p->Line1->palette();
+    rule.setColor(QPalette::WindowText, BgrColor(0x4A5F32));
+    p->Line1->setPalette(rule);
 
     Place(p->cmb顧客名, 120, 660, 4680, 360);
     Place(p->cmb敬称, 4860, 660, 900, 360);

@@ -7,7 +7,9 @@
 #include "app/ui/windows.h"
 #include "support/testsupport.h"
 #include "workbench/historypage.h"
+#include "app/ui/geometry.h"
 #include "workbench/invoicepage.h"
+#include "workbench/linesmodel.h"
 #include "workbench/mainwindow.h"
 #include "workbench/settingspage.h"
 #include "workbench/workbenchstate.h"
@@ -43,6 +45,8 @@ private slots:
     void eraFormats_data();
     void eraFormats();
     void labelFonts();
+    void decimalFormats_data();
+    void decimalFormats();
     void registerSettingsRoundTrip();
     void registerFailureReported();
     void silentSaveWritesOneColumn();
@@ -114,6 +118,8 @@ void MainWindowTest::loadsOverFreshData()
     QCOMPARE(w->invoice->Cn印刷選択->pos(), QPoint(8520 / 15, 3420 / 15));
     QVERIFY(!w->invoice->Cn印刷選択->isVisible());
     QCOMPARE(w->size(), QSize(820, 600));
+    QCOMPARE(w->invoice->Line1->frameShadow(), QFrame::Plain);
+    QCOMPARE(w->invoice->Line1->palette().color(QPalette::WindowText), BgrColor(0x4A5F32));
 }
 
 void MainWindowTest::missingDataFileStopsLoad()
@@ -191,6 +197,40 @@ void MainWindowTest::labelFonts()
     QCOMPARE(main->invoice->lbl自社名->font().pointSizeF(), 26.0);
     QCOMPARE(main->invoice->lbl自社情報->font().pointSizeF(), 12.0);  // not a number: unchanged
     QCOMPARE(main->invoice->lbl自社名->font().family(), QStringLiteral("IPAPMincho"));
+}
+
+void MainWindowTest::decimalFormats_data()
+{
+    QTest::addColumn<QString>("decimals");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("使用しない") << "使用しない" << "2" << "1,235";
+    QTest::newRow("数量+単価") << "数量+単価" << "1.50" << "1,234.50";
+    QTest::newRow("数量") << "数量" << "1.50" << "1,235";
+    QTest::newRow("単価") << "単価" << "2" << "1,234.50";
+    QTest::newRow("other") << "x" << "2" << "1,235";
+}
+
+void MainWindowTest::decimalFormats()
+{
+    QFETCH(QString, decimals);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    g小数 = decimals;
+    main->FormInit();
+    auto* model = qobject_cast<LinesModel*>(main->invoice->Grid明細->model());
+    QVERIFY(model);
+    EntryLine line;
+    line.品名 = QStringLiteral("ペン");
+    line.数量 = 1.5;
+    line.単価 = 1234.5;
+    line.金額 = 1852;
+    QVERIFY(model->setLine(0, line));
+    QCOMPARE(model->index(0, Col数量).data().toString(), quantity);
+    QCOMPARE(model->index(0, Col単価).data().toString(), price);
+    QCOMPARE(model->index(0, Col金額).data().toString(), QStringLiteral("1,852"));  // never decimals
 }
 
 void MainWindowTest::registerSettingsRoundTrip()
