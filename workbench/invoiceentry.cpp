@@ -278,7 +278,6 @@ void InvoicePage::setupHeaderEntry()
     connect(cmd小計, &QPushButton::clicked, this, [this] { Create小計(); });
     connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });
     connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
-    cmd行挿入->setToolTip(QStringLiteral("明細行のフォーカスのある行に空白行を１行挿入します。"));
 }
 
 bool InvoicePage::TabFrom(QWidget* from, bool next)
