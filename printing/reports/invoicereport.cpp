@@ -102,3 +102,13 @@ void InvoiceReport::ClearDetailFields()
         c.text.clear();
     }
 }
+
+void InvoiceReport::SetFooterTotals()
+{
+    const bool first = PageNo == 1;
+    const QString mask = QStringLiteral("*********");
+    const QString pattern = QStringLiteral("#,###");
+    ctl(QStringLiteral("txt税抜計")).text = first ? FormatReportNumber(Prn税抜計, pattern) : mask;
+    ctl(QStringLiteral("txt消費税")).text = first ? FormatReportNumber(Prn消費税, pattern) : mask;
+    ctl(QStringLiteral("txt合計")).text = first ? FormatReportNumber(Prn合計, pattern) : mask;
+}

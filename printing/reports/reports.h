@@ -25,6 +25,8 @@ protected:
     void Detail_Format() override;
     void Detail_BeforePrint() override;
     void ClearDetailFields();
+    // The footer's totals: figures on the first page, a mask on the others.
+    void SetFooterTotals();
     // Layout of the paper being printed, nullptr without a layout row.
     const struct PrintFormRecord* Layout() const;
     void SetTotalPages(qint16 n);

@@ -206,11 +206,7 @@ protected:
     void PageFooter_Format() override
     {
         c("txtメモ").text = Prnメモ;
-        const bool first = PageNo == 1;
-        const QString mask = QStringLiteral("*********");
-        c("txt税抜計").text = first ? FormatReportNumber(Prn税抜計, n("#,###")) : mask;
-        c("txt消費税").text = first ? FormatReportNumber(Prn消費税, n("#,###")) : mask;
-        c("txt合計").text = first ? FormatReportNumber(Prn合計, n("#,###")) : mask;
+        SetFooterTotals();
     }
 
 private:
