@@ -8,6 +8,7 @@
 #include "masters/customerwindow.h"
 #include "masters/productwindow.h"
 #include "masters/worktablemodel.h"
+#include "support/fakepostal.h"
 #include "support/testsupport.h"
 #include "workbench/invoicepage.h"
 #include "workbench/lines.h"
@@ -35,31 +36,8 @@ void KeyEnter(MasterGrid* grid)
     QTest::keyClick(grid->paneOf(grid->currentColumn()), Qt::Key_Return);
 }
 
-// The postal search's stand-in: answers with the code it was given.
+// The code the postal search's stand-in answers with.
 QString g_postalCode;
-class FakePostalLookup : public QObject, public PostalLookup {
-    Q_OBJECT
-    Q_INTERFACES(PostalLookup)
-public:
-    QString PostalCode() const override { return code_; }
-    QString Address() const override { return code_.isEmpty() ? QString() : QStringLiteral("東京都千代田区千代田"); }
-    QString Prefecture() const override { return {}; }
-    QString City() const override { return {}; }
-    QString Town() const override { return {}; }
-    void setDataFile(const QVariant&) override {}
-    void setDictionaryFile(const QVariant&) override {}
-    void setMode(const QVariant&) override {}
-    void setOwnerWindow(QWidget*) override {}
-    void Prepare() override {}
-    QVariant Search() override
-    {
-        code_ = g_postalCode;
-        return {};
-    }
-
-private:
-    QString code_;
-};
 
 }  // namespace
 
@@ -266,7 +244,7 @@ void MasterWindowsTest::customerDetailPanel()
     w->cmd詳細->click();
     QCOMPARE(w->txt顧客名詳細->text(), QString());
     // Postal search: only into an empty block.
-    ComponentLoader::setFactory([](const QString&) { return std::make_unique<FakePostalLookup>(); });
+    ComponentLoader::setFactory([](const QString&) { return std::make_unique<FakePostalLookup>(g_postalCode, QStringLiteral("東京都千代田区千代田")); });
     QFile(PostalFilePath).open(QIODevice::WriteOnly);
     g_postalCode = "1000001";
     w->cmd郵便->click();

@@ -4,6 +4,7 @@
 #include "app/datastore/schema.h"
 #include "app/helpers.h"
 #include "app/services.h"
+#include "support/fakepostal.h"
 #include "support/testsupport.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
@@ -51,30 +52,6 @@ public:
 
 private:
     QVariant name_, file_;
-};
-
-class FakePostalLookup : public QObject, public PostalLookup {
-    Q_OBJECT
-    Q_INTERFACES(PostalLookup)
-public:
-    QString PostalCode() const override { return code_; }
-    QString Address() const override { return code_.isEmpty() ? QString() : QStringLiteral("東京都千代田区"); }
-    QString Prefecture() const override { return {}; }
-    QString City() const override { return {}; }
-    QString Town() const override { return {}; }
-    void setDataFile(const QVariant&) override {}
-    void setDictionaryFile(const QVariant&) override {}
-    void setMode(const QVariant&) override {}
-    void setOwnerWindow(QWidget*) override {}
-    void Prepare() override {}
-    QVariant Search() override
-    {
-        code_ = QStringLiteral("1234567");
-        return {};
-    }
-
-private:
-    QString code_;
 };
 
 // Types text into a widget, Japanese included.
@@ -450,7 +427,7 @@ void InvoiceEntryTest::searchButtons()
         if (id == QLatin1String(ClsKokyakuMarvClassId))
             return std::make_unique<FakeCustomerSearch>();
         if (id == QLatin1String(PostalLookupClassId))
-            return std::make_unique<FakePostalLookup>();
+            return std::make_unique<FakePostalLookup>(QStringLiteral("1234567"), QStringLiteral("東京都千代田区"));
         return {};
     });
     searchAnswer = "O'Brien商店";
