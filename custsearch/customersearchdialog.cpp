@@ -1,5 +1,8 @@
 #include "custsearch/customersearchdialog.h"
 
+#include "app/ui/controls.h"
+#include "app/ui/geometry.h"
+
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,19 +12,6 @@
 #include <QTableWidget>
 
 namespace {
-// Places are kept in twips: 15 twips are one pixel at 96 dpi.
-QRect Twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
-QColor Bgr(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-template <class W>
-W* Make(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    w->setGeometry(place);
-    return w;
-}
-
 QFrame* Group(QWidget* parent, const QRect& place)
 {
     auto* f = new QFrame(parent);
@@ -33,7 +23,7 @@ QFrame* Group(QWidget* parent, const QRect& place)
 
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text, const QRect& place)
 {
-    auto* b = Make<QPushButton>(parent, name, place);
+    auto* b = MakeControl<QPushButton>(parent, name, place);
     b->setText(text);
     // Enter presses no button.
     b->setAutoDefault(false);
@@ -46,11 +36,11 @@ QLineEdit* Box(QWidget* parent, const QRect& group, const QString& name, const Q
 {
     QFrame* g = Group(parent, group);
     auto* l = new QLabel(label, g);
-    l->setGeometry(Twips(labelAt.x(), labelAt.y(), 1005, 285));
+    l->setGeometry(TwipRect(labelAt.x(), labelAt.y(), 1005, 285));
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Bgr(0x394927));
+    p.setColor(QPalette::WindowText, BgrColor(0x394927));
     l->setPalette(p);
-    return Make<QLineEdit>(g, name, Twips(boxLeft, 75, boxWidth, 345));
+    return MakeControl<QLineEdit>(g, name, TwipRect(boxLeft, 75, boxWidth, 345));
 }
 }  // namespace
 
@@ -74,7 +64,7 @@ CustomerSearchDialog::CustomerSearchDialog(const QString& dataFile, QWidget* par
     setObjectName("FrmKokyakuMarv");
     setWindowTitle(QStringLiteral("顧客参照"));
     setModal(true);
-    setFixedSize(Twips(0, 0, 7125, 6690).size());
+    setFixedSize(TwipRect(0, 0, 7125, 6690).size());
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -83,20 +73,20 @@ CustomerSearchDialog::CustomerSearchDialog(const QString& dataFile, QWidget* par
     f.setPointSize(12);
     setFont(f);
 
-    QFrame* body = Group(this, Twips(0, 0, 7125, 6690));
+    QFrame* body = Group(this, TwipRect(0, 0, 7125, 6690));
 
-    QFrame* pad = Group(body, Twips(120, 120, 2385, 4335));
+    QFrame* pad = Group(body, TwipRect(120, 120, 2385, 4335));
     for (int i = 0; i < 50; ++i) {
         const int row = i / 5, column = i % 5;
         QPushButton* b = Button(pad, QStringLiteral("cmd50(%1)").arg(i), PadCaptions().at(i),
-                                Twips(60 + 450 * column, 60 + 420 * row, 435, row == 8 ? 405 : 410));
+                                TwipRect(60 + 450 * column, 60 + 420 * row, 435, row == 8 ? 405 : 410));
         b->setProperty("index", i);
         connect(b, &QPushButton::clicked, this, [this, b] { ReadSansyo(b->text()); });
         cmd50 << b;
     }
 
-    QFrame* gridGroup = Group(body, Twips(2580, 120, 4395, 5355));
-    Grid参照 = Make<QTableWidget>(gridGroup, "Grid参照", Twips(60, 75, 4245, 5205));
+    QFrame* gridGroup = Group(body, TwipRect(2580, 120, 4395, 5355));
+    Grid参照 = MakeControl<QTableWidget>(gridGroup, "Grid参照", TwipRect(60, 75, 4245, 5205));
     Grid参照->setColumnCount(2);
     Grid参照->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("住所1")});
     Grid参照->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -108,29 +98,29 @@ CustomerSearchDialog::CustomerSearchDialog(const QString& dataFile, QWidget* par
     Grid参照->setColumnWidth(0, 120);
     connect(Grid参照, &QTableWidget::cellDoubleClicked, this, [this] { Select顧客名(); });
 
-    Msg検索中 = Group(body, Twips(3720, 2010, 2160, 435));
+    Msg検索中 = Group(body, TwipRect(3720, 2010, 2160, 435));
     Msg検索中->setObjectName("Msg検索中");
     Msg検索中->setAutoFillBackground(true);
     Msg検索中->setPalette(white);
     {
         auto* l = new QLabel(QStringLiteral("検索中です･･･"), Msg検索中);
-        l->setGeometry(Twips(420, 90, 1605, 285));
+        l->setGeometry(TwipRect(420, 90, 1605, 285));
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Bgr(0x404000));
+        p.setColor(QPalette::WindowText, BgrColor(0x404000));
         l->setPalette(p);
     }
     Msg検索中->hide();
 
-    QFrame* commands = Group(body, Twips(120, 4500, 2385, 975));
-    cmd閉じる = Button(commands, "cmd閉じる", QStringLiteral("閉じる"), Twips(60, 60, 735, 855));
-    cmd選択 = Button(commands, "cmd選択", QStringLiteral("選択"), Twips(840, 60, 675, 855));
-    cmd検索 = Button(commands, "cmd検索", QStringLiteral("検索"), Twips(1560, 60, 735, 855));
+    QFrame* commands = Group(body, TwipRect(120, 4500, 2385, 975));
+    cmd閉じる = Button(commands, "cmd閉じる", QStringLiteral("閉じる"), TwipRect(60, 60, 735, 855));
+    cmd選択 = Button(commands, "cmd選択", QStringLiteral("選択"), TwipRect(840, 60, 675, 855));
+    cmd検索 = Button(commands, "cmd検索", QStringLiteral("検索"), TwipRect(1560, 60, 735, 855));
 
-    txt電話番号 = Box(body, Twips(120, 5520, 2580, 495), "txt電話番号", QStringLiteral("電話番号"), {120, 120}, 1140, 1350);
-    txtかな = Box(body, Twips(120, 6060, 2580, 495), "txtかな", QStringLiteral("ふりがな"), {90, 150}, 1140, 1350);
-    txt顧客名 = Box(body, Twips(2760, 5520, 3420, 495), "txt顧客名", QStringLiteral("顧客名"), {120, 120}, 990, 2340);
-    txt住所1 = Box(body, Twips(2760, 6060, 3420, 495), "txt住所1", QStringLiteral("住 　所"), {90, 150}, 990, 2340);
-    cmdクリア = Button(body, "cmdクリア", QStringLiteral("クリア"), Twips(6240, 5520, 735, 1035));
+    txt電話番号 = Box(body, TwipRect(120, 5520, 2580, 495), "txt電話番号", QStringLiteral("電話番号"), {120, 120}, 1140, 1350);
+    txtかな = Box(body, TwipRect(120, 6060, 2580, 495), "txtかな", QStringLiteral("ふりがな"), {90, 150}, 1140, 1350);
+    txt顧客名 = Box(body, TwipRect(2760, 5520, 3420, 495), "txt顧客名", QStringLiteral("顧客名"), {120, 120}, 990, 2340);
+    txt住所1 = Box(body, TwipRect(2760, 6060, 3420, 495), "txt住所1", QStringLiteral("住 　所"), {90, 150}, 990, 2340);
+    cmdクリア = Button(body, "cmdクリア", QStringLiteral("クリア"), TwipRect(6240, 5520, 735, 1035));
 
     // Raised above the grid only while a kana search runs.
     Msg検索中->raise();

@@ -1,6 +1,7 @@
 #include "layout/printlayoutwindow.h"
 
 #include "app/hint/hintwindow.h"
+#include "app/ui/controls.h"
 #include "app/ui/geometry.h"
 #include "app/ui/inputs.h"
 #include "app/ui/windows.h"
@@ -119,18 +120,9 @@ QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int wid
     return l;
 }
 
-template <class W>
-W* Make(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    w->setGeometry(place);
-    return w;
-}
-
 NumberBox* Number(QWidget* parent, const QString& name, const QRect& place, double min, double max)
 {
-    auto* n = Make<NumberBox>(parent, name, place);
+    auto* n = MakeControl<NumberBox>(parent, name, place);
     n->setRange(min, max);
     n->setDecimals(0);
     n->setGrouping(false);
@@ -165,27 +157,27 @@ PrintLayoutWindow::PrintLayoutWindow(const PaperLayout& paper, QWidget* parent) 
 void PrintLayoutWindow::createControls()
 {
     const PaperLayout& p = paper();
-    auto* body = Make<QFrame>(this, "imContainer3D1", TwipRect(0, 0, 11235, 7845));
+    auto* body = MakeControl<QFrame>(this, "imContainer3D1", TwipRect(0, 0, 11235, 7845));
     body->setFrameShape(QFrame::Panel);
     body->setFrameShadow(QFrame::Raised);
 
     Picture1 = new PaperPicture(p.pictureTwips, body);
     Picture1->setGeometry(TwipRect(180, 180, p.pictureTwips.width(), p.pictureTwips.height()));
 
-    auto* panel = Make<QFrame>(body, "imContainer3D2", TwipRect(5580, 180, 5475, p.panelHeightTwips));
+    auto* panel = MakeControl<QFrame>(body, "imContainer3D2", TwipRect(5580, 180, 5475, p.panelHeightTwips));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
 
     Caption(panel, QStringLiteral("タイトル"), 180, 300);
-    txtタイトル1 = Make<QLineEdit>(panel, "txtタイトル1", TwipRect(1080, 240, 1575, 345));
+    txtタイトル1 = MakeControl<QLineEdit>(panel, "txtタイトル1", TwipRect(1080, 240, 1575, 345));
     lblT1 = Caption(panel, QStringLiteral("Ｔ1"), 2880, 300);
     lblT1->hide();
     numT1 = Number(panel, "numT1", TwipRect(3360, 240, 600, 345), -99999, 99999);
 
     QLabel* positionLabel = Caption(panel, QStringLiteral("タイトル位置　　左　　　　中央　　　右"), 180, 705, 4485, 225);
-    Opt左 = Make<QRadioButton>(panel, "Opt左", TwipRect(2100, 720, 255, 240));
-    Opt中央 = Make<QRadioButton>(panel, "Opt中央", TwipRect(3240, 720, 255, 240));
-    Opt右 = Make<QRadioButton>(panel, "Opt右", TwipRect(4020, 720, 255, 240));
+    Opt左 = MakeControl<QRadioButton>(panel, "Opt左", TwipRect(2100, 720, 255, 240));
+    Opt中央 = MakeControl<QRadioButton>(panel, "Opt中央", TwipRect(3240, 720, 255, 240));
+    Opt右 = MakeControl<QRadioButton>(panel, "Opt右", TwipRect(4020, 720, 255, 240));
     positions_ = new QButtonGroup(this);
     const QFontMetrics metrics(positionLabel->font());
     for (auto [o, word] : {std::pair{Opt左, "左"}, std::pair{Opt中央, "中央"}, std::pair{Opt右, "右"}}) {
@@ -204,7 +196,7 @@ void PrintLayoutWindow::createControls()
 
     const QString pickTip = QStringLiteral("ここをダブルクリックして色を指定");
     auto colourBox = [&](const QString& name, int left, int top) {
-        auto* box = Make<QLabel>(panel, name, TwipRect(left, top, 1335, 315));
+        auto* box = MakeControl<QLabel>(panel, name, TwipRect(left, top, 1335, 315));
         box->setFrameShape(QFrame::Box);
         box->setAutoFillBackground(true);
         box->setToolTip(pickTip);
@@ -230,8 +222,8 @@ void PrintLayoutWindow::createControls()
     const QString fontTip = QStringLiteral("ダブルクリックしてフォントを指定");
     auto row = [&](int top, const QString& label, const QString& key, LayoutFontBlock block, QLineEdit** size, QLineEdit** face) {
         Caption(panel, label, 180, top + 30);
-        *size = Make<QLineEdit>(panel, "txt" + key + "サイズ", TwipRect(1260, top, 495, 315));
-        *face = Make<QLineEdit>(panel, "txt" + key + "フォント", TwipRect(1845, top, 2475, 315));
+        *size = MakeControl<QLineEdit>(panel, "txt" + key + "サイズ", TwipRect(1260, top, 495, 315));
+        *face = MakeControl<QLineEdit>(panel, "txt" + key + "フォント", TwipRect(1845, top, 2475, 315));
         for (QLineEdit* box : {*size, *face}) {
             box->setToolTip(fontTip);
             new DoubleClick(box, [this, block] { PickFont(block); });
@@ -239,27 +231,27 @@ void PrintLayoutWindow::createControls()
     };
     row(t, QStringLiteral("自社名"), QStringLiteral("自社名"), Block自社名, &txt自社名サイズ, &txt自社名フォント);
     Caption(panel, QStringLiteral("太字"), 4440, t + 30);
-    chk自社名太字 = Make<QCheckBox>(panel, "chk自社名太字", TwipRect(5040, t + 30, 255, 255));
+    chk自社名太字 = MakeControl<QCheckBox>(panel, "chk自社名太字", TwipRect(5040, t + 30, 255, 255));
     row(t + 360, QStringLiteral("自社情報"), QStringLiteral("自社情報"), Block自社情報, &txt自社情報サイズ, &txt自社情報フォント);
     row(t + 720, QStringLiteral("顧客名"), QStringLiteral("顧客名"), Block顧客名, &txt顧客名サイズ, &txt顧客名フォント);
     Caption(panel, QStringLiteral("太字"), 4440, t + 750);
-    chk顧客名太字 = Make<QCheckBox>(panel, "chk顧客名太字", TwipRect(5040, t + 750, 255, 255));
+    chk顧客名太字 = MakeControl<QCheckBox>(panel, "chk顧客名太字", TwipRect(5040, t + 750, 255, 255));
     row(t + 1080, QStringLiteral("顧客情報"), QStringLiteral("顧客情報"), Block顧客情報, &txt顧客情報サイズ, &txt顧客情報フォント);
 
     if (p.sealBoxes) {
         Caption(panel, QStringLiteral("印鑑欄"), 180, 4800)->hide();
         for (int i = 0; i < 4; ++i) {
-            auto* seal = Make<QLineEdit>(panel, QStringLiteral("txt印鑑%1").arg(i + 1), TwipRect(1260 + 720 * i, 4740, 675, 345));
+            auto* seal = MakeControl<QLineEdit>(panel, QStringLiteral("txt印鑑%1").arg(i + 1), TwipRect(1260 + 720 * i, 4740, 675, 345));
             seal->hide();
             txt印鑑 << seal;
         }
     }
 
     Caption(panel, QStringLiteral("自社情報印刷"), 3360, p.printSwitchTopTwips);
-    chk自社情報印刷 = Make<QCheckBox>(panel, "chk自社情報印刷", TwipRect(4980, p.printSwitchTopTwips, 255, 255));
+    chk自社情報印刷 = MakeControl<QCheckBox>(panel, "chk自社情報印刷", TwipRect(4980, p.printSwitchTopTwips, 255, 255));
 
     auto button = [&](const char* name, const QString& text, int left) {
-        auto* b = Make<QPushButton>(body, QString::fromUtf8(name), TwipRect(left, 6675, 795, 855));
+        auto* b = MakeControl<QPushButton>(body, QString::fromUtf8(name), TwipRect(left, 6675, 795, 855));
         b->setText(text);
         b->setAutoDefault(false);
         return b;
