@@ -92,6 +92,8 @@ private slots:
     void b5WithoutLines();
     void typedInvoice();
     void layoutRow();
+    void layoutFaces_data();
+    void layoutFaces();
     void detailFormats_data();
     void detailFormats();
     void productNameFit_data();
@@ -356,6 +358,39 @@ void ReportsTest::layoutRow()
     QCOMPARE(q.find("lblタイトル")->color, 16777215u);  // タイトル文字色 default
     QCOMPARE(q.find("txt自社名")->face, QStringLiteral("IPAGothic"));
     QCOMPARE(q.find("txt顧客名")->size, 16.0);  // a size of 0 is no size
+}
+
+// A4 blank paper takes only the company name's face from the layout; the
+// other papers take all four faces.
+void ReportsTest::layoutFaces_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("allFaces");
+    QTest::newRow("A4白紙") << QStringLiteral("A4白紙") << "SA4" << false;
+    QTest::newRow("B5白紙") << QStringLiteral("B5白紙") << "SB5" << true;
+    QTest::newRow("A5白紙") << QStringLiteral("A5白紙") << "SA5" << true;
+    QTest::newRow("A4 Type B") << QStringLiteral("A4 Type B") << "SA4B" << true;
+}
+
+void ReportsTest::layoutFaces()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, key);
+    QFETCH(bool, allFaces);
+    QVERIFY(SqlExec(DataDb(),
+                    "insert into 印刷フォーム (型番, 自社名フォント, 自社情報フォント, 顧客名フォント, 顧客情報フォント, "
+                    "自社情報サイズ, 顧客情報サイズ) values (?, 'IPAGothic', 'IPAGothic', 'IPAGothic', 'IPAGothic', 9, 13)",
+                    {key}));
+    QVERIFY(WriteLines(Filled(1)));
+    const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), Source());
+    QVERIFY(!r.pages.isEmpty());
+    const LaidOutPage& p = r.pages[0];
+    QCOMPARE(p.find("txt自社名")->face, QStringLiteral("IPAGothic"));
+    for (const char* field : {"txt自社情報", "txt顧客名", "txt顧客情報"})
+        QCOMPARE(p.find(field)->face == QStringLiteral("IPAGothic"), allFaces);
+    QCOMPARE(p.find("txt自社情報")->size, 9.0);
+    QCOMPARE(p.find("txt顧客情報")->size, 13.0);
 }
 
 void ReportsTest::detailFormats_data()
