@@ -97,12 +97,6 @@ protected:
     }
 
     // A size that is no font size is a failing step: the field keeps its size.
-    void SetSize(const char* field, double size)
-    {
-        if (size > 0)
-            c(field).size = size;
-    }
-
     void PlacePageBlock(double top, double page, double no, double slash, double count)
     {
         for (const char* name : {"LblPage", "cp", "LblPageS", "tcp"})
@@ -148,21 +142,7 @@ protected:
             }
         }
         if (f) {
-            SetSize("txt顧客情報", f->number(n("顧客情報サイズ")));
-            SetSize("txt顧客名", f->number(n("顧客名サイズ")));
-            SetSize("txt自社名", f->number(n("自社名サイズ")));
-            SetSize("txt自社情報", f->number(n("自社情報サイズ")));
-            const auto face = [&](const char* field, const char* column) {
-                const QString v = f->text(n(column));
-                if (!v.isEmpty())
-                    c(field).face = v;
-            };
-            face("txt自社名", "自社名フォント");
-            if (b5_) {
-                face("txt自社情報", "自社情報フォント");
-                face("txt顧客名", "顧客名フォント");
-                face("txt顧客情報", "顧客情報フォント");
-            }
+            ApplyLayoutFonts(*f, b5_);
         } else {
             c("txt顧客情報").size = b5_ ? 12 : 11;
             c("txt顧客名").size = b5_ ? 16 : 14;

@@ -112,3 +112,27 @@ void InvoiceReport::SetFooterTotals()
     ctl(QStringLiteral("txt消費税")).text = first ? FormatReportNumber(Prn消費税, pattern) : mask;
     ctl(QStringLiteral("txt合計")).text = first ? FormatReportNumber(Prn合計, pattern) : mask;
 }
+
+void InvoiceReport::ApplyLayoutFonts(const PrintFormRecord& f, bool allFaces)
+{
+    const auto size = [&](const QString& field, const QString& column) {
+        const double v = f.number(column);
+        if (v > 0)
+            ctl(field).size = v;
+    };
+    size(QStringLiteral("txt顧客情報"), QStringLiteral("顧客情報サイズ"));
+    size(QStringLiteral("txt顧客名"), QStringLiteral("顧客名サイズ"));
+    size(QStringLiteral("txt自社名"), QStringLiteral("自社名サイズ"));
+    size(QStringLiteral("txt自社情報"), QStringLiteral("自社情報サイズ"));
+    const auto face = [&](const QString& field, const QString& column) {
+        const QString v = f.text(column);
+        if (!v.isEmpty())
+            ctl(field).face = v;
+    };
+    face(QStringLiteral("txt自社名"), QStringLiteral("自社名フォント"));
+    if (!allFaces)
+        return;
+    face(QStringLiteral("txt自社情報"), QStringLiteral("自社情報フォント"));
+    face(QStringLiteral("txt顧客名"), QStringLiteral("顧客名フォント"));
+    face(QStringLiteral("txt顧客情報"), QStringLiteral("顧客情報フォント"));
+}

@@ -27,6 +27,9 @@ protected:
     void ClearDetailFields();
     // The footer's totals: figures on the first page, a mask on the others.
     void SetFooterTotals();
+    // Header sizes from the layout (a size of 0 or less keeps the designed one),
+    // the company name's face, and with allFaces the other three faces.
+    void ApplyLayoutFonts(const struct PrintFormRecord& f, bool allFaces);
     // Layout of the paper being printed, nullptr without a layout row.
     const struct PrintFormRecord* Layout() const;
     void SetTotalPages(qint16 n);

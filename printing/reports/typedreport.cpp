@@ -23,12 +23,6 @@ protected:
     QString n(const char* name) { return QString::fromUtf8(name); }
     ReportControl& c(const char* name) { return ctl(n(name)); }
     const char* slash() const { return paper_ == Typed::B ? "lblから" : "Lblから"; }
-    void SetSize(const char* field, double size)
-    {
-        if (size > 0)
-            c(field).size = size;
-    }
-
     void ActiveReport_ReportStart() override
     {
         const PrintFormRecord* f = Layout();
@@ -135,19 +129,7 @@ protected:
             title.text = t.isEmpty() ? n("請求書") : t;
             const QString at = f->text(n("タイトル位置"));
             title.left = at == n("左") ? 140 : at == n("中央") ? 3900 : 8580;
-            SetSize("txt顧客情報", f->number(n("顧客情報サイズ")));
-            SetSize("txt顧客名", f->number(n("顧客名サイズ")));
-            SetSize("txt自社名", f->number(n("自社名サイズ")));
-            SetSize("txt自社情報", f->number(n("自社情報サイズ")));
-            const auto face = [&](const char* field, const char* column) {
-                const QString v = f->text(n(column));
-                if (!v.isEmpty())
-                    c(field).face = v;
-            };
-            face("txt自社名", "自社名フォント");
-            face("txt自社情報", "自社情報フォント");
-            face("txt顧客名", "顧客名フォント");
-            face("txt顧客情報", "顧客情報フォント");
+            ApplyLayoutFonts(*f, true);
         } else {
             title.text = n("請求書");
             title.left = 8570;
