@@ -537,10 +537,12 @@ void MainWindowTest::storedTextShownPlain()
                   {"insert into 自社情報 (自社名, 自社情報) values (?, ?)"}, {markup, markup}));
     QVERIFY(load(folder));
     QCOMPARE(main->invoice->lbl自社名->text(), markup);
-    main->invoice->cmdHint->click();
-    main->settings->cmd情報->click();
-    QVERIFY(LoadedWindow("Hint") && LoadedWindow("FrmInfo"));
-    for (QWidget* window : {static_cast<QWidget*>(main.data()), LoadedWindow("Hint"), LoadedWindow("FrmInfo")})
+    for (QPushButton* b : {main->invoice->cmdHint, main->settings->cmd情報, main->invoice->cmd顧客マスタ,
+                           main->invoice->cmd商品, main->invoice->cmd単位, main->settings->cmdA4})
+        b->click();
+    QVERIFY(LoadedWindow("Hint") && LoadedWindow("FrmInfo") && LoadedWindow("Frm顧客情報"));
+    QVERIFY(LoadedWindows().size() >= 7);
+    for (QWidget* window : LoadedWindows())
         for (QLabel* l : window->findChildren<QLabel*>())
             QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(window->objectName() + " " + l->objectName()));
 }
