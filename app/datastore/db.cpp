@@ -2,6 +2,7 @@
 
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
+#include "collation/japanesecollation.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -50,6 +51,13 @@ bool OpenDatabaseFile(const QString& connectionName, const QString& path, QStrin
             db.close();
             db = QSqlDatabase();
             return fail(why);
+        }
+        // Readings are ordered with it on this connection and on the files it attaches.
+        if (!RegisterJapaneseCollation(db)) {
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            return fail(QStringLiteral("並び順を設定できません。"));
         }
     }
     return true;
