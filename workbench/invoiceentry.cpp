@@ -13,6 +13,7 @@
 #include "app/ui/geometry.h"
 #include "workbench/eventhook.h"
 #include "workbench/historypage.h"
+#include "workbench/invoicenumber.h"
 #include "workbench/invoicestore.h"
 #include "workbench/linedelegate.h"
 #include "workbench/linesmodel.h"
@@ -35,6 +36,10 @@ struct InvoicePage::EntryState : QObject {
     LineDelegate* delegate = nullptr;
     CustomerLookupRecord customer;
     int lastRate = -1;  // tax rate of the last totals run
+    // What the last totals run computed with: a refused choice goes back to it.
+    QString lastClass;
+    QString lastRounding;
+    QDate lastDate;
 };
 
 namespace {
@@ -60,6 +65,44 @@ bool IsKey(QEvent* e, std::initializer_list<int> keys)
 }
 
 bool IsEnter(QEvent* e) { return IsKey(e, {Qt::Key_Return, Qt::Key_Enter}); }
+
+const QString TotalsLimitMessage =
+    QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えるため、この変更はできません。");
+
+// The tax rounding shown on the settings page counts, saved or not.
+QString TaxRoundingShown(InvoicePage& page)
+{
+    MainWindow* main = page.mainWindow();
+    return main && main->settings ? main->settings->cmb税端数->text() : QString();
+}
+
+QDate InvoiceDate(InvoicePage& page)
+{
+    if (!page.dt日付->isNull())
+        return page.dt日付->date();
+    return Services().today ? Services().today() : QDate::currentDate();
+}
+
+// Whether the page's figures of these lines stay within the limit.
+bool TotalsFit(const EntryLines& lines, const QString& taxClass, const QString& rounding, const QDate& date)
+{
+    return !ComputeTotals(lines, taxClass, rounding, date).overLimit;
+}
+
+bool TotalsFit(InvoicePage& page, const EntryLines& lines)
+{
+    return TotalsFit(lines, page.cmb顧客税区分->text(), TaxRoundingShown(page), InvoiceDate(page));
+}
+
+// Whether the totals stay within the limit with row replaced by line.
+bool LineFits(InvoicePage& page, int row, const EntryLine& line)
+{
+    EntryLines lines = page.linesModel()->lines();
+    if (row < 0 || row >= int(lines.size()))
+        return true;
+    lines[row] = line;
+    return TotalsFit(page, lines);
+}
 
 // The cell editor open in a grid, if any.
 QWidget* OpenEditor(QTableView* grid)
@@ -121,6 +164,11 @@ void InvoicePage::setupGridEntry()
             stay();
             return false;
         }
+        if (!LineFits(*this, row, line)) {
+            WarnLater(TotalsLimitMessage);
+            stay();
+            return false;
+        }
         if (!m->setLine(row, line)) {
             WarnLater(QStringLiteral("明細行を書き込めませんでした。"));
             stay();
@@ -142,12 +190,18 @@ void InvoicePage::setupGridEntry()
         const CellEditResult r = ApplyProductPick(line, pick, s);
         if (!r.message.isEmpty())
             WarnLater(r.message);
-        if (!r.accepted || !m->setLine(row, line))
+        if (!r.accepted)
             return;
-        if (r.linesChanged) {
-            g明細変更 = true;
-            Calc明細();
+        if (!LineFits(*this, row, line)) {
+            WarnLater(TotalsLimitMessage);
+            return;
         }
+        if (!m->setLine(row, line))
+            return;
+        if (r.linesChanged)
+            g明細変更 = true;
+        // A pick can change the non-taxable flag alone: the tax follows it.
+        Calc明細();
         QPointer<QTableView> grid = Grid明細;
         QTimer::singleShot(0, this, [grid, row] {
             if (grid && grid->model())
@@ -174,9 +228,35 @@ void InvoicePage::setupGridEntry()
     // The tax rate follows the date: a date of another rate recomputes the totals.
     connect(dt日付, &DateBox::dateEdited, this, [this] {
         const QDate d = dt日付->date();
-        if (entry_->lastRate >= 0 && d.isValid() && TaxRatePercent(d) != entry_->lastRate)
-            Calc明細();
+        if (entry_->lastRate < 0 || !d.isValid() || TaxRatePercent(d) == entry_->lastRate)
+            return;
+        if (!TotalsFit(*this, entry_->model->lines())) {
+            Warn(TotalsLimitMessage);
+            dt日付->setDate(entry_->lastDate);
+            return;
+        }
+        Calc明細();
     });
+    // The invoice's tax class and the tax rounding apply at once.
+    connect(cmb顧客税区分, &QComboBox::activated, this, [this] {
+        if (!TotalsFit(*this, entry_->model->lines())) {
+            Warn(TotalsLimitMessage);
+            cmb顧客税区分->setText(entry_->lastClass);
+            return;
+        }
+        Calc明細();
+    });
+    if (main_ && main_->settings) {
+        PickCombo* rounding = main_->settings->cmb税端数;
+        connect(rounding, &QComboBox::activated, this, [this, rounding] {
+            if (!TotalsFit(*this, entry_->model->lines())) {
+                Warn(TotalsLimitMessage);
+                rounding->setText(entry_->lastRounding);
+                return;
+            }
+            Calc明細();
+        });
+    }
 
     Grid明細->setModel(model);
     Grid明細->setItemDelegate(delegate);
@@ -409,7 +489,14 @@ void InvoicePage::Clear請求書(bool full)
             main_->history->Clear履歴();
         Read単位();
         AddCmb顧客名();
-        txtNo->setText(Proc管理(QStringLiteral("最大請求書番号"), QStringLiteral("Get"), 0).toString());
+        const qint64 next = Proc管理(QStringLiteral("最大請求書番号"), QStringLiteral("Get"), 0).toLongLong();
+        if (next > MaxInvoiceNumber) {
+            // Proposing a number that storing refuses would only fail later.
+            txtNo->clear();
+            Warn(QStringLiteral("伝票番号が上限の 2,147,483,647 に達したため、新しい伝票番号はありません。"));
+        } else {
+            txtNo->setText(QString::number(next));
+        }
     }
 }
 
@@ -419,13 +506,16 @@ void InvoicePage::Calc明細()
     const StoredLines stored = ReadLines();
     if (!stored.ok)
         return;
-    // The tax rounding shown on the settings page counts, saved or not.
-    const QString taxRounding = main_ && main_->settings ? main_->settings->cmb税端数->text() : QString();
-    const QDate date = !dt日付->isNull() ? dt日付->date()
-                       : Services().today ? Services().today()
-                                          : QDate::currentDate();
+    const QString taxRounding = TaxRoundingShown(*this);
+    const QDate date = InvoiceDate(*this);
     const InvoiceTotals t = ComputeTotals(stored.lines, cmb顧客税区分->text(), taxRounding, date);
     entry_->lastRate = TaxRatePercent(date);
+    entry_->lastClass = cmb顧客税区分->text();
+    entry_->lastRounding = taxRounding;
+    entry_->lastDate = dt日付->date();
+    // Edits never lead here; a stored invoice read back can.
+    if (t.overLimit)
+        WarnLater(QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えています。明細を確かめてください。"));
     auto show = [](NumberBox* box, const std::optional<qint64>& v) {
         box->setValue(v ? QVariant(double(*v)) : QVariant());
     };
@@ -468,8 +558,12 @@ void InvoicePage::Put商品(const QString& 品名, const QString& 単位, const 
         ApplyMasterProduct(line, product, 商品区分, CellEditSettings{g行端数, m->quantityDecimals(), m->priceDecimals()});
     if (!r.message.isEmpty())
         Warn(r.message);
-    if (r.accepted && m->setLine(row, line) && r.linesChanged) {
-        g明細変更 = true;
+    if (r.accepted && !LineFits(*this, row, line))
+        Warn(TotalsLimitMessage);
+    else if (r.accepted && m->setLine(row, line)) {
+        if (r.linesChanged)
+            g明細変更 = true;
+        // The flag alone may have changed: the tax follows every choice.
         Calc明細();
     }
     Grid明細->setFocus();
@@ -514,6 +608,11 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
     const QString refusal = move(lines, p);
     if (!refusal.isEmpty()) {
         Warn(refusal);
+        return;
+    }
+    // Deleting a credit line can raise the totals past the limit.
+    if (totalsChange && !TotalsFit(page, lines)) {
+        Warn(TotalsLimitMessage);
         return;
     }
     // A blank line inserted changes no sum: the totals stay.
