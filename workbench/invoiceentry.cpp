@@ -28,6 +28,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 struct InvoicePage::EntryState : QObject {
@@ -355,6 +357,10 @@ void InvoicePage::setupHeaderEntry()
             return;
         txt顧客情報->setPlainText(PostalAddressBlock(found));
     });
+    for (NumberBox* box : {num請求金額, num税抜計, num消費税, num合計})
+        connect(box, &NumberBox::invalidEntry, this, [] {
+            WarnLater(QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数字で入力してください。"));
+        });
     connect(cmd小計, &QPushButton::clicked, this, [this] { Create小計(); });
     connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });
     connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
@@ -397,9 +403,54 @@ void InvoicePage::FormInit明細()
     entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
     for (int c = 0; c < LineColumnCount; ++c)
         Grid明細->setColumnHidden(c, c < Col品名 || c > Col金額);
-    const int widths[] = {0, 5560, 1100, 820, 1400, 1350};
+    int widths[] = {0, Twip(5560), Twip(1100), Twip(820), Twip(1400), Twip(1350)};
+    // The widest number of each column must show in full in this font: the
+    // number columns take what they lack from 品名, which keeps room for a
+    // name of 40 bytes. Wider subtotals are drawn smaller (LineDelegate).
+    const QFontMetrics fm(Grid明細->font());
+    const int pad = 2 * (Grid明細->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid明細) + 1) + 4;
+    auto need = [&](const QString& widest) { return fm.horizontalAdvance(widest) + pad; };
+    const QString qty = QuantityDecimals(g小数) ? QStringLiteral("-999,999.99") : QStringLiteral("-999,999");
+    const QString price = PriceDecimals(g小数) ? QStringLiteral("-99,999,999.99") : QStringLiteral("-99,999,999");
+    const int wanted[] = {0, 0, need(qty), 0, need(price), need(QStringLiteral("-99,999,999,999"))};
+    const int nameMin = need(QString(ProductNameBytes / 2, QChar(0x3042)));
+    for (int c : {Col数量, Col単価, Col金額}) {
+        const int extra = qMin(qMax(0, wanted[c] - widths[c]), qMax(0, widths[Col品名] - nameMin));
+        widths[c] += extra;
+        widths[Col品名] -= extra;
+    }
     for (int c = Col品名; c <= Col金額; ++c)
-        Grid明細->setColumnWidth(c, Twip(widths[c]));
+        Grid明細->setColumnWidth(c, widths[c]);
+    FitAmountBoxes();
+}
+
+void InvoicePage::FitAmountBoxes()
+{
+    // The boxes take amounts up to the line limit, and show them in full.
+    for (NumberBox* box : {num請求金額, num税抜計, num消費税, num合計})
+        box->setRange(-double(AmountLimit), double(AmountLimit));
+    const QString widest = QStringLiteral("-9,999,999,999");
+    auto need = [&](NumberBox* box) {
+        QStyleOptionFrame opt;
+        opt.initFrom(box);
+        opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+        const QSize text(box->fontMetrics().horizontalAdvance(widest) + 2 * 2 + 4, box->height());
+        return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, box).width();
+    };
+    if (num請求金額->width() < need(num請求金額))
+        num請求金額->resize(need(num請求金額), num請求金額->height());
+    // The three totals stay right-aligned with the grid; the memo gives way.
+    NumberBox* boxes[] = {num税抜計, num消費税, num合計};
+    QLabel* labels[] = {Label9, Label10, Label12};
+    const int gap = num消費税->x() - num税抜計->geometry().right() - 1;
+    int right = num合計->geometry().right() + 1;
+    for (int i = 2; i >= 0; --i) {
+        const int w = qMax(boxes[i]->width(), need(boxes[i]));
+        boxes[i]->setGeometry(right - w, boxes[i]->y(), w, boxes[i]->height());
+        labels[i]->setGeometry(right - w, labels[i]->y(), w, labels[i]->height());
+        right -= w + gap;
+    }
+    txtメモ->resize(qMax(0, num税抜計->x() - gap - txtメモ->x()), txtメモ->height());
 }
 
 void InvoicePage::Clear明細ワーク()

@@ -95,6 +95,8 @@ public:
     // --- invoice entry: fields, grid, totals, subtotals, line moves ---
     // Grid明細 and DD商品参照 columns and number formats by the settings (part of FormInit).
     void FormInit明細();
+    // The amount boxes take and show amounts up to the line limit in full.
+    void FitAmountBoxes();
     // Empties the page; full also refills the lists and proposes the next number.
     void Clear請求書(bool full);
     // Totals, tax and subtotal amounts from the lines.
