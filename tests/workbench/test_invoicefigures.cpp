@@ -85,6 +85,8 @@ private slots:
     void totalsLimit_data();
     void totalsLimit();
     void totalsLimitOnChoices();
+    void amountsReadInFull();
+    void productListReadsInFull();
     void invoiceNumbers_data();
     void invoiceNumbers();
     void noNumberLeft();
@@ -422,6 +424,80 @@ void InvoiceFiguresTest::totalsLimitOnChoices()
     QCOMPARE(msgs_->shown.size(), 1);
     QCOMPARE(page_->dt日付->date(), Today);
     QCOMPARE(Box(page_->num合計), Yen(9975000000LL));
+}
+
+// The widest figures the page takes fit their columns and boxes in the font used.
+void InvoiceFiguresTest::amountsReadInFull()
+{
+    for (const char* decimals : {"使用しない", "数量+単価"}) {
+        load();
+        QVERIFY(SqlExec(DataDb(), "update 自社情報 set 小数 = ?", {QString::fromUtf8(decimals)}));
+        main_->settings->Read設定();
+        main_->FormInit();
+        QTableView* grid = page_->Grid明細;
+        LinesModel* model = page_->linesModel();
+        const QFontMetrics fm(grid->font());
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        const std::pair<int, double> widest[] = {
+            {Col数量, -999999.99}, {Col単価, -99999999.99}, {Col金額, -99999999999.0}};
+        for (auto [column, value] : widest) {
+            const QString text = model->formatNumber(column, value);
+            QVERIFY2(grid->columnWidth(column) >= fm.horizontalAdvance(text) + margin, qPrintable(text));
+        }
+        // A name of 40 bytes still fits.
+        QVERIFY(grid->columnWidth(Col品名) >= fm.horizontalAdvance(QString(20, QChar(0x3042))) + margin);
+        int total = 0;
+        for (int c = Col品名; c <= Col金額; ++c)
+            total += grid->columnWidth(c);
+        QVERIFY(total <= grid->viewport()->width());
+        for (NumberBox* box : {page_->num請求金額, page_->num税抜計, page_->num消費税, page_->num合計}) {
+            box->setValue(-9999999999.0);
+            QCOMPARE(box->text(), QStringLiteral("-9,999,999,999"));
+            QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(box->text()) + 8, qPrintable(box->objectName()));
+            QVERIFY(box->geometry().right() <= page_->Grid明細->geometry().right());
+        }
+        QVERIFY(page_->txtメモ->geometry().right() < page_->num税抜計->x());
+        // Beyond the limit a box takes nothing.
+        page_->num請求金額->setFocus();
+        page_->num請求金額->setText("10000000000");
+        QTest::keyClick(page_->num請求金額, Qt::Key_Return);
+        QCOMPARE(page_->num請求金額->value().toDouble(), -9999999999.0);
+        QTRY_COMPARE(msgs_->shown.size(), 1);
+        msgs_->shown.clear();
+        main_.reset();
+    }
+}
+
+// The product drop-down groups its prices and is as wide as its rows.
+void InvoiceFiguresTest::productListReadsInFull()
+{
+    AddProduct("とても長い名前の商品ＡＢＣＤＥＦＧＨＩＪＫ", 1234567.5, false);
+    AddProduct("ノート", 15000, false);
+    load();
+    for (const auto& [decimals, expected] :
+         {std::pair{"使用しない", QStringLiteral("15,000")}, std::pair{"単価", QStringLiteral("15,000.00")}}) {
+        QVERIFY(SqlExec(DataDb(), "update 自社情報 set 小数 = ?", {QString::fromUtf8(decimals)}));
+        main_->settings->Read設定();
+        main_->FormInit();
+        QTableView* grid = page_->Grid明細;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, Col品名));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        QVERIFY(combo);
+        auto* view = qobject_cast<QTableView*>(combo->view());
+        QVERIFY(view);
+        const int row = combo->findText("ノート");
+        QCOMPARE(combo->model()->index(row, 2).data().toString(), expected);
+        int width = 0;
+        for (int c = 0; c < combo->model()->columnCount(); ++c) {
+            const QString text = combo->model()->index(0, c).data().toString();
+            QVERIFY2(view->columnWidth(c) >= view->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            width += view->columnWidth(c);
+        }
+        QVERIFY(view->minimumWidth() >= width);
+        QTest::keyClick(combo, Qt::Key_Escape);
+    }
 }
 
 void InvoiceFiguresTest::invoiceNumbers_data()
