@@ -85,15 +85,17 @@ QDate InvoiceDate(InvoicePage& page)
     return Services().today ? Services().today() : QDate::currentDate();
 }
 
-// Whether the page's figures of these lines stay within the limit.
-bool TotalsFit(const EntryLines& lines, const QString& taxClass, const QString& rounding, const QDate& date)
-{
-    return !ComputeTotals(lines, taxClass, rounding, date).overLimit;
-}
-
+// Whether a change that leads to these lines under the page's class, rounding
+// and date may be taken: its figures stay within the limit, or the figures
+// shown were beyond it already (only a stored invoice read back can be), so
+// the change does not take them there.
 bool TotalsFit(InvoicePage& page, const EntryLines& lines)
 {
-    return TotalsFit(lines, page.cmb顧客税区分->text(), TaxRoundingShown(page), InvoiceDate(page));
+    if (!ComputeTotals(lines, page.cmb顧客税区分->text(), TaxRoundingShown(page), InvoiceDate(page)).overLimit)
+        return true;
+    const InvoicePage::EntryState& e = *page.entry_;
+    return ComputeTotals(e.model->lines(), e.lastClass, e.lastRounding, e.lastDate.isValid() ? e.lastDate : InvoiceDate(page))
+        .overLimit;
 }
 
 // Whether the totals stay within the limit with row replaced by line.
@@ -587,6 +589,27 @@ void InvoicePage::Calc明細()
     }
     tx.commit();
     model->refresh();
+}
+
+bool InvoicePage::CheckTotals()
+{
+    linesModel();
+    const StoredLines stored = ReadLines();
+    if (!stored.ok)
+        return true;  // the store reads the lines again and reports it
+    const InvoiceTotals t =
+        ComputeTotals(stored.lines, cmb顧客税区分->text(), TaxRoundingShown(*this), InvoiceDate(*this));
+    if (t.overLimit) {
+        Warn(QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えるため登録できません。明細を確かめてください。"));
+        return false;
+    }
+    auto shows = [](NumberBox* box, const std::optional<qint64>& v) {
+        return v ? !box->isNull() && qint64(box->value().toDouble()) == *v : box->isNull();
+    };
+    // Without any amount the boxes are the user's own (a billed amount alone).
+    if (t.合計 && (!shows(num税抜計, t.税抜計) || !shows(num消費税, t.消費税) || !shows(num合計, t.合計)))
+        Calc明細();
+    return true;
 }
 
 void InvoicePage::Put商品(const QString& 品名, const QString& 単位, const QVariant& 単価, bool 非課税,

@@ -101,6 +101,9 @@ public:
     void Clear請求書(bool full);
     // Totals, tax and subtotal amounts from the lines.
     void Calc明細();
+    // Before storing: the total boxes agree with the lines (recomputed where
+    // they do not); false, the user told, when the figures pass the limit.
+    bool CheckTotals();
     // Makes w明細 99 empty lines and shows them.
     void Clear明細ワーク();
     // Refills the product and unit drop-downs from the masters.

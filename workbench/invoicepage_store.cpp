@@ -81,6 +81,8 @@ void InvoicePage::cmd登録_Click()
         CnEntryMsg->hide();
         return;
     }
+    if (!CheckTotals())
+        return;
     if (!ShowMsg登録(QStringLiteral("確認"), " " + cmb顧客名->currentText()))
         return;
     // A failed store keeps the page and the settings page as they are.

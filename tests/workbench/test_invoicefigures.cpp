@@ -85,6 +85,8 @@ private slots:
     void totalsLimit_data();
     void totalsLimit();
     void totalsLimitOnChoices();
+    void beyondTheLimitAlready();
+    void storeRecomputesStaleFigures();
     void amountsReadInFull();
     void productListReadsInFull();
     void invoiceNumbers_data();
@@ -329,7 +331,7 @@ void InvoiceFiguresTest::totalsLimit_data()
     // 9,523,809,523 × 1.05 = 9,999,999,999.15; one yen more reaches 10,000,000,000.
     QTest::newRow("外税 合計 at the limit") << "外税" << L{9523809522LL} << "1" << false;
     QTest::newRow("外税 合計 one yen over") << "外税" << L{9523809522LL} << "2" << true;
-    QTest::newRow("外税 eleven full lines") << "外税" << L(10, 9999999999LL) << "9999999999" << true;
+    QTest::newRow("外税 one full line") << "外税" << L{} << "9999999999" << true;
     QTest::newRow("内税 税抜計 at the limit") << "内税" << L{9999999998LL} << "1" << false;
     QTest::newRow("内税 one over") << "内税" << L{9999999999LL} << "1" << true;
     QTest::newRow("非課税 one over") << "非課税" << L{9999999999LL} << "1" << true;
@@ -498,6 +500,55 @@ void InvoiceFiguresTest::productListReadsInFull()
         QVERIFY(view->minimumWidth() >= width);
         QTest::keyClick(combo, Qt::Key_Escape);
     }
+}
+
+// A stored invoice read back beyond the limit: the page says so, edits that
+// keep it beyond are taken, storing it is refused until it is within.
+void InvoiceFiguresTest::beyondTheLimitAlready()
+{
+    load();
+    QVERIFY(WriteLines(Lines({Amount(9999999999LL), Amount(9999999999LL), Amount(5)})));
+    page_->linesModel()->refresh();
+    page_->Calc明細();
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    typeCell(2, Col金額, "6");
+    QTRY_COMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(page_->linesModel()->line(2).金額.value_or(0), 6LL);
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const QString number = page_->txtNo->text();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->shown.size(), 3);
+    QVERIFY(!msgs_->shown.last().question());
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 0);
+    // Back within: stored.
+    typeCell(1, Col金額, "1");
+    typeCell(0, Col金額, "1");
+    msgs_->shown.clear();
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    QCOMPARE(SqlScalar(DataDb(), "select 合計 from 請求書ヘッダ where 伝票番号 = ?", {number}).toLongLong(), 8LL);
+}
+
+// Figures that were left stale by any path are brought in line before storing.
+void InvoiceFiguresTest::storeRecomputesStaleFigures()
+{
+    load();
+    typeCell(0, Col品名, "工事");
+    typeCell(0, Col金額, "1000");
+    QCOMPARE(Box(page_->num合計), Yen(1050));
+    page_->cmb顧客税区分->setText(QStringLiteral("内税"));  // set, not chosen: nothing runs
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const int number = page_->txtNo->text().toInt();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    InvoiceHeader h;
+    QVERIFY(ReadInvoiceHeader(number, &h));
+    QCOMPARE(h.税区分, QStringLiteral("内税"));
+    QCOMPARE(h.税抜計.toLongLong(), 952LL);
+    QCOMPARE(h.消費税.toLongLong(), 48LL);
+    QCOMPARE(h.合計.toLongLong(), 1000LL);
+    QCOMPARE(h.請求金額.toLongLong(), 1000LL);
 }
 
 void InvoiceFiguresTest::invoiceNumbers_data()
