@@ -27,9 +27,10 @@ void HistoryPage::setupBehaviour()
     connect(cmd履歴削除, &QPushButton::clicked, this, [this] { Delete履歴(); });
     connect(cmd履歴クリア, &QPushButton::clicked, this, [this] { cmd履歴クリア_Click(); });
     connect(cmd請求書, &QPushButton::clicked, this, [this] { Open請求書(); });
-    // The mark toggles on a click in the check column. A double click there
-    // comes as press, press, double click: three toggles, so it toggles once
-    // as well. Space toggles the current row.
+    // The mark toggles on a click in the check column. A widget gets a double
+    // click as press, release, double click, release: its press toggled the
+    // mark, so the double click itself toggles it once. Space toggles the
+    // current row.
     new EventHook(Grid履歴リスト->viewport(), [this](QObject*, QEvent* e) {
         if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
             return false;
@@ -37,9 +38,11 @@ void HistoryPage::setupBehaviour()
         const QModelIndex index = Grid履歴リスト->indexAt(me->position().toPoint());
         if (me->button() != Qt::LeftButton || !index.isValid() || index.column() != 0)
             return false;
+        // Not an open command either: the view never sees this double click.
+        if (e->type() == QEvent::MouseButtonDblClick)
+            return true;
         model_->setMarked(index.row(), !model_->isMarked(index.row()));
-        // Not an open command: the view never sees this double click.
-        return e->type() == QEvent::MouseButtonDblClick;
+        return false;
     });
     new EventHook(Grid履歴リスト, [this](QObject*, QEvent* e) {
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Space)

@@ -638,12 +638,10 @@ void InvoiceFiguresTest::historyMarks()
     QVERIFY(model->isMarked(0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(0, 0));
     QVERIFY(!model->isMarked(0));
-    // A double click as the platform delivers it: press, release, press,
-    // double click, release.
+    // A double click as a widget gets it: press, release, double click, release.
     auto doubleClick = [&](QPoint pos) {
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, pos);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, pos);
-        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, pos);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, pos);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, pos);
     };
