@@ -235,7 +235,8 @@ void InvoicePage::setupGridEntry()
         if (entry_->lastRate < 0 || !d.isValid() || TaxRatePercent(d) == entry_->lastRate)
             return;
         if (!TotalsFit(*this, entry_->model->lines())) {
-            Warn(TotalsLimitMessage);
+            // Also from the box's focus loss: the message must not take the focus there.
+            WarnLater(TotalsLimitMessage);
             dt日付->setDate(entry_->lastDate);
             return;
         }

@@ -423,7 +423,7 @@ void InvoiceFiguresTest::totalsLimitOnChoices()
     page_->dt日付->setFocus();
     page_->dt日付->setText("2019年10月01日");
     QTest::keyClick(page_->dt日付, Qt::Key_Return);
-    QCOMPARE(msgs_->shown.size(), 1);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
     QCOMPARE(page_->dt日付->date(), Today);
     QCOMPARE(Box(page_->num合計), Yen(9975000000LL));
 }
