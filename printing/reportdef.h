@@ -54,6 +54,9 @@ struct ReportDefinition {
     ReportSection detail{QStringLiteral("Detail"), 0, {}};
     ReportSection pageFooter{QStringLiteral("PageFooter"), 0, {}};
     double leftMargin = 1440, rightMargin = 1440, topMargin = 1440, bottomMargin = 1440;
+    // The layout's top offset, already in topMargin: the page footer moves
+    // down with it too, so the whole printed image shifts as one.
+    double imageTop = 0;
     int paperSize = 9;  // 9 A4, 13 B5, 256 user size
     double paperWidth = 0, paperHeight = 0;  // with 256
     int orientation = 1;

@@ -99,7 +99,7 @@ void Report::emitSection(ReportSection& s, double top)
             i.color = c.lineColor;
             break;
         default:
-            if (c.text.isEmpty() && !c.boxed)
+            if (c.text.isEmpty() && !c.boxed && !keepEmptyTexts)
                 continue;
             i.kind = DrawItem::Text;
             i.rect = QRectF(left + c.left, top + c.top, c.width, c.height);
@@ -130,7 +130,7 @@ void Report::openPage()
 void Report::closePage()
 {
     PageFooter_Format();
-    emitSection(def.pageFooter, out_.paper.height() - def.bottomMargin - def.pageFooter.height);
+    emitSection(def.pageFooter, out_.paper.height() - def.bottomMargin - def.pageFooter.height + def.imageTop);
     out_.pages << page_;
     pageOpen_ = false;
 }

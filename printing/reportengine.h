@@ -25,6 +25,8 @@ public:
     LaidOutReport Run(const QVector<ReportRow>& rows);
 
     ReportDefinition def;
+    // Lays out empty labels and fields too (to measure where a paper prints).
+    bool keepEmptyTexts = false;
     // A control by name; a detached dummy when the report has none, so that a
     // step on a missing control changes nothing.
     ReportControl& ctl(const QString& name);

@@ -26,6 +26,7 @@ protected:
         def.databaseName = WorkFilePath;
         def.recordSource = n("w明細");
         def.orientation = 1;
+        def.imageTop = top;
         def.leftMargin = left + (b5_ ? 800 : 900);
         def.topMargin = top + (b5_ ? 900 : 1000);
         def.rightMargin = b5_ ? 100 : 0;

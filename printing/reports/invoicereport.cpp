@@ -10,6 +10,8 @@ InvoiceReport::InvoiceReport(ReportDefinition d, DetailStyle style) : Report(std
 
 const PrintFormRecord* InvoiceReport::Layout() const
 {
+    if (layoutSet_)
+        return layout_;
     return PrintFormSlot > -1 ? PrintFormAt(PrintFormSlot) : nullptr;
 }
 

@@ -31,6 +31,7 @@ protected:
         def.databaseName = WorkFilePath;
         def.recordSource = n("select * from w明細");
         def.orientation = 1;
+        def.imageTop = top;
         if (paper_ == Typed::A5) {
             def.paperSize = 256;
             def.paperWidth = 11905.5;
