@@ -9,7 +9,7 @@
 QVector<ReportRow> ReadInvoiceLines()
 {
     QVector<ReportRow> rows;
-    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 小計 from w明細 order by rowid"));
+    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 小計 from w明細 order by 行番号"));
     while (q.isActive() && q.next()) {
         ReportRow r;
         const QSqlRecord rec = q.record();

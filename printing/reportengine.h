@@ -8,7 +8,7 @@
 
 // One row of the report's row source (w明細), by column name.
 using ReportRow = QVariantMap;
-// The rows of w明細 in stored order; empty when the table cannot be read.
+// The rows of w明細 in line order (行番号); empty when the table cannot be read.
 QVector<ReportRow> ReadInvoiceLines();
 
 // A running report: its own copy of a definition, the module state that its
@@ -40,7 +40,6 @@ public:
     qint16 RowsThisPage = 0;
     qint16 RowsPrinted = 0;
     qint16 TotalPages = 0;
-    bool TotalPagesSet = false;  // B5 leaves it without a value for an empty invoice
     qint16 PageNo = 0;
     quint32 RuleColor = 0;
     quint32 TitleTextColor = 0;

@@ -36,8 +36,6 @@ protected:
         RowsNextPage = b5_ ? 19 : 43;
         RowsThisPage = RowsFirstPage;
         SetTotalPages(Prn明細行数);
-        if (!b5_)
-            TotalPagesSet = true;  // A4 shows 0 for an invoice without lines
         Detail().height = b5_ ? 610 : 330;
         PageHeader().height = b5_ ? 3550 : 3540;
         PageFooter().height = 2000;
@@ -129,7 +127,7 @@ protected:
         c("txt敬称").text = Prn敬称;
         c("txt請求金額").text = QStringLiteral("\\") + FormatReportNumber(Prn請求金額, n("#,###"));
         c("cp").text = QString::number(PageNo);
-        c("tcp").text = TotalPagesSet ? QString::number(TotalPages) : QString();
+        c("tcp").text = QString::number(TotalPages);
 
         const PrintFormRecord* f = Layout();
         if (b5_) {

@@ -47,7 +47,6 @@ protected:
         RowsNextPage = paper_ == Typed::A5 ? 19 : paper_ == Typed::B ? 47 : 24;
         RowsThisPage = RowsFirstPage;
         SetTotalPages(Prn明細行数);
-        TotalPagesSet = true;
         Detail().height = paper_ == Typed::C ? 600 : 300;
         PageHeader().height = paper_ == Typed::A5 ? 3240 : 3825;
         RowsPrinted = 0;
