@@ -153,7 +153,8 @@ protected:
     void SetHeaderForm2()
     {
         RowsThisPage = RowsNextPage;
-        PageHeader().height = 650;
+        // The heading row (frame, rules, labels) ends at 655: the band holds it.
+        PageHeader().height = 655;
         if (b5_)
             PlacePageBlock(0, 7654, 8220, 8575, 8787);
         else

@@ -245,7 +245,7 @@ void ReportsTest::a4Invoice()
     QCOMPARE(p2.find("Lbl品名")->rect.top(), 1000.0 + 370);
     QCOMPARE(p2.find("Line36")->line, QLineF(900 + 5670, 1000 + 300, 900 + 5670, 1000 + 654));
     QCOMPARE(p2.texts("txt品名"), QStringList{QStringLiteral("品物31")});
-    QCOMPARE(p2.all("txt品名")[0]->rect.top(), 1000.0 + 650 + 30);
+    QCOMPARE(p2.all("txt品名")[0]->rect.top(), 1000.0 + 655 + 30);
     QCOMPARE(int(p2.all("Line25").size()), 43);
 }
 
