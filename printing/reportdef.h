@@ -26,6 +26,7 @@ struct ReportControl {
     quint32 foreColor = 0x000000;
     quint32 backColor = 0xFFFFFF;
     bool boxed = false;  // a filled box in backColor behind the text
+    bool multiLine = false;  // a block of lines (addresses, memo); other texts keep to one line
     quint32 lineColor = 0x000000;
     LineStyle lineStyle = LineStyle::Solid;
     bool visible = true;

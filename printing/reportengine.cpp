@@ -1,6 +1,7 @@
 #include "printing/reportengine.h"
 
 #include "app/datastore/db.h"
+#include "printing/textfit.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -109,6 +110,12 @@ void Report::emitSection(ReportSection& s, double top)
             i.bold = c.bold;
             i.hAlign = c.hAlign;
             i.vAlign = c.vAlign;
+            i.wrap = c.multiLine;
+            if (!i.text.isEmpty()) {
+                const FittedText fit = FitText(i.text, i.face, i.size > 0 ? i.size : 10, i.bold, i.rect.size(), i.wrap);
+                i.text = fit.text;
+                i.size = fit.size;
+            }
             i.color = c.foreColor;
             i.filled = c.boxed;
             i.fill = c.backColor;

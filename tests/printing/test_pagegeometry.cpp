@@ -1,6 +1,9 @@
 // Where the invoice papers print: offsets move the whole image, no section
 // runs into another, and nothing leaves the paper.
 #include "app/datastore/db.h"
+#include "app/startup.h"
+#include "printing/printoutput.h"
+#include "printing/textfit.h"
 #include "printing/offsetlimits.h"
 #include "printing/printdispatch.h"
 #include "printing/printform.h"
@@ -105,6 +108,7 @@ QString OffPaper(const LaidOutReport& r)
 class PageGeometryTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
     void init();
     void cleanup() { store_.reset(); }
     void offsetsMoveTheImage_data();
@@ -112,6 +116,8 @@ private slots:
     void limitsAreTight_data();
     void limitsAreTight();
     void unknownPaper();
+    void longestTextsFit_data();
+    void longestTextsFit();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -238,6 +244,84 @@ void PageGeometryTest::unknownPaper()
 {
     const OffsetRange r = 印刷余白範囲("SA3", PrintFormRecord{});
     QVERIFY(r.allowsTop(0) && r.allowsLeft(0) && !r.allowsTop(1) && !r.allowsLeft(-1));
+}
+
+void PageGeometryTest::longestTextsFit_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("decimals");
+    for (const Paper& p : papers)
+        for (const char* decimals : {"使用しない", "数量+単価"})
+            QTest::addRow("%s %s", p.name, decimals) << QString::fromUtf8(p.name) << QString::fromUtf8(decimals);
+}
+
+// With the longest values the input allows, every one-line text fits its box
+// at the size it prints in, and the blocks of lines fit theirs.
+void PageGeometryTest::longestTextsFit()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, decimals);
+    g小数 = decimals;
+    const PaperDef* def = PaperNamed(paper);
+    const QString title = QStringLiteral("ご請求書（控）");
+    QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル1 = ?, 顧客名サイズ = 20, 自社名サイズ = 16 where 型番 = ?",
+                    {title, def->型番}));
+    const QString name40 = QStringLiteral("株式会社ロングネーム商事東日本統括本部御中");  // 20 double-byte characters
+    QVERIFY(SqlExec(WorkDb(), "delete from w明細"));
+    for (int n = 1; n <= 99; ++n) {
+        const bool subtotal = n % 10 == 0;
+        QVERIFY(SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, ?)",
+                        {n, subtotal ? QStringLiteral(" 小 計") : name40.left(20), 9999999.99, QStringLiteral("リットル"),
+                         9999999.99, qint64(9999999999), subtotal ? 1 : 0}));
+    }
+    g自社名 = QStringLiteral("有限会社マーブスソフトウェア研究所本店");
+    g自社情報 = QStringLiteral("〒100-0001\r\n東京都千代田区千代田一丁目一番一号 ロングビル10階\r\nTEL 03-0000-0000 FAX 03-0000-0001\r\nhttps://example.jp");
+    InvoicePrintSource s = Source();
+    s.顧客名 = name40.left(20);
+    s.顧客情報 = QStringLiteral("〒100-0001\r\n東京都千代田区千代田一丁目一番一号 ロングビル10階\r\nTEL 03-0000-0000");
+    s.自社名 = g自社名;
+    s.自社情報 = g自社情報;
+    s.件名 = name40.left(20);
+    s.メモ = QStringLiteral("お振込は月末までにお願いいたします。振込先 ○○銀行 △△支店 普通 1234567 カ）マーブスソフトウェア");
+    s.敬称 = QStringLiteral("御中");
+    s.No = QStringLiteral("9999999999");
+    s.税抜計 = qint64(9999999999);
+    s.消費税 = qint64(999999999);
+    s.合計 = qint64(9999999999);
+    s.請求金額 = qint64(9999999999);
+    const LaidOutReport r = PreparePrintRun(*def, s);
+    QVERIFY(r.pages.size() > 1);
+    for (const LaidOutPage& page : r.pages) {
+        for (const DrawItem& i : page.items) {
+            if (i.kind != DrawItem::Text || i.text.isEmpty())
+                continue;
+            if (i.wrap) {
+                const QSizeF used = WrappedTextSize(i.text, i.face, i.size, i.bold, i.rect.width());
+                QVERIFY2(used.width() <= i.rect.width() && used.height() <= i.rect.height(), qPrintable(i.name));
+            } else {
+                QVERIFY2(TextWidth(i.text, i.face, i.size, i.bold) <= i.rect.width(),
+                         qPrintable(QStringLiteral("%1 %2 at %3").arg(i.name, i.text).arg(i.size)));
+                QVERIFY2(i.size * 20 <= i.rect.height() * 1.1, qPrintable(i.name));
+            }
+        }
+    }
+    // Nothing is dropped: whole names, titles, units and amounts print.
+    const LaidOutPage& first = r.pages[0];
+    const auto text = [&](const char* n) {
+        const DrawItem* i = first.find(QString::fromUtf8(n));
+        return i ? i->text : QString();
+    };
+    QCOMPARE(text("txt顧客名"), name40.left(20));
+    QCOMPARE(text("LblPage"), QStringLiteral("Page :"));
+    QCOMPARE(text("txt請求金額"), QStringLiteral("\\9,999,999,999"));
+    QCOMPARE(text("txt税抜計"), QStringLiteral("9,999,999,999"));
+    QCOMPARE(first.texts("txt単位").value(0), def->setsNo ? QStringLiteral("リットル") : QStringLiteral("リット"));
+    QCOMPARE(first.texts("txt金額").value(0), QStringLiteral("9,999,999,999"));
+    if (paper != "A4白紙")
+        QCOMPARE(text(def->setsNo ? "lblタイトル" : "Lblタイトル"), title);
+
+    if (qEnvironmentVariableIsSet("MARV_KEEP_PDF"))
+        QVERIFY(WritePdf(r, qEnvironmentVariable("MARV_KEEP_PDF") + "/" + def->型番 + (decimals == "数量+単価" ? "-d" : "") + ".pdf"));
 }
 
 QTEST_MAIN(PageGeometryTest)

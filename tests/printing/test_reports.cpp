@@ -1,9 +1,11 @@
 #include "app/datastore/db.h"
+#include "app/startup.h"
 #include "printing/printdispatch.h"
 #include "printing/printform.h"
 #include "printing/printoutput.h"
 #include "printing/printvalues.h"
 #include "printing/reportdef.h"
+#include "printing/textfit.h"
 #include "support/testsupport.h"
 #include "workbench/workbenchstate.h"
 
@@ -70,6 +72,7 @@ Q_DECLARE_METATYPE(QList<Line>)
 class ReportsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
         ResetPrintFormCache();
@@ -495,7 +498,12 @@ void ReportsTest::productNameFit()
     const LaidOutPage& p = r.pages[0];
     const auto names = p.all(def->setsNo ? QStringLiteral("txt商品名") : QStringLiteral("txt品名"));
     QCOMPARE(names[0]->text, printed);
-    QCOMPARE(names[0]->size, size);
+    // The size the name rule gives, or smaller only where our face needs it.
+    const DrawItem& n = *names[0];
+    QVERIFY(n.size <= size);
+    QVERIFY(TextFits(n.text, n.face, n.size, n.bold, n.rect.size(), false));
+    if (n.size < size)
+        QVERIFY(!TextFits(n.text, n.face, size, n.bold, n.rect.size(), false));
     QCOMPARE(names[1]->size, 12.0);
 }
 
