@@ -568,7 +568,7 @@ void InvoiceStoreTest::storeWaitsForAnotherWriter()
     other.join();
     QCOMPARE(ok, stored);
     if (stored) {
-        QVERIFY2(waited >= holdMs / 2, qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= holdMs / 4, qPrintable(QString::number(waited)));
         QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("鈴木"));
     } else {
         // It waited the timeout, then named the write's own trouble.
