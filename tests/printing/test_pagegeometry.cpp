@@ -120,6 +120,8 @@ private slots:
     void storedOffsetsOutsideTheRange();
     void longestTextsFit_data();
     void longestTextsFit();
+    void headingWordsOverTheirColumns_data();
+    void headingWordsOverTheirColumns();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -365,6 +367,50 @@ void PageGeometryTest::longestTextsFit()
 
     if (qEnvironmentVariableIsSet("MARV_KEEP_PDF"))
         QVERIFY(WritePdf(r, qEnvironmentVariable("MARV_KEEP_PDF") + "/" + def->型番 + (decimals == "数量+単価" ? "-d" : "") + ".pdf"));
+}
+
+void PageGeometryTest::headingWordsOverTheirColumns_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addRow("A4白紙") << QStringLiteral("A4白紙");
+    QTest::addRow("B5白紙") << QStringLiteral("B5白紙");
+}
+
+// The blank papers head four ruled columns with one label: each word stands
+// whole between its own two rules, on every page.
+void PageGeometryTest::headingWordsOverTheirColumns()
+{
+    QFETCH(QString, paper);
+    const PaperDef* def = PaperNamed(paper);
+    QVERIFY(WriteLines(99));
+    const LaidOutReport r = PreparePrintRun(*def, Source());
+    QVERIFY(r.pages.size() > 1);
+    for (const LaidOutPage& page : r.pages) {
+        QList<double> rules;
+        for (const char* n : {"Line36", "Line37", "Line38", "Line39"}) {
+            const DrawItem* rule = page.find(QString::fromUtf8(n));
+            QVERIFY(rule);
+            rules << rule->line.x1();
+        }
+        const DrawItem* frame = page.find(QStringLiteral("Shape2"));
+        QVERIFY(frame);
+        rules << frame->rect.right();
+        QList<const DrawItem*> words;
+        for (const DrawItem& i : page.items)
+            if (i.name == QStringLiteral("Lbl数量"))
+                words << &i;
+        QCOMPARE(words.size(), 4);
+        const QStringList want = {QStringLiteral("数　量"), QStringLiteral("単位"), QStringLiteral("単　価"), QStringLiteral("金　額")};
+        for (int k = 0; k < 4; ++k) {
+            const DrawItem& w = *words[k];
+            QCOMPARE(w.text, want[k]);
+            const double width = TextWidth(w.text, w.face, w.size, w.bold);
+            const double centre = w.rect.center().x();
+            QVERIFY2(centre - width / 2 > rules[k] && centre + width / 2 < rules[k + 1],
+                     qPrintable(QStringLiteral("%1 from %2 to %3, rules %4 and %5")
+                                    .arg(w.text).arg(centre - width / 2).arg(centre + width / 2).arg(rules[k]).arg(rules[k + 1])));
+        }
+    }
 }
 
 QTEST_MAIN(PageGeometryTest)
