@@ -18,6 +18,24 @@ bool Present(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toStri
 
 QVariant Text(const QVariant& v) { return v.isValid() && !v.isNull() ? QVariant(v.toString()) : NullValue(); }
 
+// Reads the link file's table; a table without its name column belongs to
+// another program and is refused before the list is touched.
+bool ReadLinkTable(AccessFile& file, const QString& path, const QString& table, const QString& nameColumn,
+                   const QString& subject, AccessRows* rows, QString* error)
+{
+    QString why;
+    if (!file.open(path, &why) || !file.readTable(table, rows, &why)) {
+        SetError(error, subject + QStringLiteral("のファイルを読めませんでした。") + why);
+        return false;
+    }
+    if (!rows->hasColumn(nameColumn)) {
+        SetError(error, subject + QStringLiteral("のファイルの") + table + QStringLiteral("に「") + nameColumn +
+                            QStringLiteral("」がありません。リンクパスを確認してください。"));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<LinkCheckMessage> CheckLink(const QString& app, const QString& path, const QString& fileSubject)
@@ -68,10 +86,9 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
     AccessFile file;
     AccessRows customers;
     QString why;
-    if (!file.open(path, &why) || !file.readTable(QStringLiteral("顧客マスタ"), &customers, &why)) {
-        SetError(error, QStringLiteral("顧客リンク参照のファイルを読めませんでした。") + why);
+    if (!ReadLinkTable(file, path, QStringLiteral("顧客マスタ"), QStringLiteral("名称"), QStringLiteral("顧客リンク参照"),
+                       &customers, error))
         return LinkResult::Failed;
-    }
     customers.sortBy({QStringLiteral("ふりがな")});
     AccessRows phones;
     if (tesmo) {
@@ -125,10 +142,9 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
     AccessFile file;
     AccessRows products;
     QString why;
-    if (!file.open(path, &why) || !file.readTable(QStringLiteral("商品マスタ"), &products, &why)) {
-        SetError(error, QStringLiteral("商品リンク参照のファイルを読めませんでした。") + why);
+    if (!ReadLinkTable(file, path, QStringLiteral("商品マスタ"), QStringLiteral("品名"), QStringLiteral("商品リンク参照"),
+                       &products, error))
         return LinkResult::Failed;
-    }
     file.close();
     products.sortBy({QStringLiteral("ふりがな")});
 
