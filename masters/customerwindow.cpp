@@ -72,6 +72,7 @@ const MasterWindowSpec& CustomerSpec()
         },
         "",
         true,
+        {QStringLiteral("敬称"), QStringLiteral("税区分")},
         &g顧客リンクアプリ,
         &g顧客リンクパス,
         "顧客リンク参照",

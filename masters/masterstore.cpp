@@ -35,9 +35,9 @@ std::vector<QVariantList> ReadRows(const QSqlDatabase& db, const QString& sql, i
 }
 
 // Updates the first row (in table order) whose key equals values[0], or adds
-// one. keepStored: an empty value leaves the stored one as it is.
+// one. An empty value of a field in keep leaves the stored one as it is.
 bool UpsertByKey(const QSqlDatabase& db, const QString& table, const QStringList& fields, const QVariantList& values,
-                 bool keepStored, QString* error)
+                 const QStringList& keep, QString* error)
 {
     const QString t = QuoteIdent(table);
     const QString key = QuoteIdent(fields.first());
@@ -49,7 +49,7 @@ bool UpsertByKey(const QSqlDatabase& db, const QString& table, const QStringList
     if (rowid.isValid()) {
         QStringList sets;
         for (int i = 0; i < quoted.size(); ++i)
-            sets << (keepStored && i > 0 ? QStringLiteral("%1 = coalesce(nullif(?, ''), %1)").arg(quoted[i])
+            sets << (i > 0 && keep.contains(fields[i]) ? QStringLiteral("%1 = coalesce(nullif(?, ''), %1)").arg(quoted[i])
                                          : quoted[i] + QStringLiteral(" = ?"));
         QVariantList binds = values;
         binds << rowid;
@@ -82,7 +82,7 @@ bool EntryAll(const QString& work, const QString& master, const QStringList& fie
         if (NameEmpty(r.first()))
             continue;
         QString why;
-        if (!UpsertByKey(DataDb(), master, fields, r, true, &why)) {
+        if (!UpsertByKey(DataDb(), master, fields, r, fields.mid(1), &why)) {
             SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を登録できませんでした。") + why);
             return false;
         }
@@ -214,10 +214,10 @@ bool DeleteTickedRows(const MasterTable& table, int* names, QString* error)
 
 bool ClearMasterList(const MasterTable& table, QString* error) { return ClearWork(table.work, error); }
 
-bool StoreMasterRow(const MasterTable& table, const QVariantList& values, QString* error)
+bool StoreMasterRow(const MasterTable& table, const QVariantList& values, const QStringList& keepWhenEmpty, QString* error)
 {
     SqlTransaction tx(DataDb());
-    return UpsertByKey(DataDb(), table.master, table.fields, values, false, error) && tx.commit();
+    return UpsertByKey(DataDb(), table.master, table.fields, values, keepWhenEmpty, error) && tx.commit();
 }
 
 bool RemoveMasterRows(const MasterTable& table, const QString& name, QString* error)
@@ -287,7 +287,7 @@ bool Read顧客マスタ(const QString& name, const QString& kana, ReadCount* co
 
 bool Store顧客(const CustomerRow& row, QString* error)
 {
-    return StoreMasterRow(CustomerTable(), {row.顧客名, row.顧客情報, row.ふりがな, row.敬称, row.税区分}, error);
+    return StoreMasterRow(CustomerTable(), {row.顧客名, row.顧客情報, row.ふりがな, row.敬称, row.税区分}, {}, error);
 }
 
 bool Read商品マスタ(const ProductFilter& filter, ReadCount* count, QString* error)
@@ -319,7 +319,7 @@ bool Read商品マスタ(const ProductFilter& filter, ReadCount* count, QString*
 
 bool Store商品(const ProductRow& row, QString* error)
 {
-    return StoreMasterRow(ProductTable(), {row.品名, row.単位, row.単価, row.非課税, row.ふりがな, row.商品区分}, error);
+    return StoreMasterRow(ProductTable(), {row.品名, row.単位, row.単価, row.非課税, row.ふりがな, row.商品区分}, {}, error);
 }
 
 QStringList CodeNames(const QString& kcode)

@@ -40,8 +40,10 @@ bool EntryMasterList(const MasterTable& table, QString* error = nullptr);
 bool DeleteTickedRows(const MasterTable& table, int* names, QString* error = nullptr);
 bool ClearMasterList(const MasterTable& table, QString* error = nullptr);
 // The detail panels: one row (values in the order of fields) written as it
-// stands, or every row of a name removed.
-bool StoreMasterRow(const MasterTable& table, const QVariantList& values, QString* error = nullptr);
+// stands, except that an empty value of a field in keepWhenEmpty leaves the
+// stored one; or every row of a name removed.
+bool StoreMasterRow(const MasterTable& table, const QVariantList& values, const QStringList& keepWhenEmpty = {},
+                    QString* error = nullptr);
 bool RemoveMasterRows(const MasterTable& table, const QString& name, QString* error = nullptr);
 
 // Unit prices take the invoice's range and two decimals, in the product

@@ -276,7 +276,7 @@ void MasterWindow::entryDetail()
     }
     if (!ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), name))
         return;
-    if (!StoreMasterRow(*spec_.table, detailValues())) {
+    if (!StoreMasterRow(*spec_.table, detailValues(), spec_.detailKeepsWhenEmpty)) {
         // The typed row stays in the panel.
         WarnMaster(name + QStringLiteral(" を登録できませんでした。"));
         return;

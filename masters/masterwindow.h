@@ -58,6 +58,9 @@ struct MasterWindowSpec {
     const char* emptyNameNotice;
     // After the panel's 登録, the focus goes back to the name box.
     bool focusAfterEntry;
+    // Fields of pick-only boxes: the user cannot choose "none" there, so an
+    // empty box (an imported row's) keeps what the master holds.
+    QStringList detailKeepsWhenEmpty;
     // The link import.
     const QString* linkApp;
     const QString* linkPath;

@@ -86,6 +86,7 @@ const MasterWindowSpec& ProductSpec()
         },
         "品名を記入してください。",
         false,
+        {},
         &g商品リンクアプリ,
         &g商品リンクパス,
         "商品リンク参照",

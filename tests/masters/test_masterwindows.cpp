@@ -63,6 +63,8 @@ private slots:
     void customerDetailPanel();
     void productWindow();
     void productDetailPanel();
+    void customerPanelKeepsStoredClass_data();
+    void customerPanelKeepsStoredClass();
     void productPanelPrice_data();
     void productPanelPrice();
     void productPanelFlag_data();
@@ -393,6 +395,39 @@ ProductWindow* MasterWindowsTest::productWithRow(const QVariant& price, const QV
     w->model()->refresh();
     w->Grid商品マスタ->setCurrentCell(0, 1);
     return w;
+}
+
+void MasterWindowsTest::customerPanelKeepsStoredClass_data()
+{
+    // The panel's honorific and tax class are picked from lists, never
+    // emptied by the user: an imported row's empty ones keep the stored ones.
+    QTest::addColumn<QVariant>("listed敬称");
+    QTest::addColumn<QVariant>("listed税区分");
+    QTest::addColumn<QString>("stored");
+    const QVariant null = NullValue();
+    QTest::newRow("imported: none") << null << null << "御中|非課税|新住所";
+    QTest::newRow("empty texts") << QVariant("") << QVariant("") << "御中|非課税|新住所";
+    QTest::newRow("class set") << null << QVariant("外税") << "御中|外税|新住所";
+    QTest::newRow("both set") << QVariant("様") << QVariant("内税") << "様|内税|新住所";
+}
+
+void MasterWindowsTest::customerPanelKeepsStoredClass()
+{
+    QFETCH(QVariant, listed敬称);
+    QFETCH(QVariant, listed税区分);
+    QFETCH(QString, stored);
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, 敬称, 税区分) values ('北斗電機株式会社', '旧住所', '御中', '非課税')"));
+    auto* w = open<CustomerWindow>(main_->invoice->cmd顧客マスタ, "Frm顧客情報");
+    QVERIFY(w);
+    QVERIFY(SqlExec(WorkDb(), "delete from w顧客マスタ"));
+    QVERIFY(SqlExec(WorkDb(), "insert into w顧客マスタ (チェック, 顧客名, 顧客情報, 敬称, 税区分) values (0, '北斗電機株式会社', '新住所', ?, ?)",
+                    {listed敬称, listed税区分}));
+    w->model()->refresh();
+    w->Grid顧客マスタ->setCurrentCell(0, 1);
+    w->cmd詳細->click();
+    msgs_->answers = {true};
+    w->cmd登録詳細->click();
+    QCOMPARE(Column(DataDb(), "select 敬称 || '|' || 税区分 || '|' || 顧客情報 from 顧客マスタ"), QStringList{stored});
 }
 
 void MasterWindowsTest::productPanelPrice_data()
