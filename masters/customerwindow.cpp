@@ -13,10 +13,10 @@ namespace {
 
 QRect ButtonAt(int i) { return QRect(60, 60 + i * 835, 795, 795); }
 
-const MasterWindowSpec& CustomerSpec()
+const MasterWindowDef& CustomerDef()
 {
     using K = WorkTableModel::Kind;
-    static const MasterWindowSpec spec{
+    static const MasterWindowDef def{
         &CustomerTable(),
         "Frm顧客情報",
         "顧客情報",
@@ -78,12 +78,12 @@ const MasterWindowSpec& CustomerSpec()
         "顧客リンク参照",
         &ImportCustomerLink,
     };
-    return spec;
+    return def;
 }
 
 }  // namespace
 
-CustomerWindow::CustomerWindow(QWidget* parent) : MasterWindow(CustomerSpec(), parent)
+CustomerWindow::CustomerWindow(QWidget* parent) : MasterWindow(CustomerDef(), parent)
 {
     Label1 = MakeControl<QLabel>(this, "Label1", TwipRect(240, 180, 800, 255));
     Label1->setText(QStringLiteral("顧客名"));

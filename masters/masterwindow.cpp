@@ -13,7 +13,7 @@ namespace {
 
 QRect Place(const QRect& twips) { return TwipRect(twips.x(), twips.y(), twips.width(), twips.height()); }
 
-QPushButton* Button(QWidget* parent, const ControlSpec& c)
+QPushButton* Button(QWidget* parent, const ControlDef& c)
 {
     auto* b = MakeControl<QPushButton>(parent, QString::fromUtf8(c.name));
     b->setText(QString::fromUtf8(c.text));
@@ -23,7 +23,7 @@ QPushButton* Button(QWidget* parent, const ControlSpec& c)
     return b;
 }
 
-QLabel* Caption(QWidget* parent, const ControlSpec& c)
+QLabel* Caption(QWidget* parent, const ControlDef& c)
 {
     auto* l = MakeControl<QLabel>(parent, QString::fromUtf8(c.name));
     l->setText(QString::fromUtf8(c.text));
@@ -35,72 +35,72 @@ QLabel* Caption(QWidget* parent, const ControlSpec& c)
 
 void WarnMaster(const QString& text) { ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), text); }
 
-MasterWindow::MasterWindow(const MasterWindowSpec& spec, QWidget* parent) : QWidget(parent, Qt::Window), spec_(spec)
+MasterWindow::MasterWindow(const MasterWindowDef& def, QWidget* parent) : QWidget(parent, Qt::Window), def_(def)
 {
-    setObjectName(QString::fromUtf8(spec.formName));
-    setWindowTitle(QString::fromUtf8(spec.caption));
+    setObjectName(QString::fromUtf8(def.formName));
+    setWindowTitle(QString::fromUtf8(def.caption));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-    resize(Twip(spec.size.width()), Twip(spec.size.height()));
+    resize(Twip(def.size.width()), Twip(def.size.height()));
 }
 
 QFont MasterWindow::detailFont() const { return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12); }
 
 void MasterWindow::buildControls()
 {
-    countCaption = Caption(this, spec_.countCaption);
-    Lbl登録数 = MakeControl<QLabel>(this, QStringLiteral("Lbl登録数"), Place(spec_.countAt));
-    cmdHint = MakeControl<QPushButton>(this, QStringLiteral("cmdHint"), Place(spec_.hintAt));
+    countCaption = Caption(this, def_.countCaption);
+    Lbl登録数 = MakeControl<QLabel>(this, QStringLiteral("Lbl登録数"), Place(def_.countAt));
+    cmdHint = MakeControl<QPushButton>(this, QStringLiteral("cmdHint"), Place(def_.hintAt));
     cmdHint->setIcon(HelpButtonIcon());
     cmdHint->setIconSize(cmdHint->size() - QSize(6, 6));
 
-    model_ = new WorkTableModel(spec_.table->work, spec_.columns, true, this);
+    model_ = new WorkTableModel(def_.table->work, def_.columns, true, this);
     grid_ = new MasterGrid(model_, this);
-    grid_->setObjectName(QString::fromUtf8(spec_.gridName));
-    grid_->setGeometry(Place(spec_.gridAt));
+    grid_->setObjectName(QString::fromUtf8(def_.gridName));
+    grid_->setGeometry(Place(def_.gridAt));
 
-    notice_ = MakeControl<QFrame>(this, QString::fromUtf8(spec_.noticePanel));
+    notice_ = MakeControl<QFrame>(this, QString::fromUtf8(def_.noticePanel));
     notice_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     notice_->setAutoFillBackground(true);
-    notice_->setGeometry(Place(spec_.noticeAt));
-    noticeLabel_ = MakeControl<QLabel>(notice_, QString::fromUtf8(spec_.noticeLabel), TwipRect(270, 150, 2655, 255));
+    notice_->setGeometry(Place(def_.noticeAt));
+    noticeLabel_ = MakeControl<QLabel>(notice_, QString::fromUtf8(def_.noticeLabel), TwipRect(270, 150, 2655, 255));
     notice_->hide();
 
     CnButtons = MakeControl<QFrame>(this, QStringLiteral("imContainer3D2"));
     CnButtons->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    CnButtons->setGeometry(Place(spec_.buttonsAt));
+    CnButtons->setGeometry(Place(def_.buttonsAt));
     QPushButton** buttons[] = {&cmd閉じる, &cmd読込, &cmd登録, &cmd削除, &cmdクリア, &cmd詳細, &cmd新規, &linkButton, &cmd選択};
     for (int i = 0; i < 9; ++i)
-        *buttons[i] = Button(CnButtons, spec_.buttons[i]);
+        *buttons[i] = Button(CnButtons, def_.buttons[i]);
 
     // Detail panel, hidden at load.
-    detail_ = MakeControl<QFrame>(this, QString::fromUtf8(spec_.detailName));
+    detail_ = MakeControl<QFrame>(this, QString::fromUtf8(def_.detailName));
     detail_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     detail_->setAutoFillBackground(true);
-    detail_->setGeometry(Place(spec_.detailAt));
+    detail_->setGeometry(Place(def_.detailAt));
     detailInner_ = MakeControl<QFrame>(detail_, QStringLiteral("imFrame3D1"));
     detailInner_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    detailInner_->setGeometry(Place(spec_.detailInnerAt));
+    detailInner_->setGeometry(Place(def_.detailInnerAt));
     detailInner_->setStyleSheet(QStringLiteral("QFrame#imFrame3D1 { background: white; }"));
-    auto* band = MakeControl<QLabel>(detailInner_, QStringLiteral("lblTitleBand"), Place(spec_.detailBandAt));
+    auto* band = MakeControl<QLabel>(detailInner_, QStringLiteral("lblTitleBand"), Place(def_.detailBandAt));
     band->setAutoFillBackground(true);
     QPalette bp = band->palette();
     bp.setColor(QPalette::Window, BgrColor(0x00C98256));
     bp.setColor(QPalette::WindowText, BgrColor(0x00C0FFFF));
     band->setPalette(bp);
-    QLabel* title = Caption(detailInner_, spec_.detailTitle);
+    QLabel* title = Caption(detailInner_, def_.detailTitle);
     title->setPalette(bp);
     title->setFont(detailFont());
     QPalette lp = palette();
     lp.setColor(QPalette::WindowText, BgrColor(0x00394927));
-    for (const ControlSpec& c : spec_.detailLabels) {
+    for (const ControlDef& c : def_.detailLabels) {
         QLabel* l = Caption(detailInner_, c);
         l->setFont(detailFont());
         l->setPalette(lp);
     }
     QPushButton** detailButtons[] = {&cmd閉じる詳細, &cmd登録詳細, &cmdクリア詳細, &cmd削除詳細};
     for (int i = 0; i < 4; ++i)
-        *detailButtons[i] = Button(detailInner_, spec_.detailButtons[i]);
+        *detailButtons[i] = Button(detailInner_, def_.detailButtons[i]);
     detail_->hide();
 
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { close(); });
@@ -115,7 +115,7 @@ void MasterWindow::buildControls()
     connect(cmdHint, &QPushButton::clicked, this, [this] { ShowHint(this, QStringLiteral("cmdHint")); });
     connect(grid_, &MasterGrid::doubleClicked, this, [this] { runCommand([this] { handOver(grid_->currentRow()); }); });
     connect(grid_, &MasterGrid::currentCellChanged, this, [this](int, int column) {
-        grid_->paneOf(column)->setImeWanted(!spec_.imeOffColumns.contains(column));
+        grid_->paneOf(column)->setImeWanted(!def_.imeOffColumns.contains(column));
     });
     // Shown once the editor has closed, not from inside the list's commit.
     connect(model_, &WorkTableModel::entryRefused, this, [](const QString& why) { WarnMaster(why); }, Qt::QueuedConnection);
@@ -128,8 +128,8 @@ void MasterWindow::buildControls()
 
 void MasterWindow::initList()
 {
-    for (int c = 0; c < spec_.widths.size(); ++c)
-        grid_->setColumnWidth(c, Twip(spec_.widths[c]));
+    for (int c = 0; c < def_.widths.size(); ++c)
+        grid_->setColumnWidth(c, Twip(def_.widths[c]));
     model_->refresh();
 }
 
@@ -148,7 +148,7 @@ bool MasterWindow::enterKey(QKeyEvent* e)
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
         return false;
     const QModelIndex cur = grid_->currentIndex();
-    if (!cur.isValid() || cur.column() != spec_.enterWrapColumn || cur.row() >= model_->storedRows())
+    if (!cur.isValid() || cur.column() != def_.enterWrapColumn || cur.row() >= model_->storedRows())
         return false;
     int next = cur.row() + 1;
     if (next >= model_->storedRows())
@@ -174,13 +174,13 @@ void MasterWindow::readList()
 
 void MasterWindow::entryList()
 {
-    if (!ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), spec_.table->what))
+    if (!ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), def_.table->what))
         return;
     QString error;
     bool ok;
     {
         BusyNotice busy(notice_, noticeLabel_, Notice登録, CnButtons);
-        ok = EntryMasterList(*spec_.table, &error);
+        ok = EntryMasterList(*def_.table, &error);
         model_->refresh();
     }
     if (!ok)
@@ -189,11 +189,11 @@ void MasterWindow::entryList()
 
 void MasterWindow::deleteTicked()
 {
-    if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("指定確認"), spec_.table->what))
+    if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("指定確認"), def_.table->what))
         return;
     int names = 0;
     QString error;
-    const bool ok = DeleteTickedRows(*spec_.table, &names, &error);
+    const bool ok = DeleteTickedRows(*def_.table, &names, &error);
     if (names > 0)
         model_->refresh();
     if (!ok)
@@ -203,15 +203,15 @@ void MasterWindow::deleteTicked()
 void MasterWindow::clearList()
 {
     QString error;
-    if (!ClearMasterList(*spec_.table, &error))
+    if (!ClearMasterList(*def_.table, &error))
         WarnMaster(error);
     model_->refresh();
 }
 
 void MasterWindow::readLink()
 {
-    const QString subject = QString::fromUtf8(spec_.linkSubject);
-    if (const auto fail = CheckLink(*spec_.linkApp, *spec_.linkPath, subject)) {
+    const QString subject = QString::fromUtf8(def_.linkSubject);
+    if (const auto fail = CheckLink(*def_.linkApp, *def_.linkPath, subject)) {
         ShowMsg(QStringLiteral("その他"), fail->detail, fail->subject);
         return;
     }
@@ -219,7 +219,7 @@ void MasterWindow::readLink()
     LinkResult result;
     {
         BusyNotice busy(notice_, noticeLabel_, Notice読込, CnButtons);
-        result = spec_.importLink(*spec_.linkApp, *spec_.linkPath, nullptr, &error);
+        result = def_.importLink(*def_.linkApp, *def_.linkPath, nullptr, &error);
         model_->refresh();
     }
     if (result == LinkResult::Failed)
@@ -255,7 +255,7 @@ void MasterWindow::deleteDetail()
         return;
     if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票確認2"), name))
         return;
-    if (!RemoveMasterRows(*spec_.table, name)) {
+    if (!RemoveMasterRows(*def_.table, name)) {
         WarnMaster(name + QStringLiteral(" を削除できませんでした。"));
         return;
     }
@@ -268,15 +268,15 @@ void MasterWindow::entryDetail()
 {
     const QString name = detailNameBox->text();
     if (name.isEmpty()) {
-        if (*spec_.emptyNameNotice) {
-            ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), QString::fromUtf8(spec_.emptyNameNotice));
+        if (*def_.emptyNameNotice) {
+            ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), QString::fromUtf8(def_.emptyNameNotice));
             detailNameBox->setFocus();
         }
         return;
     }
     if (!ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), name))
         return;
-    if (!StoreMasterRow(*spec_.table, detailValues(), spec_.detailKeepsWhenEmpty)) {
+    if (!StoreMasterRow(*def_.table, detailValues(), def_.detailKeepsWhenEmpty)) {
         // The typed row stays in the panel.
         WarnMaster(name + QStringLiteral(" を登録できませんでした。"));
         return;
@@ -290,8 +290,8 @@ void MasterWindow::entryDetail()
             break;
         }
     }
-    grid_->setCurrentCell(found, 1, spec_.focusAfterEntry);
+    grid_->setCurrentCell(found, 1, def_.focusAfterEntry);
     clearDetail();
-    if (spec_.focusAfterEntry)
+    if (def_.focusAfterEntry)
         detailNameBox->setFocus();
 }

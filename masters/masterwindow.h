@@ -12,7 +12,7 @@
 #include <QWidget>
 
 // A control of a master window: its name, text, tool-tip and place in twips.
-struct ControlSpec {
+struct ControlDef {
     const char* name;
     const char* text;
     const char* tip;
@@ -22,13 +22,13 @@ struct ControlSpec {
 // What the customer and product windows differ in, as data. The windows
 // build the rest from it and override only their filters, their detail
 // fields and the hand-over of a row.
-struct MasterWindowSpec {
+struct MasterWindowDef {
     const MasterTable* table;
     const char* formName;
     const char* caption;
     QSize size;  // twips
     // Top row: the count caption and label, the hint button.
-    ControlSpec countCaption;
+    ControlDef countCaption;
     QRect countAt;
     QRect hintAt;
     // The list.
@@ -44,16 +44,16 @@ struct MasterWindowSpec {
     QRect noticeAt;
     // The button column: 閉じる, 読込, 登録, 削除, クリア, 詳細, 新規, 参照, 選択.
     QRect buttonsAt;
-    QList<ControlSpec> buttons;
+    QList<ControlDef> buttons;
     // The detail panel: frame, inner frame, title band and text, labels, and
     // its buttons 閉じる, 登録, クリア, 削除.
     const char* detailName;
     QRect detailAt;
     QRect detailInnerAt;
     QRect detailBandAt;
-    ControlSpec detailTitle;
-    QList<ControlSpec> detailLabels;
-    QList<ControlSpec> detailButtons;
+    ControlDef detailTitle;
+    QList<ControlDef> detailLabels;
+    QList<ControlDef> detailButtons;
     // 登録 of the panel with an empty name: this notice ("": nothing is shown).
     const char* emptyNameNotice;
     // After the panel's 登録, the focus goes back to the name box.
@@ -110,7 +110,7 @@ public:
     void entryDetail();
 
 protected:
-    explicit MasterWindow(const MasterWindowSpec& spec, QWidget* parent = nullptr);
+    explicit MasterWindow(const MasterWindowDef& def, QWidget* parent = nullptr);
     // The count, hint, list, notice, buttons and the detail panel's frame and
     // buttons; a window makes its filters before and its detail fields after.
     void buildControls();
@@ -137,7 +137,7 @@ protected:
 
 private:
     bool enterKey(QKeyEvent* e);
-    const MasterWindowSpec& spec_;
+    const MasterWindowDef& def_;
     WorkTableModel* model_ = nullptr;
     MasterGrid* grid_ = nullptr;
     QFrame* notice_ = nullptr;

@@ -24,10 +24,10 @@ QString PriceText(const QVariant& v, bool whole)
     return c.toString(d, 'f', 2);  // "standard"
 }
 
-const MasterWindowSpec& ProductSpec()
+const MasterWindowDef& ProductDef()
 {
     using K = WorkTableModel::Kind;
-    static const MasterWindowSpec spec{
+    static const MasterWindowDef def{
         &ProductTable(),
         "Frm商品情報",
         "商品情報",
@@ -92,7 +92,7 @@ const MasterWindowSpec& ProductSpec()
         "商品リンク参照",
         &ImportProductLink,
     };
-    return spec;
+    return def;
 }
 
 QComboBox* TypedCombo(QWidget* parent, const char* name, const QRect& place)
@@ -105,7 +105,7 @@ QComboBox* TypedCombo(QWidget* parent, const char* name, const QRect& place)
 
 }  // namespace
 
-ProductWindow::ProductWindow(QWidget* parent) : MasterWindow(ProductSpec(), parent)
+ProductWindow::ProductWindow(QWidget* parent) : MasterWindow(ProductDef(), parent)
 {
     Label27 = MakeControl<QLabel>(this, "Label27", TwipRect(240, 180, 1100, 255));
     Label27->setText(QStringLiteral("品  　　名"));
