@@ -45,7 +45,7 @@ bool ReadLinkRows(AccessFile& file, const QString& path, const LinkTable& link, 
                             QStringLiteral("」がありません。リンクパスを確認してください。"));
         return false;
     }
-    rows->sortBy({QStringLiteral("ふりがな")});
+    rows->sortByReading(QStringLiteral("ふりがな"));
     return true;
 }
 

@@ -62,6 +62,8 @@ public:
             return false;
         QMessageBox mb;
         mb.setWindowTitle(box.title);
+        // The subject is stored or typed text: never read it as markup.
+        mb.setTextFormat(Qt::PlainText);
         mb.setText(box.text);
         switch (box.style) {
         case MsgQuestion:
