@@ -266,6 +266,8 @@ void MasterWindow::deleteDetail()
 
 void MasterWindow::entryDetail()
 {
+    if (takeDetailRefusal())
+        return;
     const QString name = detailNameBox->text();
     if (name.isEmpty()) {
         if (*def_.emptyNameNotice) {

@@ -134,6 +134,9 @@ protected:
     virtual void clearDetail() = 0;
     // The panel's fields in the order of the table's fields.
     virtual QVariantList detailValues() = 0;
+    // True once a box of the panel has refused an entry since the last call:
+    // the panel's 登録 then waits for a valid one.
+    virtual bool takeDetailRefusal() { return false; }
 
 private:
     bool enterKey(QKeyEvent* e);

@@ -11,6 +11,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QLocale>
+#include <QTimer>
 
 namespace {
 
@@ -145,7 +146,14 @@ ProductWindow::ProductWindow(QWidget* parent) : MasterWindow(ProductDef(), paren
     QWidget::setTabOrder(cmd削除詳細, cmdクリア詳細);
     QWidget::setTabOrder(cmdクリア詳細, Chk非課税);
     connect(num単価, &NumberBox::valueEdited, this, [this] { priceEdited_ = true; });
-    connect(num単価, &NumberBox::invalidEntry, this, [](const QString&) { WarnMaster(PriceRefusalText()); });
+    // The refusal is told once the focus has settled, not from inside its move.
+    connect(num単価, &NumberBox::invalidEntry, this, [this](const QString&) {
+        priceRefused_ = true;
+        QTimer::singleShot(0, this, [this] {
+            priceRefused_ = false;
+            WarnMaster(PriceRefusalText());
+        });
+    });
     connect(model(), &WorkTableModel::cellStored, this, [this](int row, int column) { cellStored(row, column); });
     model()->setNumberParser([](const QString& text, QVariant* value, QString* why) { return ParsePriceEntry(text, value, why); });
 
@@ -248,6 +256,7 @@ void ProductWindow::fillDetail(int row)
     cmb単位->setEditText(model()->value(row, 2).toString());
     priceShown_ = model()->value(row, 3);
     priceEdited_ = false;
+    priceRefused_ = false;
     num単価->setValue(priceShown_);
     // Null is not tax-free, as the list and the invoice take it.
     Chk非課税->setChecked(BoolFromDb(model()->value(row, 4)));
@@ -265,6 +274,7 @@ void ProductWindow::clearDetail()
     num単価->setValue(0);
     priceShown_ = 0.0;
     priceEdited_ = false;
+    priceRefused_ = false;
 }
 
 QVariantList ProductWindow::detailValues()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 // The product window "Frm商品情報": the list of w商品マスタ with its filters,
 // the product detail panel and the product link import.
@@ -62,6 +63,7 @@ protected:
     void fillDetail(int row) override;
     void clearDetail() override;
     QVariantList detailValues() override;
+    bool takeDetailRefusal() override { return std::exchange(priceRefused_, false); }
 
 private:
     void cellStored(int row, int column);
@@ -70,5 +72,6 @@ private:
     // The price as the panel was filled; stored back unless the box was edited.
     QVariant priceShown_;
     bool priceEdited_ = false;
+    bool priceRefused_ = false;
 };
 using Frm商品情報 = ProductWindow;

@@ -464,7 +464,14 @@ void MasterWindowsTest::productPanelPrice()
         w->num単価->setText(typed);
         QTest::keyClick(w->num単価, Qt::Key_Return);
     }
-    QCOMPARE(msgs_->lastText() == PriceRefusalText(), refused);
+    if (refused) {
+        // 登録 pressed with the refused entry: nothing is asked or stored.
+        const int shown = msgs_->shown.size();
+        w->cmd登録詳細->click();
+        QCOMPARE(msgs_->shown.size(), shown);
+        QCOMPARE(SqlScalar(DataDb(), "select count(*) from 商品マスタ").toInt(), 0);
+    }
+    QTRY_COMPARE(msgs_->lastText() == PriceRefusalText(), refused);
     msgs_->answers = {true};
     w->cmd登録詳細->click();
     const QVariant now = SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = 'ペン'");
