@@ -228,7 +228,7 @@ bool RemoveMasterRows(const MasterTable& table, const QString& name, QString* er
 
 QString PriceRefusalText()
 {
-    return QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で、小数は2桁までで入力してください。");
+    return QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。");
 }
 
 bool ParsePriceEntry(const QString& text, QVariant* value, QString* why)
