@@ -77,10 +77,13 @@ bool EntryAll(const QString& work, const QString& master, const QStringList& fie
         SetError(error, what + QStringLiteral("の一覧を読めませんでした。"));
         return false;
     }
+    const qsizetype lines = fields.indexOf(QStringLiteral("顧客情報"));
     SqlTransaction tx(DataDb());
-    for (const QVariantList& r : rows) {
+    for (QVariantList r : rows) {
         if (NameEmpty(r.first()))
             continue;
+        if (lines >= 0 && !r[lines].isNull())
+            r[lines] = LinesToDb(r[lines].toString());
         QString why;
         if (!UpsertByKey(DataDb(), master, fields, r, fields.mid(1), &why)) {
             SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を登録できませんでした。") + why);
@@ -216,8 +219,13 @@ bool ClearMasterList(const MasterTable& table, QString* error) { return ClearWor
 
 bool StoreMasterRow(const MasterTable& table, const QVariantList& values, const QStringList& keepWhenEmpty, QString* error)
 {
+    // A customer block is stored with CR LF between its lines, however it was typed.
+    QVariantList row = values;
+    const qsizetype lines = table.fields.indexOf(QStringLiteral("顧客情報"));
+    if (lines >= 0 && lines < row.size() && !row[lines].isNull())
+        row[lines] = LinesToDb(row[lines].toString());
     SqlTransaction tx(DataDb());
-    return UpsertByKey(DataDb(), table.master, table.fields, values, keepWhenEmpty, error) && tx.commit();
+    return UpsertByKey(DataDb(), table.master, table.fields, row, keepWhenEmpty, error) && tx.commit();
 }
 
 bool RemoveMasterRows(const MasterTable& table, const QString& name, QString* error)
