@@ -26,7 +26,7 @@ public:
     // (each only when not empty), the focus to the customer name.
     void ApplyCustomer(const QString& 顧客名, const QString& 顧客情報);
     // A product into the current line (nullptr: nothing chosen), its name cut
-    // as typing cuts it; the totals follow; the cursor goes to 数量.
+    // as typing cuts it; Put商品 makes the totals follow; the cursor goes to 数量.
     void ApplyProduct(const PickedProduct* product, const QString& 商品区分);
 
     // Invoice page and button column containers.

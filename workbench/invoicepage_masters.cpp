@@ -48,6 +48,4 @@ void InvoicePage::ApplyProduct(const PickedProduct* product, const QString& 商�
     Put商品(name.value_or(QString()), product->単位.value_or(QString()),
             product->単価 ? QVariant(*product->単価) : QVariant(), product->非課税, product->ふりがな.value_or(QString()),
             商品区分);
-    // The flag alone changes the taxable sum: the totals follow every choice.
-    Calc明細();
 }
