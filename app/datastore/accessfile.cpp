@@ -142,7 +142,17 @@ struct AccessFile::Child {
     }
 };
 
-AccessReadLimits AccessFile::Limits() { return AccessReadLimits{}; }
+namespace {
+AccessReadLimits& CurrentLimits()
+{
+    static AccessReadLimits limits;
+    return limits;
+}
+}  // namespace
+
+AccessReadLimits AccessFile::Limits() { return CurrentLimits(); }
+
+void AccessFile::SetLimits(const AccessReadLimits& limits) { CurrentLimits() = limits; }
 
 QString AccessFile::ReaderProgram()
 {

@@ -96,6 +96,8 @@ public:
     bool readTable(const QString& table, AccessRows* out, QString* error = nullptr) const;
 
     static AccessReadLimits Limits();
+    // Replaces the limits (tests); the default values otherwise.
+    static void SetLimits(const AccessReadLimits& limits);
     // The child program: MarvAccessReader in the running program's folder.
     static QString ReaderProgram();
 
