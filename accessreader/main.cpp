@@ -20,7 +20,7 @@ namespace {
 
 int replyFd = -1;
 
-void WriteAll(const QByteArray& bytes)
+void WriteAll(QByteArrayView bytes)
 {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -62,6 +62,7 @@ void Fail(const QString& error)
 class PipeSink : public MdbReader::Sink {
 public:
     PipeSink() : rows_(AccessWire::Rows) { clock_.start(); }
+    static constexpr qsizetype FrameBytes = 64 << 10;
     void begin(const QList<AccessColumn>& columns, quint32 expectedRows) override
     {
         AccessWire::Writer w(AccessWire::Header);
@@ -75,7 +76,7 @@ public:
         for (const QVariant& v : values)
             rows_.value(v);
         ++count_;
-        if (rows_.size() >= (64 << 10))
+        if (rows_.size() >= FrameBytes)
             flush();
     }
     void page() override
@@ -91,13 +92,13 @@ public:
     {
         if (count_ == 0)
             return;
-        send(rows_.frame());
-        rows_ = AccessWire::Writer(AccessWire::Rows);
+        send(rows_.finish());
+        rows_.reset(AccessWire::Rows);  // one buffer for every frame
         count_ = 0;
     }
 
 private:
-    void send(const QByteArray& frame)
+    void send(QByteArrayView frame)
     {
         WriteAll(frame);
         clock_.restart();

@@ -16,11 +16,19 @@ Writer::Writer(char kind)
     buf_.append(kind);
 }
 
-QByteArray Writer::frame()
+QByteArray Writer::frame() { return finish().toByteArray(); }
+
+QByteArrayView Writer::finish()
 {
     const quint32 n = quint32(buf_.size() - 4);
     std::memcpy(buf_.data(), &n, 4);
-    return buf_;
+    return QByteArrayView(buf_.constData(), buf_.size());
+}
+
+void Writer::reset(char kind)
+{
+    buf_.resize(4);
+    buf_.append(kind);
 }
 
 void Writer::string(const QString& s)

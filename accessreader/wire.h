@@ -41,6 +41,10 @@ public:
     qsizetype size() const { return buf_.size(); }
     // The whole frame, its length filled in.
     QByteArray frame();
+    // The same without a copy; valid until the writer changes.
+    QByteArrayView finish();
+    // Starts a new frame of the kind, keeping the memory of the last.
+    void reset(char kind);
 
 private:
     void raw(const void* p, qsizetype n) { buf_.append(static_cast<const char*>(p), n); }

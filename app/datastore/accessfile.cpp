@@ -93,51 +93,48 @@ struct AccessFile::Child {
         return true;
     }
 
-    // The next frame of the reply. False when the child crashed, ran out of
-    // memory, stayed silent or took too long (it is then stopped), or sent
-    // something that is no frame.
-    bool next(char* kind, QByteArray* payload, QElapsedTimer& request)
+    // The next frame of the reply; its payload stays valid until the next
+    // call. False when the child crashed, ran out of memory, stayed silent
+    // or took too long (it is then stopped), or sent something that is no
+    // frame.
+    bool next(char* kind, QByteArrayView* payload, QElapsedTimer& request)
     {
+        if (pos == buf.size()) {
+            buf.resize(0);  // keeps its memory for the next bytes
+            pos = 0;
+        } else if (pos > (4 << 20)) {
+            buf.remove(0, pos);
+            pos = 0;
+        }
+        bool exited = false;
         for (;;) {
             if (dead)
                 return false;
-            QByteArrayView view(buf.constData() + pos, buf.size() - pos);
-            QByteArrayView body;
-            const qsizetype n = AccessWire::NextFrame(view, kind, &body);
-            if (n < 0) {
-                stop();
-                return false;
-            }
+            const qsizetype n = AccessWire::NextFrame(QByteArrayView(buf.constData() + pos, buf.size() - pos), kind,
+                                                      payload);
             if (n > 0) {
-                *payload = body.toByteArray();
                 pos += n;
-                if (pos == buf.size()) {
-                    buf.clear();
-                    pos = 0;
-                } else if (pos > (4 << 20)) {
-                    buf.remove(0, pos);
-                    pos = 0;
-                }
                 return true;
             }
             const qint64 left = requestLimitMs - request.elapsed();
-            if (left <= 0 || proc.state() == QProcess::NotRunning) {
-                buf.append(proc.readAllStandardOutput());
-                if (AccessWire::NextFrame(QByteArrayView(buf.constData() + pos, buf.size() - pos), kind, &body) > 0)
-                    continue;
+            if (n < 0 || exited || left <= 0) {
                 stop();
                 return false;
             }
-            if (!proc.waitForReadyRead(int(std::min<qint64>(left, Limits().silenceMs)))) {
-                if (proc.state() == QProcess::NotRunning) {
-                    buf.append(proc.readAllStandardOutput());
-                    if (AccessWire::NextFrame(QByteArrayView(buf.constData() + pos, buf.size() - pos), kind, &body) > 0)
-                        continue;
+            if (proc.state() == QProcess::NotRunning || !proc.waitForReadyRead(int(std::min<qint64>(left, Limits().silenceMs)))) {
+                // What a child sent before it ended still counts; then it is over.
+                exited = true;
+                if (proc.state() != QProcess::NotRunning) {
+                    stop();
+                    return false;
                 }
-                stop();
-                return false;
             }
-            buf.append(proc.readAllStandardOutput());
+            const qint64 ready = proc.bytesAvailable();
+            if (ready > 0) {
+                const qsizetype at = buf.size();
+                buf.resize(at + ready);
+                buf.resize(at + proc.read(buf.data() + at, ready));
+            }
         }
     }
 };
@@ -225,7 +222,7 @@ bool AccessFile::open(const QString& path, QString* error)
     QElapsedTimer request;
     request.start();
     char kind = 0;
-    QByteArray payload;
+    QByteArrayView payload;
     if (!child_->send(AccessWire::Open, QFileInfo(path).absoluteFilePath()) || !child_->next(&kind, &payload, request))
         return fail(MdbReader::DamagedFileText(path));
     AccessWire::Reader in(payload);
@@ -266,7 +263,7 @@ QList<AccessColumn> AccessFile::columns(const QString& table, QString* error) co
     QElapsedTimer request;
     request.start();
     char kind = 0;
-    QByteArray payload;
+    QByteArrayView payload;
     if (!child_->send(AccessWire::Columns, name) || !child_->next(&kind, &payload, request)) {
         if (error)
             *error = MdbReader::DamagedTableText(name);
@@ -320,7 +317,7 @@ bool AccessFile::readTable(const QString& table, AccessRows* out, QString* error
     bool header = false;
     for (;;) {
         char kind = 0;
-        QByteArray payload;
+        QByteArrayView payload;
         if (!child_->next(&kind, &payload, request))
             return fail(MdbReader::DamagedTableText(name));
         AccessWire::Reader in(payload);
