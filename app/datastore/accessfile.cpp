@@ -292,8 +292,10 @@ bool AccessFile::readTable(const QString& table, AccessRows* out, QString* error
     out->rows.clear();
     const QString name = tableName(table);
     if (!isOpen() || name.isEmpty()) {
+        // A child stopped by an earlier request: the file is damaged.
         if (error)
-            *error = QStringLiteral("テーブル %1 がありません。").arg(table);
+            *error = child_ && !name.isEmpty() ? MdbReader::DamagedTableText(name)
+                                               : QStringLiteral("テーブル %1 がありません。").arg(table);
         return false;
     }
     auto fail = [&](const QString& text) {
