@@ -114,8 +114,6 @@ int main(int argc, char** argv)
 {
     // Goes with the program; no core files of damaged Access files.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() == 1)
-        return 3;
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     for (int i = 1; i + 1 < argc; ++i) {
