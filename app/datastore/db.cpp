@@ -1,6 +1,7 @@
 #include "app/datastore/db.h"
 
 #include "app/datastore/paths.h"
+#include "collation/japanesecollation.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -48,6 +49,13 @@ bool OpenDatabaseFile(const QString& connectionName, const QString& path, QStrin
             db.close();
             db = QSqlDatabase();
             return fail(why);
+        }
+        // Readings are ordered with it on this connection and on the files it attaches.
+        if (!RegisterJapaneseCollation(db)) {
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            return fail(QStringLiteral("並び順を設定できません。"));
         }
     }
     return true;
