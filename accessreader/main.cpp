@@ -56,13 +56,13 @@ void Fail(const QString& error)
     WriteAll(w.frame());
 }
 
-// Sends rows in frames of about 64 KiB, and a sign of life at least every
+// Sends rows in frames of about 256 KiB, and a sign of life at least every
 // quarter second while pages are read, so the program can tell a slow read
 // from a stuck one.
 class PipeSink : public MdbReader::Sink {
 public:
     PipeSink() : rows_(AccessWire::Rows) { clock_.start(); }
-    static constexpr qsizetype FrameBytes = 64 << 10;
+    static constexpr qsizetype FrameBytes = 256 << 10;
     void begin(const QList<AccessColumn>& columns, quint32 expectedRows) override
     {
         AccessWire::Writer w(AccessWire::Header);
@@ -128,6 +128,8 @@ int main(int argc, char** argv)
     // Replies on a copy of stdout; stdout and stderr themselves (libmdb's
     // page dumps and warnings) go nowhere.
     replyFd = dup(STDOUT_FILENO);
+    // A larger pipe lets both sides work longer between hand-overs.
+    fcntl(replyFd, F_SETPIPE_SZ, 1 << 20);
     const int null = open("/dev/null", O_WRONLY);
     if (replyFd < 0 || null < 0)
         return 3;
