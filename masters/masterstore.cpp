@@ -73,10 +73,13 @@ bool EntryAll(const QString& work, const QString& master, const QStringList& fie
         SetError(error, what + QStringLiteral("の一覧を読めませんでした。"));
         return false;
     }
+    const qsizetype lines = fields.indexOf(QStringLiteral("顧客情報"));
     SqlTransaction tx(DataDb());
-    for (const QVariantList& r : rows) {
+    for (QVariantList r : rows) {
         if (NameEmpty(r.first()))
             continue;
+        if (lines >= 0 && !r[lines].isNull())
+            r[lines] = LinesToDb(r[lines].toString());
         QString why;
         if (!UpsertByKey(DataDb(), master, fields, r, &why)) {
             SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を登録できませんでした。") + why);
@@ -237,7 +240,9 @@ bool Store顧客(const CustomerRow& row, QString* error)
 {
     SqlTransaction tx(DataDb());
     return UpsertByKey(DataDb(), QStringLiteral("顧客マスタ"), CustomerFields,
-                       {row.顧客名, row.顧客情報, row.ふりがな, row.敬称, row.税区分}, error) &&
+                       {row.顧客名, row.顧客情報.isNull() ? row.顧客情報 : QVariant(LinesToDb(row.顧客情報.toString())),
+                        row.ふりがな, row.敬称, row.税区分},
+                       error) &&
            tx.commit();
 }
 

@@ -2,6 +2,7 @@
 #include "printing/reportengine.h"
 
 #include <memory>
+#include <utility>
 
 // A new report object of a definition, by report name (rpt請求書 ...) —
 // nullptr for an unknown name.
@@ -20,6 +21,13 @@ struct DetailStyle {
 class InvoiceReport : public Report {
 public:
     InvoiceReport(ReportDefinition d, DetailStyle style);
+    // Runs on this layout instead of the cache's record for PrintFormSlot
+    // (nullptr: as without a layout row).
+    void UseLayout(const struct PrintFormRecord* f)
+    {
+        layoutSet_ = true;
+        layout_ = f;
+    }
 
 protected:
     void Detail_Format() override;
@@ -33,5 +41,13 @@ protected:
     // Layout of the paper being printed, nullptr without a layout row.
     const struct PrintFormRecord* Layout() const;
     void SetTotalPages(qint16 n);
+    // The layout's left and top offsets in twips (0 without a layout row).
+    // A stored offset that would move printed content off the paper is held
+    // at the nearest one that keeps it on.
+    std::pair<double, double> LayoutOffsets() const;
     DetailStyle style_;
+
+private:
+    bool layoutSet_ = false;
+    const struct PrintFormRecord* layout_ = nullptr;
 };

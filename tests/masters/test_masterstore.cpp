@@ -121,14 +121,14 @@ void MasterStoreTest::customerEntryAddsAndUpdates()
     AddCustomer("山田商店", "やまだ2", "二行目");  // the second of one name stays as it is
     AddCustomer("青木工業", "あおき");
     QVERIFY(SqlExec(WorkDb(), "insert into w顧客マスタ (チェック, 顧客名, 顧客情報, ふりがな, 敬称, 税区分) values "
-                              "(1, '山田商店', '新住所', 'やまだ', '御中', '内税'), "
+                              "(1, '山田商店', '新住所\n2F', 'やまだ', '御中', '内税'), "
                               "(0, '青木工業', null, 'あおき', '殿', null), "
                               "(0, '新顧客', '〒100-0001', 'しん', '様', '非課税'), "
                               "(0, null, 'no name', null, null, null)"));
     QVERIFY(Entry顧客情報());
     QCOMPARE(Column(DataDb(), "select 顧客名 || '|' || ifnull(顧客情報, '-') || '|' || ifnull(敬称, '-') || '|' || ifnull(税区分, '-') "
                               "from 顧客マスタ order by rowid"),
-             (QStringList{"山田商店|新住所|御中|内税", "山田商店|二行目|様|-", "青木工業|-|殿|-", "新顧客|〒100-0001|様|非課税"}));
+             (QStringList{"山田商店|新住所\r\n2F|御中|内税", "山田商店|二行目|様|-", "青木工業|-|殿|-", "新顧客|〒100-0001|様|非課税"}));
     // The list keeps its rows and ticks.
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w顧客マスタ where チェック <> 0").toInt(), 1);
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w顧客マスタ").toInt(), 4);
@@ -171,6 +171,9 @@ void MasterStoreTest::customerDetailStoreAndRemove()
     // Names compare without letter case; the first row of the name is updated, as typed.
     QVERIFY(Store顧客({"YAMADA", "新", "やまだ", "様", "内税"}));
     QCOMPARE(Column(DataDb(), "select 顧客名 || ':' || 顧客情報 from 顧客マスタ order by rowid"), (QStringList{"YAMADA:新", "Yamada:旧2"}));
+    // A block in any line-break form is stored with CR LF.
+    QVERIFY(Store顧客({"YAMADA", "〒1\n東京\rTEL", "やまだ", "様", "内税"}));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 顧客マスタ where 顧客名 = 'YAMADA'").toString(), QStringLiteral("〒1\r\n東京\r\nTEL"));
     QVERIFY(Store顧客({"D'Arcy", "", "", "", "内税"}));
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ where 顧客名 = 'D''Arcy' and 顧客情報 = ''").toInt(), 1);
     QVERIFY(Remove顧客("D'Arcy"));
