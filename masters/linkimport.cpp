@@ -126,9 +126,14 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
         return LinkResult::Failed;
     AccessRows phones;
     if (tesmo) {
-        // A missing phone table only leaves the phone lines out.
-        if (file.readTable(QStringLiteral("電話番号"), &phones))
+        // A missing phone table only leaves the phone lines out; a damaged one refuses the file.
+        if (file.hasTable(QStringLiteral("電話番号"))) {
+            if (!file.readTable(QStringLiteral("電話番号"), &phones, &why)) {
+                SetError(error, QStringLiteral("顧客リンク参照のファイルを読めませんでした。") + why);
+                return LinkResult::Failed;
+            }
             phones.sortBy({QStringLiteral("code"), QStringLiteral("no")});
+        }
     }
     file.close();
 

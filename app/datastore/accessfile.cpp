@@ -1,143 +1,243 @@
 #include "app/datastore/accessfile.h"
 
+#include "accessreader/mdbreader.h"
+#include "accessreader/wire.h"
 #include "collation/japanesecollation.h"
 
-#include <QDate>
-#include <QDateTime>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
+#include <QProcess>
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-
-#include <mdbtools.h>
-
-// libmdb 1.0 exports its row cracker but leaves it out of the public header.
-// It is the one way to learn a text column's Null bit, which the bound
-// buffers lose (Null and '' both come back as an empty string there).
-extern "C" int mdb_crack_row(MdbTableDef* table, int row_start, size_t row_size, MdbField* fields);
 
 namespace {
 
-constexpr int RowOffsetMask = 0x1fff;
-constexpr int RowDeletedFlag = 0x4000;
-
-AccessType TypeOf(int colType)
-{
-    switch (colType) {
-    case MDB_BOOL: return AccessType::Boolean;
-    case MDB_BYTE: return AccessType::Byte;
-    case MDB_INT: return AccessType::Integer;
-    case MDB_LONGINT: return AccessType::Long;
-    case MDB_MONEY: return AccessType::Currency;
-    case MDB_FLOAT: return AccessType::Single;
-    case MDB_DOUBLE: return AccessType::Double;
-    case MDB_DATETIME: return AccessType::DateTime;
-    case MDB_BINARY: return AccessType::Binary;
-    case MDB_TEXT: return AccessType::Text;
-    case MDB_OLE: return AccessType::Ole;
-    case MDB_MEMO: return AccessType::Memo;
-    case MDB_REPID: return AccessType::ReplicationId;
-    case MDB_NUMERIC: return AccessType::Decimal;
-    default: return AccessType::Other;
+// Fills AccessRows from the reader run in this process.
+class RowsSink : public MdbReader::Sink {
+public:
+    explicit RowsSink(AccessRows* out) : out_(out) {}
+    void begin(const QList<AccessColumn>& columns, quint32 expectedRows) override
+    {
+        out_->columns = columns;
+        out_->rows.reserve(std::min<quint32>(expectedRows, 1u << 20));
     }
-}
+    void row(QVariantList&& values) override { out_->rows.push_back(std::move(values)); }
 
-// Jet keeps a date as days since 1899-12-30; the fraction is the time of day,
-// counted forward even for days before that date.
-QVariant JetDate(double serial)
-{
-    if (!std::isfinite(serial) || serial < -657434.0 || serial > 2958465.0)
-        return {};
-    const double day = std::trunc(serial);
-    qint64 secs = std::llround(std::fabs(serial - day) * 86400.0);
-    QDate d = QDate(1899, 12, 30).addDays(qint64(day));
-    if (secs >= 86400) {
-        d = d.addDays(1);
-        secs -= 86400;
-    }
-    // Kept as UTC: the stored wall-clock time, with no zone rules (and no
-    // time-zone look-up per value).
-    return QDateTime(d, QTime(0, 0).addSecs(int(secs)), Qt::UTC);
-}
-
-qint64 LittleEndian64(const unsigned char* p)
-{
-    quint64 v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return qint64(v);
-}
+private:
+    AccessRows* out_;
+};
 
 }  // namespace
 
-struct AccessFile::Handle {
-    MdbHandle* mdb = nullptr;
+// The child and the bytes it has sent that are not yet taken.
+struct AccessFile::Child {
+    QProcess proc;
+    QByteArray buf;
+    qsizetype pos = 0;
+    bool dead = false;
+    qint64 requestLimitMs = 0;
+
+    bool start(QString* why)
+    {
+        const QString program = ReaderProgram();
+        if (!QFileInfo(program).isExecutable()) {
+            *why = QStringLiteral("読み取り用のプログラム %1 がありません。").arg(QFileInfo(program).fileName());
+            return false;
+        }
+        proc.setProgram(program);
+        proc.setArguments({QStringLiteral("--memory-mb"), QString::number(Limits().memoryMb)});
+        proc.setStandardErrorFile(QProcess::nullDevice());
+        proc.start(QIODevice::ReadWrite);
+        if (!proc.waitForStarted(Limits().silenceMs)) {
+            *why = QStringLiteral("読み取り用のプログラム %1 を起動できません。").arg(QFileInfo(program).fileName());
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    // Ends the child at once; it is not asked again.
+    void stop()
+    {
+        dead = true;
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(2000);
+        }
+    }
+
+    void finish()
+    {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.closeWriteChannel();  // the child ends at the end of its input
+            if (!proc.waitForFinished(1000)) {
+                proc.kill();
+                proc.waitForFinished(2000);
+            }
+        }
+        dead = true;
+    }
+
+    bool send(char kind, const QString& arg)
+    {
+        if (dead)
+            return false;
+        AccessWire::Writer w(kind);
+        w.string(arg);
+        proc.write(w.frame());
+        if (proc.bytesToWrite() > 0 && !proc.waitForBytesWritten(Limits().silenceMs)) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    // The next frame of the reply; its payload stays valid until the next
+    // call. False when the child crashed, ran out of memory, stayed silent
+    // or took too long (it is then stopped), or sent something that is no
+    // frame.
+    bool next(char* kind, QByteArrayView* payload, QElapsedTimer& request)
+    {
+        if (pos == buf.size()) {
+            buf.resize(0);  // keeps its memory for the next bytes
+            pos = 0;
+        } else if (pos > (4 << 20)) {
+            buf.remove(0, pos);
+            pos = 0;
+        }
+        bool exited = false;
+        for (;;) {
+            if (dead)
+                return false;
+            const qsizetype n = AccessWire::NextFrame(QByteArrayView(buf.constData() + pos, buf.size() - pos), kind,
+                                                      payload);
+            if (n > 0) {
+                pos += n;
+                return true;
+            }
+            const qint64 left = requestLimitMs - request.elapsed();
+            if (n < 0 || exited || left <= 0) {
+                stop();
+                return false;
+            }
+            if (proc.state() == QProcess::NotRunning || !proc.waitForReadyRead(int(std::min<qint64>(left, Limits().silenceMs)))) {
+                // What a child sent before it ended still counts; then it is over.
+                exited = true;
+                if (proc.state() != QProcess::NotRunning) {
+                    stop();
+                    return false;
+                }
+            }
+            const qint64 ready = proc.bytesAvailable();
+            if (ready > 0) {
+                const qsizetype at = buf.size();
+                buf.resize(at + ready);
+                buf.resize(at + proc.read(buf.data() + at, ready));
+            }
+        }
+    }
 };
 
-AccessFile::AccessFile() = default;
+namespace {
+AccessReadLimits& CurrentLimits()
+{
+    static AccessReadLimits limits;
+    return limits;
+}
+}  // namespace
+
+AccessReadLimits AccessFile::Limits() { return CurrentLimits(); }
+
+void AccessFile::SetLimits(const AccessReadLimits& limits) { CurrentLimits() = limits; }
+
+QString AccessFile::ReaderProgram()
+{
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                     : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return QDir(dir).filePath(QStringLiteral("MarvAccessReader"));
+}
+
+AccessFile::AccessFile(Where where) : where_(where) {}
 
 AccessFile::~AccessFile() { close(); }
 
-bool AccessFile::isOpen() const { return h_ && h_->mdb; }
+bool AccessFile::isOpen() const
+{
+    if (where_ == Where::InProcess)
+        return local_ && local_->isOpen();
+    return child_ && !child_->dead;
+}
 
-bool AccessFile::isJet3() const { return isOpen() && h_->mdb->f->jet_version == MDB_VER_JET3; }
+bool AccessFile::isJet3() const { return isOpen() && jet3_; }
 
 void AccessFile::close()
 {
-    if (h_) {
-        if (h_->mdb)
-            mdb_close(h_->mdb);
-        delete h_;
-        h_ = nullptr;
+    if (child_) {
+        child_->finish();
+        delete child_;
+        child_ = nullptr;
     }
+    delete local_;
+    local_ = nullptr;
     tables_.clear();
     path_.clear();
+    jet3_ = false;
 }
 
 bool AccessFile::open(const QString& path, QString* error)
 {
     close();
-    auto fail = [&](const QString& why) {
+    auto fail = [&](const QString& text) {
         close();
         if (error)
-            *error = QStringLiteral("%1 を開けません。%2").arg(QFileInfo(path).fileName(), why);
+            *error = text;
         return false;
     };
+    if (where_ == Where::InProcess) {
+        local_ = new MdbReader;
+        QString why;
+        if (!local_->open(path, &why))
+            return fail(why);
+        path_ = path;
+        tables_ = local_->tables();
+        jet3_ = local_->isJet3();
+        return true;
+    }
+    // What needs no libmdb is told here, in the texts of the reader.
     const QFileInfo info(path);
     if (!info.isFile())
-        return fail(QStringLiteral("ファイルがありません。"));
+        return fail(MdbReader::OpenFailedText(path, QStringLiteral("ファイルがありません。")));
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            return fail(f.errorString());
+            return fail(MdbReader::OpenFailedText(path, f.errorString()));
     }
-    // libmdb takes the text encodings from the environment when it opens a
-    // file: Japanese Access 97 files hold CP932, and we want UTF-8 back.
-    qputenv("MDB_JET3_CHARSET", "CP932");
-    if (qEnvironmentVariableIsSet("MDB_ICONV"))
-        qputenv("MDB_ICONV", "UTF-8");
-    if (qEnvironmentVariableIsSet("MDBICONV"))
-        qputenv("MDBICONV", "UTF-8");
-
-    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!mdb)
-        return fail(QStringLiteral("Access のデータファイルではないか、壊れています。"));
-    h_ = new Handle;
-    h_->mdb = mdb;
+    child_ = new Child;
+    const AccessReadLimits limits = Limits();
+    child_->requestLimitMs = limits.baseMs + qint64(limits.msPerMb) * (info.size() >> 20);
+    QString why;
+    if (!child_->start(&why))
+        return fail(MdbReader::OpenFailedText(path, why));
+    QElapsedTimer request;
+    request.start();
+    char kind = 0;
+    QByteArrayView payload;
+    if (!child_->send(AccessWire::Open, QFileInfo(path).absoluteFilePath()) || !child_->next(&kind, &payload, request))
+        return fail(MdbReader::DamagedFileText(path));
+    AccessWire::Reader in(payload);
+    if (kind == AccessWire::Failed) {
+        const QString text = in.string();
+        return fail(in.ok() ? text : MdbReader::DamagedFileText(path));
+    }
+    const bool jet3 = in.u8() != 0;
+    const QStringList tables = in.strings();
+    if (kind != AccessWire::Opened || !in.ok())
+        return fail(MdbReader::DamagedFileText(path));
     path_ = path;
-    // A file cut short reads as fewer rows without complaint; refuse it here.
-    const qint64 pageSize = mdb->fmt->pg_size;
-    if (pageSize <= 0 || info.size() % pageSize != 0 || info.size() < 3 * pageSize)
-        return fail(QStringLiteral("ファイルが壊れています。"));
-    if (!mdb_read_catalog(mdb, MDB_TABLE))
-        return fail(QStringLiteral("ファイルが壊れています（テーブル一覧を読めません）。"));
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
-            tables_ << QString::fromUtf8(entry->object_name);
-    }
+    tables_ = tables;
+    jet3_ = jet3;
     return true;
 }
 
@@ -151,139 +251,6 @@ QString AccessFile::tableName(const QString& name) const
     return {};
 }
 
-namespace {
-
-MdbTableDef* ReadTableDef(MdbHandle* mdb, const QString& name)
-{
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && QString::fromUtf8(entry->object_name) == name) {
-            MdbTableDef* table = mdb_read_table(entry);
-            if (!table)
-                return nullptr;
-            if (!mdb_read_columns(table)) {
-                mdb_free_tabledef(table);
-                return nullptr;
-            }
-            return table;
-        }
-    }
-    return nullptr;
-}
-
-QList<AccessColumn> ColumnsOf(MdbTableDef* table)
-{
-    QList<AccessColumn> cols;
-    for (unsigned i = 0; i < table->num_cols; ++i) {
-        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        cols << AccessColumn{QString::fromUtf8(col->name), TypeOf(col->col_type), col->col_size};
-    }
-    return cols;
-}
-
-class ValueDecoder {
-public:
-    explicit ValueDecoder(MdbHandle* mdb) : mdb_(mdb), defaultBind_(mdb->bind_size) {}
-    ~ValueDecoder() { mdb_set_bind_size(mdb_, defaultBind_); }
-
-    QVariant decode(MdbColumn* col, const MdbField& f)
-    {
-        if (col->col_type == MDB_BOOL)  // a Yes/No value lives in the Null bit
-            return QVariant(!f.is_null);
-        if (f.is_null)
-            return {};
-        const unsigned char* pg = mdb_->pg_buf;
-        const int start = f.start;
-        const int siz = f.siz;
-        if (start < 0 || siz < 0 || start + siz > int(mdb_->fmt->pg_size))
-            return {};
-        auto fixed = [&](int n) { return siz >= n; };
-        switch (col->col_type) {
-        case MDB_BYTE:
-            return fixed(1) ? QVariant(qint64(pg[start])) : QVariant();
-        case MDB_INT:
-            return fixed(2) ? QVariant(qint64(qint16(mdb_get_int16(mdb_->pg_buf, start)))) : QVariant();
-        case MDB_LONGINT:
-        case MDB_COMPLEX:
-            return fixed(4) ? QVariant(qint64(qint32(mdb_get_int32(mdb_->pg_buf, start)))) : QVariant();
-        case MDB_FLOAT:
-            return fixed(4) ? QVariant(double(mdb_get_single(mdb_->pg_buf, start))) : QVariant();
-        case MDB_DOUBLE:
-            return fixed(8) ? QVariant(mdb_get_double(mdb_->pg_buf, start)) : QVariant();
-        case MDB_DATETIME:
-            return fixed(8) ? JetDate(mdb_get_double(mdb_->pg_buf, start)) : QVariant();
-        case MDB_MONEY: {
-            if (!fixed(8))
-                return {};
-            const qint64 v = LittleEndian64(pg + start);  // ten-thousandths
-            if (v % 10000 == 0)
-                return QVariant(v / 10000);
-            return QVariant(double(v) / 10000.0);
-        }
-        case MDB_TEXT:
-            return text(pg + start, siz);
-        case MDB_MEMO:
-            return memo(start, siz);
-        case MDB_BINARY:
-            return QByteArray(reinterpret_cast<const char*>(pg + start), siz);
-        case MDB_REPID: {
-            if (!fixed(16))
-                return {};
-            char* s = mdb_uuid_to_string(mdb_->pg_buf, start);
-            const QString out = QString::fromUtf8(s);
-            g_free(s);
-            return out;
-        }
-        case MDB_NUMERIC: {
-            if (!fixed(17))
-                return {};
-            char* s = mdb_numeric_to_string(mdb_, start, col->col_scale, col->col_prec);
-            bool ok = false;
-            const double d = QByteArray(s).toDouble(&ok);
-            g_free(s);
-            return ok ? QVariant(d) : QVariant();
-        }
-        default:
-            // OLE objects and unknown kinds are not read; the value is present but empty.
-            return QByteArray();
-        }
-    }
-
-private:
-    QVariant text(const unsigned char* src, int siz)
-    {
-        if (siz == 0)
-            return QString(QLatin1String(""));
-        // UTF-8 takes at most three bytes for each source byte.
-        const qsizetype need = qsizetype(siz) * 3 + 4;
-        if (buf_.size() < need)
-            buf_.resize(need);
-        const int n = mdb_unicode2ascii(mdb_, reinterpret_cast<const char*>(src), size_t(siz), buf_.data(),
-                                        size_t(buf_.size() - 1));
-        return QString::fromUtf8(buf_.constData(), std::clamp(n, 0, int(buf_.size() - 1)));
-    }
-
-    QVariant memo(int start, int siz)
-    {
-        if (siz < MDB_MEMO_OVERHEAD)
-            return QString(QLatin1String(""));
-        // The stored length sits in the low bits of the memo's first word.
-        const quint32 stored = quint32(mdb_get_int32(mdb_->pg_buf, start)) & 0x3fffffffu;
-        const size_t need = std::max<size_t>(defaultBind_, size_t(stored) * 3 + 16);
-        mdb_set_bind_size(mdb_, need);
-        char* s = mdb_col_to_string(mdb_, mdb_->pg_buf, start, MDB_MEMO, siz);
-        const QString out = QString::fromUtf8(s ? s : "");
-        g_free(s);
-        return out;
-    }
-
-    MdbHandle* mdb_;
-    size_t defaultBind_;
-    QByteArray buf_;
-};
-
-}  // namespace
-
 QList<AccessColumn> AccessFile::columns(const QString& table, QString* error) const
 {
     const QString name = tableName(table);
@@ -292,14 +259,31 @@ QList<AccessColumn> AccessFile::columns(const QString& table, QString* error) co
             *error = QStringLiteral("テーブル %1 がありません。").arg(table);
         return {};
     }
-    MdbTableDef* def = ReadTableDef(h_->mdb, name);
-    if (!def) {
+    if (local_)
+        return local_->columns(name, error);
+    QElapsedTimer request;
+    request.start();
+    char kind = 0;
+    QByteArrayView payload;
+    if (!child_->send(AccessWire::Columns, name) || !child_->next(&kind, &payload, request)) {
         if (error)
-            *error = QStringLiteral("テーブル %1 を読めません。").arg(name);
+            *error = MdbReader::DamagedTableText(name);
         return {};
     }
-    const QList<AccessColumn> cols = ColumnsOf(def);
-    mdb_free_tabledef(def);
+    AccessWire::Reader in(payload);
+    if (kind == AccessWire::Failed) {
+        const QString text = in.string();
+        if (error)
+            *error = in.ok() ? text : MdbReader::DamagedTableText(name);
+        return {};
+    }
+    const QList<AccessColumn> cols = in.columns();
+    if (kind != AccessWire::Header || !in.ok()) {
+        child_->stop();
+        if (error)
+            *error = MdbReader::DamagedTableText(name);
+        return {};
+    }
     return cols;
 }
 
@@ -309,67 +293,78 @@ bool AccessFile::readTable(const QString& table, AccessRows* out, QString* error
     out->rows.clear();
     const QString name = tableName(table);
     if (!isOpen() || name.isEmpty()) {
+        // A child stopped by an earlier request: the file is damaged.
         if (error)
-            *error = QStringLiteral("テーブル %1 がありません。").arg(table);
+            *error = child_ && !name.isEmpty() ? MdbReader::DamagedTableText(name)
+                                               : QStringLiteral("テーブル %1 がありません。").arg(table);
         return false;
     }
-    MdbHandle* mdb = h_->mdb;
-    MdbTableDef* def = ReadTableDef(mdb, name);
-    if (!def) {
+    auto fail = [&](const QString& text) {
+        out->columns.clear();
+        out->rows.clear();
         if (error)
-            *error = QStringLiteral("テーブル %1 を読めません。").arg(name);
+            *error = text;
         return false;
+    };
+    if (local_) {
+        RowsSink sink(out);
+        QString why;
+        if (!local_->readTable(name, sink, &why))
+            return fail(why);
+        return true;
     }
-    out->columns = ColumnsOf(def);
-    const unsigned numCols = def->num_cols;
-    std::vector<MdbColumn*> cols(numCols);
-    for (unsigned i = 0; i < numCols; ++i)
-        cols[i] = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-    std::vector<MdbField> fields(std::max(numCols, 256u));
-    out->rows.reserve(def->num_rows);
-
-    // The scan of mdb_fetch_row, cracking each row once so that the Null bits
-    // are seen along with the values.
-    {
-        ValueDecoder decoder(mdb);
-        mdb_rewind_table(def);
-        while (numCols > 0 && mdb_read_next_dpg(def)) {
-            const int rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
-            for (int r = 0; r < rows; ++r) {
-                int rowStart = 0;
-                size_t rowSize = 0;
-                if (mdb_find_row(mdb, r, &rowStart, &rowSize) == -1 || rowSize == 0)
-                    continue;
-                if (rowStart & RowDeletedFlag)
-                    continue;
-                rowStart &= RowOffsetMask;
-                if (mdb_crack_row(def, rowStart, rowSize, fields.data()) < 0)
-                    continue;
-                QVariantList values;
-                values.resize(numCols);
-                for (unsigned i = 0; i < numCols; ++i) {
-                    const int c = fields[i].colnum;
-                    if (c < 0 || unsigned(c) >= numCols)
-                        continue;
-                    values[c] = decoder.decode(cols[c], fields[i]);
+    QElapsedTimer request;
+    request.start();
+    if (!child_->send(AccessWire::Read, name))
+        return fail(MdbReader::DamagedTableText(name));
+    bool header = false;
+    for (;;) {
+        char kind = 0;
+        QByteArrayView payload;
+        if (!child_->next(&kind, &payload, request))
+            return fail(MdbReader::DamagedTableText(name));
+        AccessWire::Reader in(payload);
+        switch (kind) {
+        case AccessWire::Failed: {
+            const QString text = in.string();
+            return fail(in.ok() ? text : MdbReader::DamagedTableText(name));
+        }
+        case AccessWire::Header: {
+            out->columns = in.columns();
+            const quint32 expected = in.u32();
+            out->rows.reserve(std::min<quint32>(expected, 1u << 20));
+            header = in.ok();
+            break;
+        }
+        case AccessWire::Rows:
+            while (header && in.ok() && !in.atEnd()) {
+                const quint32 n = in.u32();
+                if (!in.ok() || n != quint32(out->columns.size())) {
+                    header = false;
+                    break;
                 }
+                QVariantList values;
+                values.reserve(qsizetype(n));
+                for (quint32 i = 0; i < n; ++i)
+                    values << in.value();
                 out->rows.push_back(std::move(values));
             }
+            break;
+        case AccessWire::Alive:
+            break;
+        case AccessWire::End:
+            if (header)
+                return true;
+            break;
+        default:
+            header = false;
+            break;
+        }
+        if (!header || !in.ok()) {
+            child_->stop();
+            return fail(MdbReader::DamagedTableText(name));
         }
     }
-    const unsigned expected = def->num_rows;
-    mdb_free_tabledef(def);
-    // The table's own row count tells a scan that ran into damaged pages.
-    if (out->rows.size() < expected) {
-        if (error)
-            *error = QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
-                         .arg(name)
-                         .arg(expected)
-                         .arg(out->rows.size());
-        out->rows.clear();
-        return false;
-    }
-    return true;
 }
 
 QStringList AccessRows::columnNames() const

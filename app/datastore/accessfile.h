@@ -6,25 +6,21 @@
 #include <QVariant>
 #include <vector>
 
+#include "accessreader/accesstypes.h"
+
 // Read-only access to the Access (Jet 3 / Jet 4) files of the earlier release
 // and of the link applications, over mdbtools' libmdb.
+//
+// libmdb crashes or loops on some damaged files, so the file is read by the
+// child program MarvAccessReader (beside the program), with a memory limit
+// and a time limit. A child that crashes, hangs or runs out of memory gives
+// the texts of a damaged file, and this process goes on.
 //
 // Values come typed: Null is an invalid QVariant, apart from the empty text;
 // text and memo QString; byte, integer, long QLongLong; single, double and
 // decimal double; currency QLongLong when it holds whole units, else double;
 // date/time QDateTime in Qt::UTC holding the stored wall-clock date and time
 // (Jet keeps no zone); Yes/No bool; binary QByteArray.
-
-enum class AccessType {
-    Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Binary, Text, Ole, Memo,
-    ReplicationId, Decimal, Other,
-};
-
-struct AccessColumn {
-    QString name;
-    AccessType type = AccessType::Other;
-    int size = 0;  // bytes as the file declares them
-};
 
 // The rows of one table in file order; sorted on request.
 class AccessRows {
@@ -56,9 +52,28 @@ public:
 // Compares two values as the sort above does (<0, 0, >0).
 int CompareAccessValues(const QVariant& a, const QVariant& b);
 
+class MdbReader;
+
+// Limits of the child that reads an Access file.
+struct AccessReadLimits {
+    // Address space of the child. It holds a page and a row batch at a time,
+    // never a whole table.
+    int memoryMb = 256;
+    // The child sends something at least every quarter second while it
+    // reads; silence this long means it is stuck.
+    int silenceMs = 5000;
+    // Longest a request may take: a minute, plus a second per MiB of file
+    // (reading runs at tens of MiB a second).
+    int baseMs = 60000;
+    int msPerMb = 1000;
+};
+
 class AccessFile {
 public:
-    AccessFile();
+    // In process: libmdb without a child or limits, for the benchmark and
+    // the tests that compare both ways. The program always uses the child.
+    enum class Where { Child, InProcess };
+    explicit AccessFile(Where where = Where::Child);
     ~AccessFile();
     AccessFile(const AccessFile&) = delete;
     AccessFile& operator=(const AccessFile&) = delete;
@@ -83,9 +98,18 @@ public:
     // is missing or can't be read; out is then empty.
     bool readTable(const QString& table, AccessRows* out, QString* error = nullptr) const;
 
+    static AccessReadLimits Limits();
+    // Replaces the limits (tests); the default values otherwise.
+    static void SetLimits(const AccessReadLimits& limits);
+    // The child program: MarvAccessReader in the running program's folder.
+    static QString ReaderProgram();
+
 private:
-    struct Handle;
-    Handle* h_ = nullptr;
+    struct Child;
+    Where where_;
+    Child* child_ = nullptr;
+    MdbReader* local_ = nullptr;
     QString path_;
     QStringList tables_;
+    bool jet3_ = false;
 };

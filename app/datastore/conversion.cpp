@@ -280,11 +280,14 @@ private:
             .arg(QuoteIdent(table), quoted.join(", "), marks.join(", "));
     }
 
-    static QString UpdateSql(const QString& table, const QStringList& cols)
+    // fills: columns written only where they are Null.
+    static QString UpdateSql(const QString& table, const QStringList& cols, const QStringList& fills = {})
     {
         QStringList sets;
         for (const QString& c : cols)
             sets << QuoteIdent(c) + QStringLiteral(" = ?");
+        for (const QString& c : fills)
+            sets << QStringLiteral("%1 = coalesce(%1, ?)").arg(QuoteIdent(c));
         return QStringLiteral("update %1 set %2 where rowid = ?").arg(QuoteIdent(table), sets.join(", "));
     }
 
@@ -304,6 +307,14 @@ private:
             fail(q.lastError().text());
     }
 
+    // The class the earlier release computed every invoice with: its
+    // settings' 税区分, read as its settings page read it (empty: 内税).
+    static QString TaxClassOf(const QVariant& v)
+    {
+        const QString s = IsNull(v) ? QString() : v.toString();
+        return s.isEmpty() ? QStringLiteral("内税") : s;
+    }
+
     void copyFirstRow(const ConversionStep& step, ConversionTableCount& count)
     {
         std::optional<AccessRows> source = readSource(step.table);
@@ -311,6 +322,7 @@ private:
             return;  // nothing to copy
         count.read = source->size();
         count.skipped = source->size() - 1;  // only the first row holds the settings
+        earlierTaxClass_ = TaxClassOf(source->value(0, QStringLiteral("税区分")));
         const Mapping m = mapFields(step, *source);
         if (m.targetNames.isEmpty())
             return;
@@ -432,8 +444,22 @@ private:
         if (m.targetNames.isEmpty())
             return;
 
-        QSqlQuery insert = prepare(InsertSql(step.table, m.targetNames));
-        QSqlQuery update = prepare(UpdateSql(step.table, m.targetNames));
+        // Earlier headers have no tax class; a copied header without one takes
+        // the earlier settings' class, so it reads with the figures it was
+        // stored with. A class already in the data file stays.
+        QStringList fillNames;
+        QVariantList fillValues;
+        if (step.table == QStringLiteral("請求書ヘッダ")) {
+            auto it = std::find_if(targetColumns.begin(), targetColumns.end(), [](const QString& c) {
+                return c.compare(QStringLiteral("税区分"), Qt::CaseInsensitive) == 0;
+            });
+            if (it != targetColumns.end() && !m.targetNames.contains(*it, Qt::CaseInsensitive)) {
+                fillNames << *it;
+                fillValues << earlierTaxClass_;
+            }
+        }
+        QSqlQuery insert = prepare(InsertSql(step.table, m.targetNames + fillNames));
+        QSqlQuery update = prepare(UpdateSql(step.table, m.targetNames, fillNames));
         const int numberIndex = source->columnIndex("伝票番号");
         const bool invoices = step.table == QStringLiteral("請求書ヘッダ") || step.table == QStringLiteral("請求書");
         for (const QVariantList& row : source->rows) {
@@ -461,10 +487,10 @@ private:
             const QString key = keyOf([&](int i) { return keyValues[i]; });
             auto it = rowByKey.constFind(key);
             if (it != rowByKey.constEnd()) {
-                execPrepared(update, values + QVariantList{it.value()});
+                execPrepared(update, values + fillValues + QVariantList{it.value()});
                 ++count.updated;
             } else {
-                execPrepared(insert, values);
+                execPrepared(insert, values + fillValues);
                 rowByKey.insert(key, insert.lastInsertId().toLongLong());
                 ++count.added;
             }
@@ -476,6 +502,7 @@ private:
     ConversionResult& result_;
     std::optional<AccessRows> lines_;
     QSet<qint64> takenInvoices_;
+    QString earlierTaxClass_ = QStringLiteral("内税");
 };
 
 // The counter never falls below a number already stored, so the next proposed
@@ -509,6 +536,34 @@ const QList<ConversionStep>& ConversionSteps()
     return steps;
 }
 
+QString CheckEarlierFile(const AccessFile& earlier)
+{
+    QStringList missing;
+    for (const ConversionStep& step : ConversionSteps()) {
+        if (!earlier.hasTable(step.table)) {
+            missing << QStringLiteral("テーブル %1").arg(step.table);
+            continue;
+        }
+        if (step.keys.isEmpty())
+            continue;
+        QString error;
+        const QList<AccessColumn> cols = earlier.columns(step.table, &error);
+        if (!error.isEmpty())
+            return error;  // a damaged table definition
+        for (const QString& key : step.keys) {
+            const bool found = std::any_of(cols.begin(), cols.end(), [&](const AccessColumn& c) {
+                return c.name.compare(key, Qt::CaseInsensitive) == 0;
+            });
+            if (!found)
+                missing << QStringLiteral("%1 の列 %2").arg(step.table, key);
+        }
+    }
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("%1 は以前のリリースのデータファイルではないため、変換できません。\n足りないもの：%2")
+        .arg(QFileInfo(earlier.path()).fileName(), missing.join(QStringLiteral("、")));
+}
+
 namespace {
 class AccessSource : public EarlierSource {
 public:
@@ -536,6 +591,13 @@ ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db,
     if (!earlier.open(earlierPath, &error)) {
         result.status = ConversionResult::OpenFailed;
         result.error = error;
+        return result;
+    }
+    // Nothing is written from a file that lacks what the steps match on.
+    const QString foreign = CheckEarlierFile(earlier);
+    if (!foreign.isEmpty()) {
+        result.status = ConversionResult::OpenFailed;
+        result.error = foreign;
         return result;
     }
     return ConvertEarlierTables(AccessSource(earlier), db, progress);

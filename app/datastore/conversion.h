@@ -54,8 +54,15 @@ public:
 ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase db,
                                       const ConversionProgress& progress = {});
 
+class AccessFile;
+// Empty when the open file holds the six tables with the columns each step
+// matches on; else the text that names what is missing (or the damaged table).
+QString CheckEarlierFile(const AccessFile& earlier);
+
 // Copies the earlier file at earlierPath into db in one transaction; on any
-// failure the transaction is rolled back and db is as it was. Calls progress
+// failure the transaction is rolled back and db is as it was. A file that is
+// not the earlier release's (CheckEarlierFile) is refused before anything is
+// written, as a file that can't be opened. Calls progress
 // with each step's text before the step runs. Shows no message.
 ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db,
                                     const ConversionProgress& progress = {});

@@ -78,6 +78,10 @@ void ConversionWindow::ExecChg97to2000()
     running_ = true;
     cmd実行->setEnabled(false);
     cmd閉じる->setEnabled(false);
+    // Shown disabled at once: reading the earlier file may take a while
+    // before the first progress text.
+    cmd実行->repaint();
+    cmd閉じる->repaint();
     const QString before = Lbl説明->text();
     const ConversionResult result = ::ExecChg97to2000([this](const QString& text) {
         Lbl説明->setText(text);

@@ -1,5 +1,9 @@
+#include "accessreader/mdbreader.h"
+#include "accessreader/wire.h"
 #include "app/datastore/accessfile.h"
 #include "support/testsupport.h"
+
+#include <QElapsedTimer>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +22,10 @@ private slots:
     void damagedFile();
     void missingFileAndTable();
     void jet3Sample();
+    void wireKeepsEveryValue();
+    void childAgreesWithInProcess_data();
+    void childAgreesWithInProcess();
+    void memoryLimitReached();
 
 private:
     QString fixture(const QString& name);
@@ -229,7 +237,12 @@ void AccessFileTest::jet3Sample()
     QString error;
     QVERIFY2(f.open(path, &error), qPrintable(error));
     QVERIFY(f.isJet3());
-    QCOMPARE(qgetenv("MDB_JET3_CHARSET"), QByteArray("CP932"));
+    {
+        // libmdb reads the charset of Jet 3 text from the environment of the reader.
+        MdbReader local;
+        QVERIFY(local.open(path));
+        QCOMPARE(qgetenv("MDB_JET3_CHARSET"), QByteArray("CP932"));
+    }
     QCOMPARE(f.tables(), QStringList({"Table1", "Table2", "Table3", "Table4"}));
     AccessRows rows;
     QVERIFY2(f.readTable("Table1", &rows, &error), qPrintable(error));
@@ -246,6 +259,146 @@ void AccessFileTest::jet3Sample()
     QCOMPARE(rows.value(1, "G").toDateTime().date(), QDate(1974, 9, 21));
     QCOMPARE(rows.value(1, "H").toDouble(), 3.5);
     QCOMPARE(rows.value(1, "I").toBool(), true);
+}
+
+namespace {
+
+// Same kind and same value; an empty text is not Null.
+bool Same(const QVariant& a, const QVariant& b)
+{
+    if (a.isValid() != b.isValid() || a.typeId() != b.typeId())
+        return false;
+    if (!a.isValid())
+        return true;
+    if (a.typeId() == QMetaType::QDateTime)
+        return a.toDateTime() == b.toDateTime() && a.toDateTime().timeSpec() == b.toDateTime().timeSpec();
+    if (a.typeId() == QMetaType::QString)
+        return a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
+    return a == b;
+}
+
+QString Show(const QVariant& v) { return v.isValid() ? QStringLiteral("%1:%2").arg(v.typeName(), v.toString()) : "Null"; }
+
+}  // namespace
+
+void AccessFileTest::wireKeepsEveryValue()
+{
+    const QVariantList row = {
+        QVariant(),
+        QString(QLatin1String("")),
+        QStringLiteral("〒100-0001\r\n東京都 𠮷野家 O'Brien"),
+        true,
+        false,
+        qint64(0),
+        qint64(-9223372036854775807LL - 1),
+        qint64(9223372036854775807LL),
+        4500.5,
+        -0.25,
+        1e300,
+        QDateTime(QDate(2005, 6, 1), QTime(10, 30, 15), Qt::UTC),
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC),
+        QByteArray("\0\x01\xff binary", 10),
+    };
+    AccessWire::Writer w(AccessWire::Rows);
+    w.columns({{"名前", AccessType::Text, 100}, {"金額", AccessType::Currency, 8}});
+    for (const QVariant& v : row)
+        w.value(v);
+    const QByteArray frame = w.frame();
+    char kind = 0;
+    QByteArrayView payload;
+    QCOMPARE(AccessWire::NextFrame(frame.left(frame.size() - 1), &kind, &payload), qsizetype(0));
+    QCOMPARE(AccessWire::NextFrame(frame, &kind, &payload), frame.size());
+    QCOMPARE(kind, char(AccessWire::Rows));
+    AccessWire::Reader in(payload);
+    const QList<AccessColumn> cols = in.columns();
+    QCOMPARE(cols.size(), 2);
+    QCOMPARE(cols[0].name, QStringLiteral("名前"));
+    QCOMPARE(cols[1].type, AccessType::Currency);
+    QCOMPARE(cols[1].size, 8);
+    for (const QVariant& v : row) {
+        const QVariant back = in.value();
+        QVERIFY2(Same(back, v), qPrintable(Show(back) + " / " + Show(v)));
+    }
+    QVERIFY(in.ok() && in.atEnd());
+    // A frame cut short reads as not ok, never past its end.
+    AccessWire::Reader cut(payload.first(payload.size() - 3));
+    cut.columns();
+    for (int i = 0; i < row.size(); ++i)
+        cut.value();
+    QVERIFY(!cut.ok());
+}
+
+void AccessFileTest::childAgreesWithInProcess_data()
+{
+    QTest::addColumn<QString>("source");
+    for (const char* f : {"MarvSData.mdb", "MarvSData-empty-tables.mdb", "link-norv.mdb", "link-norv2.mdb",
+                          "link-tesmo.mdb", "link-products.mdb"})
+        QTest::newRow(f) << QStringLiteral(MARV_FIXTURES_DIR "/access/") + f;
+    const QString jet3 = QStringLiteral(MARV_SHARED_FIXTURES_DIR "/access/jet3-sample.mdb");
+    if (QFileInfo::exists(jet3))
+        QTest::newRow("jet3-sample.mdb") << jet3;
+}
+
+void AccessFileTest::childAgreesWithInProcess()
+{
+    // Every table, column and value through the child's pipe as read here:
+    // text, memo, long, currency, double, date with and without a time of
+    // day, Yes/No, Null and the empty text.
+    QFETCH(QString, source);
+    const QString path = CopyFixture(source, dir_->path());
+    QVERIFY(!path.isEmpty());
+    AccessFile child;
+    AccessFile local(AccessFile::Where::InProcess);
+    QString error;
+    QVERIFY2(child.open(path, &error), qPrintable(error));
+    QVERIFY2(local.open(path, &error), qPrintable(error));
+    QCOMPARE(child.tables(), local.tables());
+    QCOMPARE(child.isJet3(), local.isJet3());
+    QSet<int> kinds;
+    for (const QString& table : local.tables()) {
+        AccessRows a, b;
+        QVERIFY2(child.readTable(table, &a, &error), qPrintable(error));
+        QVERIFY2(local.readTable(table, &b, &error), qPrintable(error));
+        QCOMPARE(a.columnNames(), b.columnNames());
+        const QList<AccessColumn> cols = child.columns(table);
+        QCOMPARE(cols.size(), b.columns.size());
+        for (int c = 0; c < cols.size(); ++c) {
+            QCOMPARE(cols[c].type, b.columns[c].type);
+            QCOMPARE(cols[c].size, b.columns[c].size);
+        }
+        QCOMPARE(a.size(), b.size());
+        for (int r = 0; r < a.size(); ++r)
+            for (int c = 0; c < a.columns.size(); ++c) {
+                const QVariant x = a.value(r, c), y = b.value(r, c);
+                QVERIFY2(Same(x, y), qPrintable(QStringLiteral("%1 row %2 %3: %4 / %5")
+                                                    .arg(table).arg(r).arg(a.columns[c].name, Show(x), Show(y))));
+                kinds << (x.isValid() ? x.typeId() : -1);
+            }
+    }
+    if (source.endsWith("/MarvSData.mdb"))
+        QCOMPARE(kinds, (QSet<int>{-1, QMetaType::QString, QMetaType::LongLong, QMetaType::Double,
+                                   QMetaType::QDateTime, QMetaType::Bool}));
+}
+
+void AccessFileTest::memoryLimitReached()
+{
+    // A child that runs out of memory ends; the file reads as damaged and
+    // the next file opens as before.
+    const QString path = fixture("MarvSData.mdb");
+    AccessReadLimits tight = AccessFile::Limits();
+    tight.memoryMb = 1;
+    AccessFile::SetLimits(tight);
+    AccessFile f;
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = f.open(path, &error);
+    AccessFile::SetLimits(AccessReadLimits{});
+    QVERIFY(!opened);
+    QCOMPARE(error, QStringLiteral("MarvSData.mdb を開けません。ファイルが壊れています。"));
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(!f.isOpen());
+    QVERIFY2(f.open(path, &error), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(AccessFileTest)

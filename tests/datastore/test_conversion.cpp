@@ -3,6 +3,8 @@
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
 #include "support/testsupport.h"
+#include "workbench/invoicestore.h"
+#include "workbench/totals.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -91,6 +93,9 @@ private slots:
     void notFound();
     void damagedFile();
     void emptyTables();
+    void foreignFileRefused_data();
+    void foreignFileRefused();
+    void headersTakeTheEarlierTaxClass();
 
 private:
     void placeEarlier(const QString& fixture);
@@ -169,7 +174,7 @@ void ConversionTest::freshFileThenSecondRun()
     QCOMPARE(Value("select 済 from 請求書ヘッダ where 伝票番号 = 1001").toInt(), 1);
     QVERIFY(Value("select 件名 from 請求書ヘッダ where 伝票番号 = 1002").isNull());
     QCOMPARE(Value("select メモ from 請求書ヘッダ where 伝票番号 = 1002").toString(), QStringLiteral("支払は月末締め翌月末"));
-    QVERIFY(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1002").isNull());
+    QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1002").toString(), QStringLiteral("外税"));
 
     QCOMPARE(Count("請求書"), 6);
     QCOMPARE(Value("select 日付 from 請求書 where 伝票番号 = 1005").toString(), QStringLiteral("2005-06-01 10:30:00"));
@@ -329,6 +334,110 @@ void ConversionTest::emptyTables()
     QVERIFY(r.ok());
     QCOMPARE(Snapshot(), before);
     QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
+}
+
+namespace {
+// Overwrites the first place where a name is stored (UTF-16, as Jet 4 keeps
+// names) with another of the same length.
+bool Rename(const QString& path, const QString& name, const QString& other)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    const QByteArray from(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    const QByteArray to(reinterpret_cast<const char*>(other.utf16()), other.size() * 2);
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0 || from.size() != to.size())
+        return false;
+    bytes.replace(at, to.size(), to);
+    f.seek(0);
+    return f.write(bytes) == bytes.size();
+}
+}  // namespace
+
+void ConversionTest::foreignFileRefused_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("name");   // renamed in the copy ("" none)
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QStringList>("named");  // what the message names as missing
+    const QString customerKey = "顧客マスタ の列 顧客名";
+    const QStringList four = {"テーブル 商品マスタ", "テーブル コードマスタ", "テーブル 請求書ヘッダ", "テーブル 請求書"};
+    QTest::newRow("Norv link file") << "link-norv.mdb" << "" << "" << (QStringList{"テーブル 自社情報", customerKey} + four);
+    QTest::newRow("Norv II link file") << "link-norv2.mdb" << "" << "" << (QStringList{"テーブル 自社情報", customerKey} + four);
+    QTest::newRow("Tesmo link file") << "link-tesmo.mdb" << "" << "" << (QStringList{"テーブル 自社情報", customerKey} + four);
+    QTest::newRow("product link file") << "link-products.mdb" << "" << ""
+                                       << QStringList{"テーブル 自社情報", "テーブル 顧客マスタ", "テーブル コードマスタ",
+                                                      "テーブル 請求書ヘッダ", "テーブル 請求書"};
+    QTest::newRow("Jet 3 sample") << "jet3-sample.mdb" << "" << ""
+                                  << (QStringList{"テーブル 自社情報", "テーブル 顧客マスタ"} + four);
+    QTest::newRow("damaged table list") << "MarvSData.mdb" << "請求書ヘッダ" << "請求書ヘッタ"
+                                        << QStringList{"テーブル 請求書ヘッダ"};
+    QTest::newRow("key column missing") << "MarvSData.mdb" << "伝票区分" << "伝票区X" << QStringList{"請求書 の列 伝票区分"};
+}
+
+void ConversionTest::foreignFileRefused()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+    QFETCH(QStringList, named);
+    if (fixture == "jet3-sample.mdb") {
+        // Not ours to copy: read where it is.
+        const QString source = QStringLiteral(MARV_SHARED_FIXTURES_DIR "/access/") + fixture;
+        if (!QFileInfo::exists(source))
+            QSKIP("jet3-sample.mdb is not at hand");
+        QVERIFY(QFile::link(source, DataFolder + EarlierDataFileName));
+    } else {
+        placeEarlier(fixture);
+    }
+    if (!name.isEmpty())
+        QVERIFY(Rename(DataFolder + EarlierDataFileName, name, other));
+    Exec("insert into 顧客マスタ (顧客名) values ('既存顧客')");
+    const auto before = Snapshot();
+    const ConversionResult r = ExecChg97to2000();
+    QCOMPARE(r.status, ConversionResult::OpenFailed);
+    QCOMPARE(Snapshot(), before);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->shown.last().title, QStringLiteral("注意"));
+    const QString text = messages_->lastText();
+    QVERIFY2(text.startsWith("MarvSData.mdb は以前のリリースのデータファイルではないため、変換できません。"), qPrintable(text));
+    QCOMPARE(text.section(QStringLiteral("足りないもの："), 1).section('\n', 0, 0).split(QStringLiteral("、")), named);
+    QVERIFY(text.endsWith("データファイルは変更していません。"));
+}
+
+void ConversionTest::headersTakeTheEarlierTaxClass()
+{
+    // The earlier release computed every invoice with its settings' class
+    // (外税 in the fixture). A header that has a class keeps it.
+    placeEarlier("MarvSData.mdb");
+    Exec("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 税区分) values (1002, '2005-05-10', 'O''Brien商会', '非課税')");
+    QVERIFY(ExecChg97to2000().ok());
+    QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1001").toString(), QStringLiteral("外税"));
+    QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1005").toString(), QStringLiteral("外税"));
+    QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1002").toString(), QStringLiteral("非課税"));
+
+    // Settings changed later: a converted invoice still reads with the
+    // figures it was stored with.
+    Exec("update 自社情報 set 税区分 = '内税'");
+    const QString rounding = Value("select 税端数 from 自社情報").toString();
+    for (qint32 number : {1001, 1005}) {
+        InvoiceHeader h;
+        QVERIFY(ReadInvoiceHeader(number, &h));
+        QVERIFY(!h.税区分Null);
+        const InvoiceTotals t = ComputeTotals(ReadInvoiceLines(number), h.税区分, rounding, h.日付);
+        QCOMPARE(QVariant(t.税抜計.value_or(-1)).toLongLong(), h.税抜計.toLongLong());
+        QCOMPARE(QVariant(t.消費税.value_or(-1)).toLongLong(), h.消費税.toLongLong());
+        QCOMPARE(QVariant(t.合計.value_or(-1)).toLongLong(), h.合計.toLongLong());
+    }
+
+    // No class in the earlier settings: 内税, as its settings page read it.
+    RowsSource src;
+    src.add("自社情報", {"自社名", "税区分"}, {{QString("甲"), QVariant()}});
+    src.add("請求書ヘッダ", {"伝票番号", "顧客名"}, {{qint64(77), QString("乙")}});
+    QVERIFY(ConvertEarlierTables(src, DataDb()).ok());
+    QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 77").toString(), QStringLiteral("内税"));
 }
 
 QTEST_GUILESS_MAIN(ConversionTest)

@@ -1,0 +1,448 @@
+#include "accessreader/mdbreader.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <mdbtools.h>
+
+// libmdb 1.0 exports its row cracker but leaves it out of the public header.
+// It is the one way to learn a text column's Null bit, which the bound
+// buffers lose (Null and '' both come back as an empty string there).
+extern "C" int mdb_crack_row(MdbTableDef* table, int row_start, size_t row_size, MdbField* fields);
+
+namespace {
+
+constexpr int RowOffsetMask = 0x1fff;
+constexpr int RowDeletedFlag = 0x4000;
+
+AccessType TypeOf(int colType)
+{
+    switch (colType) {
+    case MDB_BOOL: return AccessType::Boolean;
+    case MDB_BYTE: return AccessType::Byte;
+    case MDB_INT: return AccessType::Integer;
+    case MDB_LONGINT: return AccessType::Long;
+    case MDB_MONEY: return AccessType::Currency;
+    case MDB_FLOAT: return AccessType::Single;
+    case MDB_DOUBLE: return AccessType::Double;
+    case MDB_DATETIME: return AccessType::DateTime;
+    case MDB_BINARY: return AccessType::Binary;
+    case MDB_TEXT: return AccessType::Text;
+    case MDB_OLE: return AccessType::Ole;
+    case MDB_MEMO: return AccessType::Memo;
+    case MDB_REPID: return AccessType::ReplicationId;
+    case MDB_NUMERIC: return AccessType::Decimal;
+    default: return AccessType::Other;
+    }
+}
+
+// Jet keeps a date as days since 1899-12-30; the fraction is the time of day,
+// counted forward even for days before that date.
+QVariant JetDate(double serial)
+{
+    if (!std::isfinite(serial) || serial < -657434.0 || serial > 2958465.0)
+        return {};
+    const double day = std::trunc(serial);
+    qint64 secs = std::llround(std::fabs(serial - day) * 86400.0);
+    QDate d = QDate(1899, 12, 30).addDays(qint64(day));
+    if (secs >= 86400) {
+        d = d.addDays(1);
+        secs -= 86400;
+    }
+    // Kept as UTC: the stored wall-clock time, with no zone rules (and no
+    // time-zone look-up per value).
+    return QDateTime(d, QTime(0, 0).addSecs(int(secs)), Qt::UTC);
+}
+
+qint64 LittleEndian64(const unsigned char* p)
+{
+    quint64 v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return qint64(v);
+}
+
+}  // namespace
+
+struct MdbReader::Handle {
+    MdbHandle* mdb = nullptr;
+};
+
+MdbReader::MdbReader() = default;
+
+MdbReader::~MdbReader() { close(); }
+
+bool MdbReader::isOpen() const { return h_ && h_->mdb; }
+
+bool MdbReader::isJet3() const { return isOpen() && h_->mdb->f->jet_version == MDB_VER_JET3; }
+
+void MdbReader::close()
+{
+    if (h_) {
+        if (h_->mdb)
+            mdb_close(h_->mdb);
+        delete h_;
+        h_ = nullptr;
+    }
+    tables_.clear();
+    path_.clear();
+    fileSize_ = 0;
+}
+
+QString MdbReader::OpenFailedText(const QString& path, const QString& why)
+{
+    return QStringLiteral("%1 を開けません。%2").arg(QFileInfo(path).fileName(), why);
+}
+
+QString MdbReader::DamagedFileText(const QString& path)
+{
+    return OpenFailedText(path, QStringLiteral("ファイルが壊れています。"));
+}
+
+QString MdbReader::DamagedTableText(const QString& table)
+{
+    return QStringLiteral("テーブル %1 が壊れています。").arg(table);
+}
+
+bool MdbReader::open(const QString& path, QString* error)
+{
+    close();
+    auto fail = [&](const QString& why) {
+        close();
+        if (error)
+            *error = OpenFailedText(path, why);
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(QStringLiteral("ファイルがありません。"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return fail(f.errorString());
+    }
+    // libmdb takes the text encodings from the environment when it opens a
+    // file: Japanese Access 97 files hold CP932, and we want UTF-8 back.
+    qputenv("MDB_JET3_CHARSET", "CP932");
+    if (qEnvironmentVariableIsSet("MDB_ICONV"))
+        qputenv("MDB_ICONV", "UTF-8");
+    if (qEnvironmentVariableIsSet("MDBICONV"))
+        qputenv("MDBICONV", "UTF-8");
+
+    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        return fail(QStringLiteral("Access のデータファイルではないか、壊れています。"));
+    h_ = new Handle;
+    h_->mdb = mdb;
+    path_ = path;
+    fileSize_ = info.size();
+    // A file cut short reads as fewer rows without complaint; refuse it here.
+    const qint64 pageSize = mdb->fmt->pg_size;
+    if (pageSize <= 0 || info.size() % pageSize != 0 || info.size() < 3 * pageSize)
+        return fail(QStringLiteral("ファイルが壊れています。"));
+    if (!mdb_read_catalog(mdb, MDB_TABLE))
+        return fail(QStringLiteral("ファイルが壊れています（テーブル一覧を読めません）。"));
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
+            tables_ << QString::fromUtf8(entry->object_name);
+    }
+    return true;
+}
+
+QString MdbReader::tableName(const QString& name) const
+{
+    for (const QString& t : tables_)
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    return {};
+}
+
+namespace {
+
+// What libmdb needs of a table definition before it walks the table: a
+// usage map of a known kind inside the file, and sizes a file can hold.
+// libmdb checks none of this and crashes or reads past its buffers.
+bool Walkable(MdbHandle* mdb, const MdbTableDef* t, qint64 fileSize)
+{
+    const qint64 pageSize = mdb->fmt->pg_size;
+    const qint64 pages = fileSize / pageSize;
+    if (!t->usage_map || t->map_sz < 5 || qint64(t->map_sz) > pageSize)
+        return false;
+    const unsigned char kind = t->usage_map[0];
+    if (kind == 0) {
+        const quint32 first = mdb_get_int32(t->usage_map, 1);
+        if (first >= pages)
+            return false;
+    } else if (kind == 1) {
+        for (size_t at = 1; at + 4 <= t->map_sz; at += 4) {
+            const quint32 page = mdb_get_int32(t->usage_map, int(at));
+            if (page >= pages)
+                return false;
+        }
+    } else {
+        return false;
+    }
+    if (t->num_cols >= MDB_MAX_COLS || t->num_var_cols > t->num_cols)
+        return false;
+    if (t->num_real_idxs > 256 || t->num_idxs > 256)
+        return false;
+    if (t->first_data_pg >= pages)
+        return false;
+    // A row takes at least its two-byte offset and a byte of its own.
+    if (qint64(t->num_rows) > pages * (pageSize / 3))
+        return false;
+    return true;
+}
+
+bool ColumnsWalkable(MdbHandle* mdb, const MdbTableDef* t)
+{
+    if (!t->columns || t->columns->len != t->num_cols)
+        return false;
+    const int pageSize = int(mdb->fmt->pg_size);
+    for (unsigned i = 0; i < t->num_cols; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+        if (col->col_size < 0 || col->col_size > pageSize)
+            return false;
+        if (col->is_fixed && (col->fixed_offset < 0 || col->fixed_offset + col->col_size > pageSize))
+            return false;
+    }
+    return true;
+}
+
+// The table's definition and columns; null with why set when it can't be
+// read or walked.
+MdbTableDef* ReadTableDef(MdbHandle* mdb, const QString& name, qint64 fileSize, QString* why)
+{
+    const qint64 pages = fileSize / mdb->fmt->pg_size;
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || QString::fromUtf8(entry->object_name) != name)
+            continue;
+        if (qint64(entry->table_pg) >= pages) {
+            *why = MdbReader::DamagedTableText(name);
+            return nullptr;
+        }
+        MdbTableDef* table = mdb_read_table(entry);
+        if (!table) {
+            *why = QStringLiteral("テーブル %1 を読めません。").arg(name);
+            return nullptr;
+        }
+        if (!Walkable(mdb, table, fileSize) || !mdb_read_columns(table) || !ColumnsWalkable(mdb, table)) {
+            mdb_free_tabledef(table);
+            *why = MdbReader::DamagedTableText(name);
+            return nullptr;
+        }
+        return table;
+    }
+    *why = QStringLiteral("テーブル %1 がありません。").arg(name);
+    return nullptr;
+}
+
+QList<AccessColumn> ColumnsOf(MdbTableDef* table)
+{
+    QList<AccessColumn> cols;
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        cols << AccessColumn{QString::fromUtf8(col->name), TypeOf(col->col_type), col->col_size};
+    }
+    return cols;
+}
+
+class ValueDecoder {
+public:
+    explicit ValueDecoder(MdbHandle* mdb) : mdb_(mdb), defaultBind_(mdb->bind_size) {}
+    ~ValueDecoder() { mdb_set_bind_size(mdb_, defaultBind_); }
+
+    QVariant decode(MdbColumn* col, const MdbField& f)
+    {
+        if (col->col_type == MDB_BOOL)  // a Yes/No value lives in the Null bit
+            return QVariant(!f.is_null);
+        if (f.is_null)
+            return {};
+        const unsigned char* pg = mdb_->pg_buf;
+        const int start = f.start;
+        const int siz = f.siz;
+        if (start < 0 || siz < 0 || start + siz > int(mdb_->fmt->pg_size))
+            return {};
+        auto fixed = [&](int n) { return siz >= n; };
+        switch (col->col_type) {
+        case MDB_BYTE:
+            return fixed(1) ? QVariant(qint64(pg[start])) : QVariant();
+        case MDB_INT:
+            return fixed(2) ? QVariant(qint64(qint16(mdb_get_int16(mdb_->pg_buf, start)))) : QVariant();
+        case MDB_LONGINT:
+        case MDB_COMPLEX:
+            return fixed(4) ? QVariant(qint64(qint32(mdb_get_int32(mdb_->pg_buf, start)))) : QVariant();
+        case MDB_FLOAT:
+            return fixed(4) ? QVariant(double(mdb_get_single(mdb_->pg_buf, start))) : QVariant();
+        case MDB_DOUBLE:
+            return fixed(8) ? QVariant(mdb_get_double(mdb_->pg_buf, start)) : QVariant();
+        case MDB_DATETIME:
+            return fixed(8) ? JetDate(mdb_get_double(mdb_->pg_buf, start)) : QVariant();
+        case MDB_MONEY: {
+            if (!fixed(8))
+                return {};
+            const qint64 v = LittleEndian64(pg + start);  // ten-thousandths
+            if (v % 10000 == 0)
+                return QVariant(v / 10000);
+            return QVariant(double(v) / 10000.0);
+        }
+        case MDB_TEXT:
+            return text(pg + start, siz);
+        case MDB_MEMO:
+            return memo(start, siz);
+        case MDB_BINARY:
+            return QByteArray(reinterpret_cast<const char*>(pg + start), siz);
+        case MDB_REPID: {
+            if (!fixed(16))
+                return {};
+            char* s = mdb_uuid_to_string(mdb_->pg_buf, start);
+            const QString out = QString::fromUtf8(s);
+            g_free(s);
+            return out;
+        }
+        case MDB_NUMERIC: {
+            if (!fixed(17))
+                return {};
+            char* s = mdb_numeric_to_string(mdb_, start, col->col_scale, col->col_prec);
+            bool ok = false;
+            const double d = QByteArray(s).toDouble(&ok);
+            g_free(s);
+            return ok ? QVariant(d) : QVariant();
+        }
+        default:
+            // OLE objects and unknown kinds are not read; the value is present but empty.
+            return QByteArray();
+        }
+    }
+
+private:
+    QVariant text(const unsigned char* src, int siz)
+    {
+        if (siz == 0)
+            return QString(QLatin1String(""));
+        // UTF-8 takes at most three bytes for each source byte.
+        const qsizetype need = qsizetype(siz) * 3 + 4;
+        if (buf_.size() < need)
+            buf_.resize(need);
+        const int n = mdb_unicode2ascii(mdb_, reinterpret_cast<const char*>(src), size_t(siz), buf_.data(),
+                                        size_t(buf_.size() - 1));
+        return QString::fromUtf8(buf_.constData(), std::clamp(n, 0, int(buf_.size() - 1)));
+    }
+
+    QVariant memo(int start, int siz)
+    {
+        if (siz < MDB_MEMO_OVERHEAD)
+            return QString(QLatin1String(""));
+        // The stored length sits in the low bits of the memo's first word.
+        const quint32 stored = quint32(mdb_get_int32(mdb_->pg_buf, start)) & 0x3fffffffu;
+        const size_t need = std::max<size_t>(defaultBind_, size_t(stored) * 3 + 16);
+        mdb_set_bind_size(mdb_, need);
+        char* s = mdb_col_to_string(mdb_, mdb_->pg_buf, start, MDB_MEMO, siz);
+        const QString out = QString::fromUtf8(s ? s : "");
+        g_free(s);
+        return out;
+    }
+
+    MdbHandle* mdb_;
+    size_t defaultBind_;
+    QByteArray buf_;
+};
+
+}  // namespace
+
+QList<AccessColumn> MdbReader::columns(const QString& table, QString* error) const
+{
+    const QString name = tableName(table);
+    if (!isOpen() || name.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("テーブル %1 がありません。").arg(table);
+        return {};
+    }
+    QString why;
+    MdbTableDef* def = ReadTableDef(h_->mdb, name, fileSize_, &why);
+    if (!def) {
+        if (error)
+            *error = why;
+        return {};
+    }
+    const QList<AccessColumn> cols = ColumnsOf(def);
+    mdb_free_tabledef(def);
+    return cols;
+}
+
+bool MdbReader::readTable(const QString& table, Sink& sink, QString* error) const
+{
+    const QString name = tableName(table);
+    if (!isOpen() || name.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("テーブル %1 がありません。").arg(table);
+        return false;
+    }
+    MdbHandle* mdb = h_->mdb;
+    QString why;
+    MdbTableDef* def = ReadTableDef(mdb, name, fileSize_, &why);
+    if (!def) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const unsigned numCols = def->num_cols;
+    std::vector<MdbColumn*> cols(numCols);
+    for (unsigned i = 0; i < numCols; ++i)
+        cols[i] = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
+    std::vector<MdbField> fields(std::max(numCols, 256u));
+    const unsigned expected = def->num_rows;
+    sink.begin(ColumnsOf(def), expected);
+
+    // The scan of mdb_fetch_row, cracking each row once so that the Null bits
+    // are seen along with the values.
+    quint64 read = 0;
+    {
+        ValueDecoder decoder(mdb);
+        mdb_rewind_table(def);
+        while (numCols > 0 && mdb_read_next_dpg(def)) {
+            const int rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
+            for (int r = 0; r < rows; ++r) {
+                int rowStart = 0;
+                size_t rowSize = 0;
+                if (mdb_find_row(mdb, r, &rowStart, &rowSize) == -1 || rowSize == 0)
+                    continue;
+                if (rowStart & RowDeletedFlag)
+                    continue;
+                rowStart &= RowOffsetMask;
+                if (mdb_crack_row(def, rowStart, rowSize, fields.data()) < 0)
+                    continue;
+                QVariantList values;
+                values.resize(numCols);
+                for (unsigned i = 0; i < numCols; ++i) {
+                    const int c = fields[i].colnum;
+                    if (c < 0 || unsigned(c) >= numCols)
+                        continue;
+                    values[c] = decoder.decode(cols[c], fields[i]);
+                }
+                sink.row(std::move(values));
+                ++read;
+            }
+            sink.page();
+        }
+    }
+    mdb_free_tabledef(def);
+    // The table's own row count tells a scan that ran into damaged pages.
+    if (read < expected) {
+        if (error)
+            *error = QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
+                         .arg(name)
+                         .arg(expected)
+                         .arg(read);
+        return false;
+    }
+    return true;
+}

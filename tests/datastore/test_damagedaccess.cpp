@@ -1,0 +1,151 @@
+// Damaged Access files that crash libmdb or make it loop: each is refused
+// through the conversion and the link imports, quickly, with the damaged-file
+// message, nothing written, and this process going on. The files stay in
+// ../shared; the tests link to them, never copy them.
+#include "app/datastore/accessfile.h"
+#include "app/datastore/conversion.h"
+#include "app/datastore/conversionwindow.h"
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "masters/linkimport.h"
+#include "support/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QString DamagedDir = QStringLiteral(MARV_SHARED_FIXTURES_DIR "/access/damaged/");
+
+QStringList Rows(const QSqlDatabase& db, const QString& table)
+{
+    QStringList out;
+    QSqlQuery q = SqlQuery(db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdent(table)));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// Everything the conversion and the imports could write.
+QStringList Everything()
+{
+    QStringList all;
+    for (const char* t : {"自社情報", "顧客マスタ", "商品マスタ", "コードマスタ", "請求書ヘッダ", "請求書"})
+        all << Rows(DataDb(), QString::fromUtf8(t));
+    for (const char* t : {"w顧客マスタ", "w商品マスタ"})
+        all << Rows(WorkDb(), QString::fromUtf8(t));
+    return all;
+}
+
+}  // namespace
+
+class DamagedAccessTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void refused_data();
+    void refused();
+    void windowButtonsComeBack();
+
+private:
+    std::unique_ptr<TempDataStore> store_;
+    ScriptedMessages* messages_ = nullptr;
+};
+
+void DamagedAccessTest::init()
+{
+    store_ = std::make_unique<TempDataStore>();
+    QVERIFY2(store_->ok(), qPrintable(store_->error()));
+    messages_ = ScriptMessages();
+    QVERIFY(SqlExec(WorkDb(), "insert into w顧客マスタ (顧客名) values ('前の行')"));
+    QVERIFY(SqlExec(WorkDb(), "insert into w商品マスタ (品名) values ('前の品')"));
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名) values ('既存顧客')"));
+}
+
+void DamagedAccessTest::cleanup()
+{
+    if (ConversionWindow* w = OpenFrmデータ変換())
+        delete w;
+    store_.reset();
+    SetMessagePresenter(nullptr);
+}
+
+void DamagedAccessTest::refused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("route");
+    // crash-*: libmdb walks a table without a usage map; hang-*: its
+    // catalogue read never ends and takes memory without bound.
+    QTest::newRow("crash, conversion") << "crash-earlier.mdb" << "conversion";
+    QTest::newRow("crash, Tesmo link") << "crash-link-tesmo.mdb" << AppTesmo;
+    QTest::newRow("hang truncated, conversion") << "hang-jet3-truncated.mdb" << "conversion";
+    QTest::newRow("hang truncated, Norv link") << "hang-jet3-truncated.mdb" << AppNorv;
+    QTest::newRow("hang flipped, conversion") << "hang-jet3-flipped.mdb" << "conversion";
+    QTest::newRow("hang flipped, product link") << "hang-jet3-flipped.mdb" << AppMarvM;
+}
+
+void DamagedAccessTest::refused()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, route);
+    const QString source = DamagedDir + file;
+    if (!QFileInfo::exists(source))
+        QSKIP("the damaged Access files are not at hand");
+    const QStringList before = Everything();
+    QElapsedTimer clock;
+    clock.start();
+    QString text;
+    if (route == "conversion") {
+        QVERIFY(QFile::link(source, DataFolder + EarlierDataFileName));
+        const ConversionResult r = ExecChg97to2000();
+        QVERIFY(!r.ok());
+        QCOMPARE(messages_->shown.size(), 1);
+        QCOMPARE(messages_->shown.last().title, QStringLiteral("注意"));
+        text = messages_->lastText();
+        QVERIFY2(text.contains("データファイルは変更していません"), qPrintable(text));
+    } else {
+        const QString link = DataFolder + file;
+        QVERIFY(QFile::link(source, link));
+        QString error;
+        const LinkResult r = route == AppMarvM ? ImportProductLink(route, link, nullptr, &error)
+                                               : ImportCustomerLink(route, link, nullptr, &error);
+        QCOMPARE(r, LinkResult::Failed);
+        text = error;
+        QVERIFY2(text.contains("リンク参照のファイルを読めませんでした"), qPrintable(text));
+    }
+    const qint64 took = clock.elapsed();
+    QVERIFY2(text.contains("壊れています"), qPrintable(text));
+    QVERIFY2(took < 15000, qPrintable(QString::number(took)));
+    QCOMPARE(Everything(), before);
+    qInfo("%s refused in %lld ms: %s", qPrintable(file), took, qPrintable(text.simplified()));
+
+    // The program reads the next file as before.
+    const QString good = CopyFixture(MARV_FIXTURES_DIR "/access/link-norv.mdb", DataFolder);
+    QCOMPARE(ImportCustomerLink(AppNorv, good), LinkResult::Imported);
+}
+
+void DamagedAccessTest::windowButtonsComeBack()
+{
+    const QString source = DamagedDir + "hang-jet3-truncated.mdb";
+    if (!QFileInfo::exists(source))
+        QSKIP("the damaged Access files are not at hand");
+    QVERIFY(QFile::link(source, DataFolder + EarlierDataFileName));
+    ConversionWindow* w = ShowFrmデータ変換();
+    const QString explanation = w->Lbl説明->text();
+    QTest::mouseClick(w->cmd実行, Qt::LeftButton);
+    QCOMPARE(messages_->shown.size(), 1);
+    QVERIFY(messages_->lastText().contains("壊れています"));
+    QVERIFY(w->cmd実行->isEnabled() && w->cmd閉じる->isEnabled());
+    QCOMPARE(w->Lbl説明->text(), explanation);
+}
+
+QTEST_MAIN(DamagedAccessTest)
+#include "test_damagedaccess.moc"
