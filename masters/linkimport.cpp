@@ -128,6 +128,7 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
     if (tesmo) {
         // A missing phone table only leaves the phone lines out; a damaged one refuses the file.
         if (file.hasTable(QStringLiteral("電話番号"))) {
+            QString why;
             if (!file.readTable(QStringLiteral("電話番号"), &phones, &why)) {
                 SetError(error, QStringLiteral("顧客リンク参照のファイルを読めませんでした。") + why);
                 return LinkResult::Failed;
