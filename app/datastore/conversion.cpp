@@ -609,7 +609,7 @@ ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase
     SqlTransaction tx(db);
     if (!tx.active()) {
         result.status = ConversionResult::Failed;
-        result.error = db.lastError().text();
+        result.error = tx.error();
         return result;
     }
     Converter converter(earlier, db, result);
@@ -640,7 +640,7 @@ ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase
     if (!tx.commit()) {
         result = ConversionResult{};
         result.status = ConversionResult::Failed;
-        result.error = db.lastError().text();
+        result.error = tx.error();
         return result;
     }
     result.status = ConversionResult::Done;
