@@ -58,13 +58,47 @@ QString FontSizeText(double points)
     return QString::number(double(float(points)), 'f', 2).remove(QRegularExpression("\\.?0+$"));
 }
 
-std::optional<qint64> FontSizeForColumn(const QString& text)
+std::optional<double> FontSizeOf(const QString& text)
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d) || std::fabs(d) > 32767)
+    if (!ok || !std::isfinite(d))
         return std::nullopt;
-    return qint64(std::nearbyint(d));  // the default rounding mode: halves to even
+    return d;
+}
+
+std::optional<QVariant> FontSizeForColumn(const QString& text)
+{
+    const std::optional<double> d = FontSizeOf(text);
+    if (!d || std::fabs(*d) > 32767)
+        return std::nullopt;
+    // Hundredths at most, as the size boxes show them.
+    const double points = std::round(*d * 100) / 100;
+    if (points == std::floor(points))
+        return QVariant(qint64(points));
+    return QVariant(points);
+}
+
+QList<LayoutBoxRule> LayoutBoxRules(const PaperLayout& paper, const PrintLayoutValues& v)
+{
+    QList<LayoutBoxRule> rules;
+    for (const char* block : {"自社名", "自社情報", "顧客名", "顧客情報"}) {
+        const QString name = QString::fromUtf8(block);
+        rules.append({"txt" + name + "サイズ", name + QStringLiteral("のサイズ"), MinFontSize, MaxFontSize});
+    }
+    Q_UNUSED(paper);
+    Q_UNUSED(v);
+    return rules;
+}
+
+std::optional<QString> LayoutBoxRefusal(const LayoutBoxRule& rule, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<double> d = FontSizeOf(text);
+    if (d && *d >= rule.min && *d <= rule.max)
+        return std::nullopt;
+    return QStringLiteral("%1 には %2 から %3 までの数を入力してください。").arg(rule.caption, FontSizeText(rule.min), FontSizeText(rule.max));
 }
 
 void PrintLayoutEditor::Clear印刷設定(PrintLayoutValues& v) const
@@ -149,7 +183,7 @@ QList<std::pair<QString, QVariant>> PrintLayoutEditor::EntryColumns(const PrintL
         if (text.isEmpty())
             return put(name, whenEmpty);
         // A text that is no number is not stored: the column keeps its content.
-        if (const std::optional<qint64> points = FontSizeForColumn(text))
+        if (const std::optional<QVariant> points = FontSizeForColumn(text))
             put(name, *points);
     };
     put("型番", paper_.型番);

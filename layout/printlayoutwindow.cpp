@@ -1,17 +1,19 @@
 #include "layout/printlayoutwindow.h"
 
 #include "app/hint/hintwindow.h"
+#include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
 #include "app/ui/inputs.h"
+#include "app/ui/pictures.h"
 #include "app/ui/windows.h"
+#include "layout/fontpicker.h"
 #include "layout/layoutdialogs.h"
 #include "printing/printform.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +136,7 @@ PrintLayoutWindow::PrintLayoutWindow(const PaperLayout& paper, QWidget* parent) 
 {
     setObjectName(paper.formName);
     setWindowTitle(paper.caption);
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twip(11235), Twip(7845));
     setAutoFillBackground(true);
@@ -191,8 +194,10 @@ void PrintLayoutWindow::createControls()
 
     Caption(panel, QStringLiteral("トップマージン(TM)"), 180, 1200);
     numTM = Number(panel, "numTM", TwipRect(2520, 1170, 600, 320), -99999, 99999);
+    numTM->setKeepsRefusedText(true);
     Caption(panel, QStringLiteral("レフトマージン(LM)"), 180, 1560);
     numLM = Number(panel, "numLM", TwipRect(2520, 1520, 600, 320), -99999, 99999);
+    numLM->setKeepsRefusedText(true);
 
     const QString pickTip = QStringLiteral("ここをダブルクリックして色を指定");
     auto colourBox = [&](const QString& name, int left, int top) {
@@ -353,8 +358,29 @@ void PrintLayoutWindow::Read印刷設定()
         setValues(v);
 }
 
+bool PrintLayoutWindow::CheckBoxes()
+{
+    const PrintLayoutValues v = values();
+    for (const LayoutBoxRule& rule : LayoutBoxRules(paper(), v)) {
+        auto* box = findChild<QLineEdit*>(rule.box);
+        if (!box)
+            continue;
+        if (const std::optional<QString> message = LayoutBoxRefusal(rule, box->text())) {
+            ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), *message);
+            // The text stays for the user to correct.
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 void PrintLayoutWindow::Entry印刷設定()
 {
+    // Nothing is stored while a box holds a value that would not print.
+    if (!CheckBoxes())
+        return;
     editor_.Entry印刷設定(values());
     // The cache follows the stored row, whatever the answer was.
     LoadPrintForm(paper().型番);
@@ -378,25 +404,30 @@ void PrintLayoutWindow::PickFont(LayoutFontBlock block)
     CommonDialog1.Flags = 3;
     CommonDialog1.FontName = face;
     CommonDialog1.FontSize = size;
-    if (block == Block自社名)
+    const bool hasBold = block == Block自社名;
+    if (hasBold)
         CommonDialog1.FontBold = chk自社名太字->isChecked();
 
-    QFont start(face);
+    // The dialog opens on the face the name prints in: "ＭＳ Ｐ明朝" is no
+    // installed family, it is IPAPMincho here.
+    const QString printed = PrintedFamily(face);
+    QFont start(printed);
     start.setPointSizeF(size);
-    start.setBold(CommonDialog1.FontBold);
-    const std::optional<QFont> chosen = LayoutDialogServices().pickFont(this, start);
+    start.setBold(hasBold && CommonDialog1.FontBold);
+    const std::optional<QFont> chosen = LayoutDialogServices().pickFont(this, start, hasBold);
     // Cancel changes nothing.
     if (!chosen)
         return;
-    // The face keeps its stored name when the user kept the face it stands for.
-    const QString family = chosen->family() == QFontInfo(start).family() ? face : chosen->family();
-    CommonDialog1.FontName = family;
-    CommonDialog1.FontSize = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : size;
-    CommonDialog1.FontBold = chosen->bold();
+    // Keeping that face keeps its stored name.
+    CommonDialog1.FontName = chosen->family() == printed ? face : chosen->family();
+    if (chosen->pointSizeF() > 0)
+        CommonDialog1.FontSize = chosen->pointSizeF();
     faceBox->setText(CommonDialog1.FontName);
     sizeBox->setText(FontSizeText(CommonDialog1.FontSize));
-    if (block == Block自社名)
+    if (hasBold) {
+        CommonDialog1.FontBold = chosen->bold();
         chk自社名太字->setChecked(CommonDialog1.FontBold);
+    }
 }
 
 void PrintLayoutWindow::PickColour(bool titleColour)

@@ -31,8 +31,12 @@ public:
 
     void Clear印刷設定();
     void Read印刷設定();
-    // 登録: the save question and the store, then the printing's reload.
+    // 登録: the save question and the store, then the printing's reload. A size
+    // or margin the layout cannot print is refused first: the message names
+    // the box and its range, the box keeps its text, nothing is stored.
     void Entry印刷設定();
+    // The size and margin boxes against their rules; false after the message.
+    bool CheckBoxes();
 
     // The font picker of a block (the gesture on either of its boxes).
     void PickFont(LayoutFontBlock block);
