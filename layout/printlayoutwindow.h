@@ -8,7 +8,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 class QRadioButton;
 class NumberBox;
 
@@ -68,11 +68,11 @@ public:
     QLineEdit* txt顧客情報フォント;
     QCheckBox* chk自社情報印刷;
     QList<QLineEdit*> txt印鑑;  // SetPrnSA5 only; never shown
-    QPushButton* cmdHint;
-    QPushButton* cmdクリア;
-    QPushButton* cmd登録;
-    QPushButton* cmd読込;
-    QPushButton* cmd閉じる;
+    QToolButton* cmdHint;
+    QToolButton* cmdクリア;
+    QToolButton* cmd登録;
+    QToolButton* cmd読込;
+    QToolButton* cmd閉じる;
 
 private:
     void createControls();

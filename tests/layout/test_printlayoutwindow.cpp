@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/ui/geometry.h"
 #include "app/ui/inputs.h"
+#include "app/ui/pictures.h"
 #include "app/ui/windows.h"
 #include "layout/fontpicker.h"
 #include "layout/layoutdialogs.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -117,6 +119,22 @@ void PrintLayoutWindowTest::openedFromSettingsPage()
     for (const auto& [button, form] : buttons) {
         button->click();
         QVERIFY2(qobject_cast<PrintLayoutWindow*>(LoadedWindow(form)), qPrintable(form));
+    }
+    // Every paper button shows its caption with its picture; every window the
+    // program's icon, and its commands their captions with pictures.
+    const QImage programIcon = ProgramIcon().pixmap(32).toImage();
+    for (const auto& [button, form] : buttons) {
+        QVERIFY2(!button->text().isEmpty() && !button->icon().isNull(), qPrintable(form));
+        auto* w = qobject_cast<PrintLayoutWindow*>(LoadedWindow(form));
+        QCOMPARE(w->windowIcon().pixmap(32).toImage(), programIcon);
+        for (QToolButton* command : {w->cmdHint, w->cmdクリア, w->cmd登録, w->cmd読込, w->cmd閉じる}) {
+            QVERIFY(!command->text().isEmpty() && !command->icon().isNull());
+            QCOMPARE(command->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        }
+        // A title such as "INVOICE テスト" shows whole in the title box.
+        const QMargins m = w->txtタイトル1->textMargins();
+        QVERIFY(QFontMetrics(w->txtタイトル1->font()).horizontalAdvance("INVOICE テスト") + m.left() + m.right() + 8 <
+                w->txtタイトル1->width());
     }
     auto* a4c = qobject_cast<PrintLayoutWindow*>(LoadedWindow("SetPrnSA4C"));
     QCOMPARE(a4c->windowTitle(), QString("請求書　A4 Type C"));
