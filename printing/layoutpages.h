@@ -20,6 +20,7 @@ struct DrawItem {
     QString face;
     double size = 0;
     bool bold = false;
+    bool wrap = false;  // a block of lines; every other text is one line
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     quint32 color = 0;  // text or outline colour, &HBBGGRR

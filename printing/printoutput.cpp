@@ -1,6 +1,7 @@
 #include "printing/printoutput.h"
 
 #include "app/ui/geometry.h"
+#include "printing/textfit.h"
 #include "workbench/mainwindow.h"
 
 #include <QPainter>
@@ -23,10 +24,9 @@ namespace {
 
 int Flags(const DrawItem& i)
 {
-    int f = 0;
-    // Blocks several lines tall wrap; one-line captions keep their spacing.
-    if (i.rect.height() >= 2 * 20 * (i.size > 0 ? i.size : 10))
-        f |= Qt::TextWordWrap;
+    // Blocks of lines wrap. A one-line text was set to fit its box when it was
+    // laid out; it is never clipped, so a device's rounding cannot cut a glyph.
+    int f = i.wrap ? Qt::TextWordWrap : Qt::TextDontClip;
     f |= i.hAlign == HAlign::Left ? Qt::AlignLeft : i.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
     f |= i.vAlign == VAlign::Top ? Qt::AlignTop : i.vAlign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
     return f;
@@ -55,15 +55,9 @@ void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
         case DrawItem::Text: {
             if (i.filled)
                 p.fillRect(R(i.rect), BgrColor(i.fill));
-            QFont font(i.face);
-            font.setPointSizeF(i.size > 0 ? i.size : 10);
-            font.setBold(i.bold);
-            p.setFont(font);
+            p.setFont(ReportFont(i.face, i.size, i.bold));
             p.setPen(BgrColor(i.color));
-            // The designed Japanese fonts draw 0x5C as the yen mark.
-            QString text = i.text;
-            text.replace(QLatin1Char('\\'), QChar(0x00A5));
-            p.drawText(R(i.rect), Flags(i), text);
+            p.drawText(R(i.rect), Flags(i), PrintedText(i.text));
             break;
         }
         }

@@ -26,6 +26,7 @@ struct ReportControl {
     quint32 foreColor = 0x000000;
     quint32 backColor = 0xFFFFFF;
     bool boxed = false;  // a filled box in backColor behind the text
+    bool multiLine = false;  // a block of lines (addresses, memo); other texts keep to one line
     quint32 lineColor = 0x000000;
     LineStyle lineStyle = LineStyle::Solid;
     bool visible = true;
@@ -54,6 +55,9 @@ struct ReportDefinition {
     ReportSection detail{QStringLiteral("Detail"), 0, {}};
     ReportSection pageFooter{QStringLiteral("PageFooter"), 0, {}};
     double leftMargin = 1440, rightMargin = 1440, topMargin = 1440, bottomMargin = 1440;
+    // The layout's top offset, already in topMargin: the page footer moves
+    // down with it too, so the whole printed image shifts as one.
+    double imageTop = 0;
     int paperSize = 9;  // 9 A4, 13 B5, 256 user size
     double paperWidth = 0, paperHeight = 0;  // with 256
     int orientation = 1;

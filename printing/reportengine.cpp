@@ -1,6 +1,7 @@
 #include "printing/reportengine.h"
 
 #include "app/datastore/db.h"
+#include "printing/textfit.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -9,7 +10,7 @@
 QVector<ReportRow> ReadInvoiceLines()
 {
     QVector<ReportRow> rows;
-    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 小計 from w明細 order by rowid"));
+    QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 小計 from w明細 order by 行番号"));
     while (q.isActive() && q.next()) {
         ReportRow r;
         const QSqlRecord rec = q.record();
@@ -99,7 +100,7 @@ void Report::emitSection(ReportSection& s, double top)
             i.color = c.lineColor;
             break;
         default:
-            if (c.text.isEmpty() && !c.boxed)
+            if (c.text.isEmpty() && !c.boxed && !keepEmptyTexts)
                 continue;
             i.kind = DrawItem::Text;
             i.rect = QRectF(left + c.left, top + c.top, c.width, c.height);
@@ -109,6 +110,12 @@ void Report::emitSection(ReportSection& s, double top)
             i.bold = c.bold;
             i.hAlign = c.hAlign;
             i.vAlign = c.vAlign;
+            i.wrap = c.multiLine;
+            if (!i.text.isEmpty()) {
+                const FittedText fit = FitText(i.text, i.face, i.size > 0 ? i.size : 10, i.bold, i.rect.size(), i.wrap);
+                i.text = fit.text;
+                i.size = fit.size;
+            }
             i.color = c.foreColor;
             i.filled = c.boxed;
             i.fill = c.backColor;
@@ -130,7 +137,7 @@ void Report::openPage()
 void Report::closePage()
 {
     PageFooter_Format();
-    emitSection(def.pageFooter, out_.paper.height() - def.bottomMargin - def.pageFooter.height);
+    emitSection(def.pageFooter, out_.paper.height() - def.bottomMargin - def.pageFooter.height + def.imageTop);
     out_.pages << page_;
     pageOpen_ = false;
 }

@@ -8,7 +8,7 @@
 
 // One row of the report's row source (w明細), by column name.
 using ReportRow = QVariantMap;
-// The rows of w明細 in stored order; empty when the table cannot be read.
+// The rows of w明細 in line order (行番号); empty when the table cannot be read.
 QVector<ReportRow> ReadInvoiceLines();
 
 // A running report: its own copy of a definition, the module state that its
@@ -25,6 +25,8 @@ public:
     LaidOutReport Run(const QVector<ReportRow>& rows);
 
     ReportDefinition def;
+    // Lays out empty labels and fields too (to measure where a paper prints).
+    bool keepEmptyTexts = false;
     // A control by name; a detached dummy when the report has none, so that a
     // step on a missing control changes nothing.
     ReportControl& ctl(const QString& name);
@@ -38,7 +40,6 @@ public:
     qint16 RowsThisPage = 0;
     qint16 RowsPrinted = 0;
     qint16 TotalPages = 0;
-    bool TotalPagesSet = false;  // B5 leaves it without a value for an empty invoice
     qint16 PageNo = 0;
     quint32 RuleColor = 0;
     quint32 TitleTextColor = 0;

@@ -79,6 +79,7 @@ public:
 
     // Print panel (hidden until the print button opens it).
     QFrame* Cn印刷選択;
+    QLabel* lbl印刷選択背景;  // the panel's white ground, behind its controls
     QPushButton* cmd印刷実行;
     QPushButton* cmdプレビュー;
     QPushButton* cmd印刷選択キャンセル;

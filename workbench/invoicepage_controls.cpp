@@ -60,6 +60,7 @@ void InvoicePage::createControls()
     EntryMsg = MakeControl<QLabel>(CnEntryMsg, "EntryMsg");
     CnEntryMsg->hide();
     Cn印刷選択 = MakeControl<QFrame>(p, "Cn印刷選択");
+    lbl印刷選択背景 = MakeControl<QLabel>(Cn印刷選択, "lbl印刷選択背景");
     cmd印刷実行 = MakeControl<QPushButton>(Cn印刷選択, "cmd印刷実行");
     cmdプレビュー = MakeControl<QPushButton>(Cn印刷選択, "cmdプレビュー");
     cmd印刷選択キャンセル = MakeControl<QPushButton>(Cn印刷選択, "cmd印刷選択キャンセル");

@@ -23,13 +23,21 @@ void PictureButton(QPushButton* b, int left, int top, int width, int height, con
     b->setToolTip(tip);
 }
 
-void Label(QLabel* l, int left, int top, int width, int height, const QString& text)
+void Label(QLabel* l, int left, int top, int width, int height, const QString& text, int points = 11)
 {
     Place(l, left, top, width, height);
     l->setText(text);
     QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSize(11);
+    f.setPointSize(points);
     l->setFont(f);
+}
+
+void White(QWidget* w)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
 }
 
 void Panel(QFrame* f, int left, int top, int width, int height)
@@ -130,16 +138,24 @@ void MainWindow::layoutInvoicePage()
 
     Notice(p->CnEntryMsg, p->EntryMsg);
 
-    Panel(p->Cn印刷選択, 8520, 3420, 2280, 2760);
+    Panel(p->Cn印刷選択, 8520, 3420, 2235, 3315);
     p->Cn印刷選択->setAutoFillBackground(true);
-    Button(p->cmd印刷実行, 120, 120, 2040, 420, QStringLiteral("印刷"), QStringLiteral("印刷を実行します。"));
-    Button(p->cmdプレビュー, 120, 600, 2040, 420, QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"),
+    White(p->lbl印刷選択背景);
+    Place(p->lbl印刷選択背景, 60, 60, 2115, 3195);
+    p->lbl印刷選択背景->lower();
+    Button(p->cmd印刷実行, 180, 180, 915, 915, QStringLiteral("印刷"), QStringLiteral("印刷を実行します。"));
+    Button(p->cmdプレビュー, 1140, 180, 915, 915, QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"),
            QStringLiteral("実際に印刷される印刷情報を一度画面に表示します。表示後にプリンタ出力も可能です"));
-    Place(p->chk日付印刷, 120, 1110, 300, 300);
-    Label(p->lbl日付印刷, 450, 1110, 1710, 300, QStringLiteral("日付を印刷"));
-    Label(p->lbl用紙選択, 120, 1470, 2040, 300, QStringLiteral("用紙選択"));
-    Place(p->cmb用紙選択, 120, 1800, 2040, 360);
-    Button(p->cmd印刷選択キャンセル, 120, 2250, 2040, 420, QStringLiteral("キャンセル"), QStringLiteral("印刷サブフォームを閉じます"));
+    Place(p->chk日付印刷, 300, 1200, 195, 255);
+    White(p->chk日付印刷);
+    Label(p->lbl日付印刷, 600, 1200, 1215, 255, QStringLiteral("日付を印刷"), 12);
+    White(p->lbl日付印刷);
+    Button(p->cmd印刷選択キャンセル, 420, 1500, 1455, 915, QStringLiteral("キャンセル"), QStringLiteral("印刷サブフォームを閉じます"));
+    Label(p->lbl用紙選択, 600, 2460, 1035, 255, QStringLiteral("用紙選択"), 12);
+    White(p->lbl用紙選択);
+    Place(p->cmb用紙選択, 360, 2760, 1515, 360);
+    for (QPushButton* b : {p->cmd印刷実行, p->cmdプレビュー, p->cmd印刷選択キャンセル})
+        b->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
 }
 
 void MainWindow::layoutHistoryPage()

@@ -26,6 +26,7 @@ protected:
         def.databaseName = WorkFilePath;
         def.recordSource = n("w明細");
         def.orientation = 1;
+        def.imageTop = top;
         def.leftMargin = left + (b5_ ? 800 : 900);
         def.topMargin = top + (b5_ ? 900 : 1000);
         def.rightMargin = b5_ ? 100 : 0;
@@ -35,8 +36,6 @@ protected:
         RowsNextPage = b5_ ? 19 : 43;
         RowsThisPage = RowsFirstPage;
         SetTotalPages(Prn明細行数);
-        if (!b5_)
-            TotalPagesSet = true;  // A4 shows 0 for an invoice without lines
         Detail().height = b5_ ? 610 : 330;
         PageHeader().height = b5_ ? 3550 : 3540;
         PageFooter().height = 2000;
@@ -128,7 +127,7 @@ protected:
         c("txt敬称").text = Prn敬称;
         c("txt請求金額").text = QStringLiteral("\\") + FormatReportNumber(Prn請求金額, n("#,###"));
         c("cp").text = QString::number(PageNo);
-        c("tcp").text = TotalPagesSet ? QString::number(TotalPages) : QString();
+        c("tcp").text = QString::number(TotalPages);
 
         const PrintFormRecord* f = Layout();
         if (b5_) {
@@ -154,7 +153,8 @@ protected:
     void SetHeaderForm2()
     {
         RowsThisPage = RowsNextPage;
-        PageHeader().height = 650;
+        // The heading row (frame, rules, labels) ends at 655: the band holds it.
+        PageHeader().height = 655;
         if (b5_)
             PlacePageBlock(0, 7654, 8220, 8575, 8787);
         else

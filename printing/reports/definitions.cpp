@@ -82,6 +82,12 @@ ReportControl DataControl()
     c.visible = false;
     return c;
 }
+// A block of lines that wraps within its box.
+ReportControl Block(ReportControl c)
+{
+    c.multiLine = true;
+    return c;
+}
 ReportControl Hidden(ReportControl c)
 {
     c.visible = false;
@@ -124,7 +130,7 @@ ReportDefinition A4()
     d.pageHeader.controls = {
         Lbl("Lblタイトル", 283, 0, 1276, 354, QStringLiteral("請求書"), G, 18, true, L_, T_),
         Fld("txt自社名", 6094, 992, 4465, 425, QStringLiteral("自社名"), M, 14, false, L_, T_),
-        Fld("txt自社情報", 6165, 1500, 4394, 1276, QStringLiteral("自社情報"), M, 10, false, L_, T_),
+        Block(Fld("txt自社情報", 6165, 1500, 4394, 1276, QStringLiteral("自社情報"), M, 10, false, L_, T_)),
         Fld("txt顧客名", 283, 1417, 4819, 426, QStringLiteral("  "), M, 16, false, L_, T_),
         Ln("Line1", 0, 380, 10530, 380, 0, LineStyle::Dot),
         Lbl("Lbl日付", 7560, 450, 630, 270, QStringLiteral("日付"), M, 11.5, false, L_, T_),
@@ -136,7 +142,7 @@ ReportDefinition A4()
         Ln("Line38", 7470, 3189, 7470, 3543),
         Ln("Line39", 9030, 3189, 9030, 3543),
         Fld("txt敬称", 5102, 1417, 780, 355, QStringLiteral("敬称"), M, 16, false, L_, T_),
-        Fld("txt顧客情報", 285, 495, 5325, 855, QStringLiteral("住所"), M, 12, false, L_, T_),
+        Block(Fld("txt顧客情報", 285, 495, 5325, 855, QStringLiteral("住所"), M, 12, false, L_, T_)),
         Lbl("Lbl品名", 1772, 3260, 1700, 283, 品名, M, 12, true, C_, T_),
         Lbl("Lbl請求金額", 283, 1984, 1560, 355, QStringLiteral("ご請求金額"), M, 14.5, false, L_, T_),
         Fld("txt請求金額", 2055, 1960, 3260, 360, QStringLiteral("Field1"), M, 16, false, L_, T_),
@@ -170,10 +176,12 @@ ReportDefinition A4()
         Lbl("Lbl税抜計", 7654, 30, 992, 354, QStringLiteral("税抜計"), M, 14.5, false, L_, T_),
         Lbl("Lbl消費税", 7654, 440, 992, 300, QStringLiteral("消費税"), M, 14.5, false, L_, T_),
         Lbl("Lbl税込合計", 7650, 855, 1350, 360, QStringLiteral("税込合計"), M, 14.5, false, L_, T_),
-        Fld("txtメモ", 135, 75, 7125, 1125, QStringLiteral("Field1"), M, 12, false, L_, T_),
-        Fld("txt税抜計", 8925, 30, 1620, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
-        Fld("txt消費税", 8925, 440, 1620, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
-        Fld("txt合計", 8925, 850, 1620, 340, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
+        Block(Fld("txtメモ", 135, 75, 7125, 1125, QStringLiteral("Field1"), M, 12, false, L_, T_)),
+        // The amounts start right of the rule at 9030 (designed from 8925),
+        // so a ten-digit total never runs over it.
+        Fld("txt税抜計", 9060, 30, 1485, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
+        Fld("txt消費税", 9060, 440, 1485, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
+        Fld("txt合計", 9060, 850, 1485, 340, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
         Shp("Shape3", 4110, 0, 3118, 1205),
         Ln("Line42", 7470, 354, 10560, 354),
         Ln("Line43", 7470, 780, 10560, 780),
@@ -246,9 +254,10 @@ ReportDefinition B5()
     Rename(d, "Lbl税込合計", "lbl税込合計");
     Place(d, "txtメモ", 0, 71, 5953, 1134);
     Edit(d, "txtメモ", [](ReportControl& c) { c.size = 11.5; });
-    Place(d, "txt税抜計", 7441, _, 1630, 354);
-    Place(d, "txt消費税", 7441, 425, 1630, 284);
-    Place(d, "txt合計", 7441, _, 1630, 355);
+    // Right of the rule at 7583, as on A4.
+    Place(d, "txt税抜計", 7613, _, 1458, 354);
+    Place(d, "txt消費税", 7613, 425, 1458, 284);
+    Place(d, "txt合計", 7613, _, 1458, 355);
     Place(d, "Shape3", 6024, _, 3047, _);
     Place(d, "Line42", 6024, _, 9071, _);
     Place(d, "Line43", 6024, _, 9071, _);
@@ -269,7 +278,7 @@ ReportDefinition A5()
     d.pageHeader.controls = {
         Box("lblタイトル", 8575, 0, 1842, 425, QStringLiteral("請求書"), PG, 18, true, c),
         Box("Lbl商品名", 71, 2900, 5244, 354, QStringLiteral("商　　品　　名"), M, 12, true, c),
-        Fld("txt自社情報", 6240, 1780, 4185, 1000, QStringLiteral("自社情報"), M, 10, false, L_, T_),
+        Block(Fld("txt自社情報", 6240, 1780, 4185, 1000, QStringLiteral("自社情報"), M, 10, false, L_, T_)),
         Fld("txt自社名", 6030, 1300, 4425, 450, QStringLiteral("自社名"), M, 14, true, L_, T_),
         Fld("txt顧客名", 283, 1417, 4819, 426, QStringLiteral("顧客名"), M, 16, false, L_, T_),
         Ln("Line1", 71, 420, 10400, 420, c, LineStyle::Dash),
@@ -284,7 +293,7 @@ ReportDefinition A5()
         Ln("Line19", 283, 1772, 5882, 1772, c),
         Fld("txt敬称", 5102, 1417, 780, 355, QStringLiteral("敬称"), M, 16, false, L_, T_),
         Ln("Line21", 7441, 921, 10420, 921, c),
-        Fld("txt顧客情報", 285, 495, 5310, 885, QString(), M, 10, false, L_, T_),
+        Block(Fld("txt顧客情報", 285, 495, 5310, 885, QString(), M, 10, false, L_, T_)),
         Shp("Shape3", 7441, 1205, 2980, 638, c),
         Lbl("lbl請求金額", 283, 2000, 1560, 355, QStringLiteral("ご請求金額"), M, 14.5, false, L_, T_),
         Fld("txt請求金額", 2055, 2000, 3260, 355, QStringLiteral("Field1"), M, 16, false, L_, T_),
@@ -316,7 +325,7 @@ ReportDefinition A5()
         Box("Lbl税抜計", 7300, 0, 1350, 354, QStringLiteral("税抜計"), M, 14.5, false, c),
         Box("Lbl税", 7300, 360, 1350, 390, QStringLiteral("消費税"), M, 14.5, false, c),
         Box("Lbl合計", 7300, 750, 1350, 360, QStringLiteral("税込合計"), M, 14.5, false, c),
-        Fld("txtメモ", 135, 75, 6945, 1125, QString(), M, 12, false, L_, T_),
+        Block(Fld("txtメモ", 135, 75, 6945, 1125, QString(), M, 12, false, L_, T_)),
         Fld("txt税抜計", 8717, 0, 1610, 340, QString(), M, 14.5, false, R_, B_),
         Fld("txt消費税", 8717, 425, 1610, 300, QString(), M, 14.5, false, R_, B_),
         Fld("txt合計", 8717, 780, 1610, 330, QString(), M, 14.5, false, R_, Mi),

@@ -10,6 +10,8 @@ InvoiceReport::InvoiceReport(ReportDefinition d, DetailStyle style) : Report(std
 
 const PrintFormRecord* InvoiceReport::Layout() const
 {
+    if (layoutSet_)
+        return layout_;
     return PrintFormSlot > -1 ? PrintFormAt(PrintFormSlot) : nullptr;
 }
 
@@ -19,9 +21,8 @@ void InvoiceReport::SetTotalPages(qint16 n)
     // would fall off the plan and go unprinted while the totals include them.
     n = qint16(std::max<int>(n, RowsWithData()));
     const qint16 first = RowsFirstPage, next = RowsNextPage;
-    TotalPagesSet = n > 0;
-    if (n == 0)
-        return;
+    // An invoice without lines (one that bills only an amount) still prints
+    // its first page with the header, the totals and blank ruled rows.
     if (n <= RowsThisPage) {
         TotalPages = 1;
         return;

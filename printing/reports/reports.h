@@ -20,6 +20,13 @@ struct DetailStyle {
 class InvoiceReport : public Report {
 public:
     InvoiceReport(ReportDefinition d, DetailStyle style);
+    // Runs on this layout instead of the cache's record for PrintFormSlot
+    // (nullptr: as without a layout row).
+    void UseLayout(const struct PrintFormRecord* f)
+    {
+        layoutSet_ = true;
+        layout_ = f;
+    }
 
 protected:
     void Detail_Format() override;
@@ -34,4 +41,8 @@ protected:
     const struct PrintFormRecord* Layout() const;
     void SetTotalPages(qint16 n);
     DetailStyle style_;
+
+private:
+    bool layoutSet_ = false;
+    const struct PrintFormRecord* layout_ = nullptr;
 };

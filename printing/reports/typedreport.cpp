@@ -31,6 +31,7 @@ protected:
         def.databaseName = WorkFilePath;
         def.recordSource = n("select * from w明細");
         def.orientation = 1;
+        def.imageTop = top;
         if (paper_ == Typed::A5) {
             def.paperSize = 256;
             def.paperWidth = 11905.5;
@@ -46,9 +47,9 @@ protected:
         RowsNextPage = paper_ == Typed::A5 ? 19 : paper_ == Typed::B ? 47 : 24;
         RowsThisPage = RowsFirstPage;
         SetTotalPages(Prn明細行数);
-        TotalPagesSet = true;
         Detail().height = paper_ == Typed::C ? 600 : 300;
-        PageHeader().height = paper_ == Typed::A5 ? 3240 : 3825;
+        // A5: the designed band, which holds the heading boxes (they end at 3254).
+        PageHeader().height = paper_ == Typed::A5 ? 3255 : 3825;
         RowsPrinted = 0;
         PageNo = 0;
         ReportControl& frame = c("Shape4");
@@ -161,7 +162,8 @@ protected:
     void SetHeaderForm2()
     {
         RowsThisPage = RowsNextPage;
-        PageHeader().height = paper_ == Typed::B ? 680 : 660;
+        // Type B and C heading boxes are 370 high from 300: the band holds them.
+        PageHeader().height = paper_ == Typed::A5 ? 660 : 680;
         PageFooter().height = 500;
         for (const char* name : {"LblPage", "cp", slash(), "tcp"})
             c(name).top = 30;

@@ -1,6 +1,7 @@
 #include "app/datastore/db.h"
 #include "app/datastore/schema.h"
 #include "app/services.h"
+#include "app/ui/geometry.h"
 #include "app/ui/windows.h"
 #include "printing/printoutput.h"
 #include "printing/printpanel.h"
@@ -22,6 +23,8 @@ private slots:
     void init();
     void cleanup();
     void openResetsPanel();
+    void panelPlaces_data();
+    void panelPlaces();
     void paperListIsPickOnly();
     void eachPaperRunsItsReport_data();
     void eachPaperRunsItsReport();
@@ -64,6 +67,33 @@ void PrintPanelTest::cleanup()
     CloseDataStore();
     ResetPrintOutput();
     ResetServices();
+}
+
+void PrintPanelTest::panelPlaces_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("panel") << "Cn印刷選択" << QRect(8520, 3420, 2235, 3315);
+    QTest::newRow("print") << "cmd印刷実行" << QRect(180, 180, 915, 915);
+    QTest::newRow("preview") << "cmdプレビュー" << QRect(1140, 180, 915, 915);
+    QTest::newRow("date box") << "chk日付印刷" << QRect(300, 1200, 195, 255);
+    QTest::newRow("date caption") << "lbl日付印刷" << QRect(600, 1200, 1215, 255);
+    QTest::newRow("cancel") << "cmd印刷選択キャンセル" << QRect(420, 1500, 1455, 915);
+    QTest::newRow("paper caption") << "lbl用紙選択" << QRect(600, 2460, 1035, 255);
+    QTest::newRow("paper") << "cmb用紙選択" << QRect(360, 2760, 1515, 360);
+}
+
+void PrintPanelTest::panelPlaces()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, twips);
+    QWidget* w = page()->Cn印刷選択->objectName() == control ? page()->Cn印刷選択
+                                                            : page()->Cn印刷選択->findChild<QWidget*>(control);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), TwipRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    // Every control lies inside the panel.
+    if (w != page()->Cn印刷選択)
+        QVERIFY(QRect(QPoint(0, 0), page()->Cn印刷選択->size()).contains(w->geometry()));
 }
 
 void PrintPanelTest::openResetsPanel()

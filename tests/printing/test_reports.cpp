@@ -1,9 +1,11 @@
 #include "app/datastore/db.h"
+#include "app/startup.h"
 #include "printing/printdispatch.h"
 #include "printing/printform.h"
 #include "printing/printoutput.h"
 #include "printing/printvalues.h"
 #include "printing/reportdef.h"
+#include "printing/textfit.h"
 #include "support/testsupport.h"
 #include "workbench/workbenchstate.h"
 
@@ -70,6 +72,7 @@ Q_DECLARE_METATYPE(QList<Line>)
 class ReportsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
         ResetPrintFormCache();
@@ -89,7 +92,9 @@ private slots:
     void a4Invoice();
     void blankPaperDate_data();
     void blankPaperDate();
-    void b5WithoutLines();
+    void invoiceWithoutLines_data();
+    void invoiceWithoutLines();
+    void linesPrintInLineOrder();
     void typedInvoice();
     void layoutRow();
     void layoutFaces_data();
@@ -144,11 +149,11 @@ void ReportsTest::pagePlan_data()
         int first, next;
         QList<std::pair<int, int>> cases;
     } plans[] = {
-        {"A4白紙", 30, 43, {{0, 0}, {1, 1}, {30, 1}, {31, 2}, {60, 2}, {73, 2}, {74, 3}, {99, 3}}},
+        {"A4白紙", 30, 43, {{0, 1}, {1, 1}, {30, 1}, {31, 2}, {60, 2}, {73, 2}, {74, 3}, {99, 3}}},
         {"B5白紙", 12, 19, {{99, 6}, {32, 3}}},
         {"A5白紙", 8, 19, {{99, 6}, {28, 3}, {8, 1}}},
         {"A4 Type B", 34, 47, {{99, 3}, {82, 3}}},
-        {"A4 Type C", 17, 24, {{99, 5}, {42, 3}, {0, 0}}},
+        {"A4 Type C", 17, 24, {{99, 5}, {42, 3}, {0, 1}}},
     };
     for (const auto& p : plans)
         for (auto [n, pages] : p.cases)
@@ -243,7 +248,7 @@ void ReportsTest::a4Invoice()
     QCOMPARE(p2.find("Lbl品名")->rect.top(), 1000.0 + 370);
     QCOMPARE(p2.find("Line36")->line, QLineF(900 + 5670, 1000 + 300, 900 + 5670, 1000 + 654));
     QCOMPARE(p2.texts("txt品名"), QStringList{QStringLiteral("品物31")});
-    QCOMPARE(p2.all("txt品名")[0]->rect.top(), 1000.0 + 650 + 30);
+    QCOMPARE(p2.all("txt品名")[0]->rect.top(), 1000.0 + 655 + 30);
     QCOMPARE(int(p2.all("Line25").size()), 43);
 }
 
@@ -279,15 +284,55 @@ void ReportsTest::blankPaperDate()
     QCOMPARE(Prn日付, date.isValid() ? s.dateText : QString());
 }
 
-void ReportsTest::b5WithoutLines()
+void ReportsTest::invoiceWithoutLines_data()
 {
-    // No page is laid out; the amount field prints the prefix alone for Null.
+    QTest::addColumn<QString>("paper");
+    for (const PaperDef& p : Papers())
+        QTest::newRow(qPrintable(p.name)) << p.name;
+}
+
+void ReportsTest::invoiceWithoutLines()
+{
+    // An invoice that bills only an amount prints its first page as usual:
+    // header, customer, totals and blank ruled rows, page 1 of 1.
+    QFETCH(QString, paper);
     QVERIFY(WriteLines({}));
     InvoicePrintSource s = Source();
-    s.請求金額 = QVariant();
-    QVERIFY(PreparePrintRun(*PaperNamed("B5白紙"), s).pages.isEmpty());
+    const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), s);
     QCOMPARE(int(Prn明細行数), 0);
-    QVERIFY(Prn請求金額.isNull() || !Prn請求金額.isValid());
+    QCOMPARE(int(r.pages.size()), 1);
+    const LaidOutPage& page = r.pages[0];
+    const bool blank = !PaperNamed(paper)->setsNo;
+    QCOMPARE(Text(page, "txt顧客名"), s.顧客名);
+    QCOMPARE(Text(page, "txt請求金額"), QStringLiteral("\\1,234,567"));
+    QCOMPARE(Text(page, "txt合計"), QStringLiteral("12,600"));
+    QCOMPARE(Text(page, "cp"), QStringLiteral("1"));
+    QCOMPARE(Text(page, "tcp"), QStringLiteral("1"));
+    QCOMPARE(int(page.all(blank ? "Line25" : "Line2").size()), int(blank ? (paper == "B5白紙" ? 12 : 30)
+                                                                        : (paper == "A5白紙" ? 8 : paper == "A4 Type B" ? 34 : 17)));
+    QVERIFY(page.texts(blank ? "txt品名" : "txt商品名").isEmpty());
+
+    // Without a billed amount the amount field is empty or the prefix alone.
+    s.請求金額 = QVariant();
+    QCOMPARE(int(PreparePrintRun(*PaperNamed(paper), s).pages.size()), 1);
+}
+
+void ReportsTest::linesPrintInLineOrder()
+{
+    // Lines stored out of line order (an insert renumbers them) print by 行番号.
+    QVERIFY(SqlExec(WorkDb(), "delete from w明細"));
+    for (int n : {3, 1, 2})
+        QVERIFY(SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 金額, 非課税, 小計) values (?, ?, ?, 0, 0)",
+                        {n, QStringLiteral("行%1").arg(n), n * 100}));
+    for (int n = 4; n <= 99; ++n)
+        QVERIFY(SqlExec(WorkDb(), "insert into w明細 (行番号, 非課税, 小計) values (?, 0, 0)", {n}));
+    for (const PaperDef& p : Papers()) {
+        const LaidOutReport r = PreparePrintRun(p, Source());
+        QVERIFY(!r.pages.isEmpty());
+        const QStringList names = r.pages[0].texts(p.setsNo ? "txt商品名" : "txt品名");
+        QCOMPARE(names, (QStringList{"行1", "行2", "行3"}));
+        QCOMPARE(r.pages[0].texts("txt金額").mid(0, 3), (QStringList{"100", "200", "300"}));
+    }
 }
 
 void ReportsTest::typedInvoice()
@@ -453,7 +498,12 @@ void ReportsTest::productNameFit()
     const LaidOutPage& p = r.pages[0];
     const auto names = p.all(def->setsNo ? QStringLiteral("txt商品名") : QStringLiteral("txt品名"));
     QCOMPARE(names[0]->text, printed);
-    QCOMPARE(names[0]->size, size);
+    // The size the name rule gives, or smaller only where our face needs it.
+    const DrawItem& n = *names[0];
+    QVERIFY(n.size <= size);
+    QVERIFY(TextFits(n.text, n.face, n.size, n.bold, n.rect.size(), false));
+    if (n.size < size)
+        QVERIFY(!TextFits(n.text, n.face, size, n.bold, n.rect.size(), false));
     QCOMPARE(names[1]->size, 12.0);
 }
 

@@ -1,0 +1,328 @@
+// Where the invoice papers print: offsets move the whole image, no section
+// runs into another, and nothing leaves the paper.
+#include "app/datastore/db.h"
+#include "app/startup.h"
+#include "printing/printoutput.h"
+#include "printing/textfit.h"
+#include "printing/offsetlimits.h"
+#include "printing/printdispatch.h"
+#include "printing/printform.h"
+#include "printing/printvalues.h"
+#include "support/testsupport.h"
+#include "workbench/workbenchstate.h"
+
+#include <QtTest>
+
+namespace {
+struct Paper {
+    const char* name;
+    const char* 型番;
+    int firstPage;
+};
+const Paper papers[] = {
+    {"A4白紙", "SA4", 30}, {"A4 Type B", "SA4B", 34}, {"A4 Type C", "SA4C", 17}, {"A5白紙", "SA5", 8}, {"B5白紙", "SB5", 12},
+};
+
+bool WriteLines(int count)
+{
+    if (!SqlExec(WorkDb(), "delete from w明細"))
+        return false;
+    for (int n = 1; n <= 99; ++n) {
+        const bool filled = n <= count;
+        if (!SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, 0)",
+                     {n, filled ? QVariant(QStringLiteral("品物%1").arg(n)) : QVariant(), filled ? QVariant(2) : QVariant(),
+                      filled ? QVariant(QStringLiteral("個")) : QVariant(), filled ? QVariant(1500) : QVariant(),
+                      filled ? QVariant(3000) : QVariant()}))
+            return false;
+    }
+    return true;
+}
+
+InvoicePrintSource Source()
+{
+    InvoicePrintSource s;
+    s.date = QDate(2026, 12, 17);
+    s.dateText = QStringLiteral("令和08年12月17日");
+    s.顧客名 = QStringLiteral("株式会社テスト商事");
+    s.顧客情報 = QStringLiteral("東京都千代田区1-1\n03-0000-0000");
+    s.自社名 = QStringLiteral("自社名");
+    s.自社情報 = QStringLiteral("自社情報");
+    s.件名 = QStringLiteral("五月分");
+    s.メモ = QStringLiteral("振込先 ○○銀行");
+    s.敬称 = QStringLiteral("御中");
+    s.No = QStringLiteral("1024");
+    s.税抜計 = 12000;
+    s.消費税 = 1200;
+    s.合計 = 13200;
+    s.請求金額 = 13200;
+    return s;
+}
+
+QRectF Extent(const DrawItem& i)
+{
+    return i.kind == DrawItem::Line ? QRectF(i.line.p1(), i.line.p2()).normalized() : i.rect.normalized();
+}
+
+// The extent of a page's items of one section.
+QRectF SectionExtent(const LaidOutPage& page, const QString& section)
+{
+    QRectF out;
+    bool any = false;
+    for (const DrawItem& i : page.items) {
+        if (i.section != section)
+            continue;
+        const QRectF x = Extent(i);
+        out = any ? QRectF(QPointF(std::min(out.left(), x.left()), std::min(out.top(), x.top())),
+                           QPointF(std::max(out.right(), x.right()), std::max(out.bottom(), x.bottom())))
+                  : x;
+        any = true;
+    }
+    return out;
+}
+
+bool SetOffsets(const QString& 型番, double tm, double lm)
+{
+    return SqlExec(DataDb(), "update 印刷フォーム set TM = ?, LM = ? where 型番 = ?", {tm, lm, 型番});
+}
+
+OffsetRange RangeOf(const QString& 型番)
+{
+    const PrintFormRecord* f = PrintFormAt(LoadPrintForm(型番));
+    return f ? 印刷余白範囲(型番, *f) : OffsetRange{};
+}
+
+// Whether any item of the report leaves the paper (by more than a rounding).
+QString OffPaper(const LaidOutReport& r)
+{
+    for (const LaidOutPage& page : r.pages) {
+        for (const DrawItem& i : page.items) {
+            const QRectF x = Extent(i);
+            if (x.left() < -0.01 || x.top() < -0.01 || x.right() > r.paper.width() + 0.01 || x.bottom() > r.paper.height() + 0.01)
+                return i.name;
+        }
+    }
+    return {};
+}
+}  // namespace
+
+class PageGeometryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void init();
+    void cleanup() { store_.reset(); }
+    void offsetsMoveTheImage_data();
+    void offsetsMoveTheImage();
+    void limitsAreTight_data();
+    void limitsAreTight();
+    void unknownPaper();
+    void longestTextsFit_data();
+    void longestTextsFit();
+
+private:
+    std::unique_ptr<TempDataStore> store_;
+};
+
+void PageGeometryTest::init()
+{
+    ResetPrintFormCache();
+    store_ = std::make_unique<TempDataStore>();
+    QVERIFY(store_->ok());
+    g小数 = QStringLiteral("使用しない");
+    g年号 = QStringLiteral("和暦");
+    Prn日付印刷 = true;
+    g自社名 = QStringLiteral("保存済みの自社名");
+    g自社情報 = QStringLiteral("保存済みの自社情報");
+    for (const Paper& p : papers)
+        QVERIFY(SqlExec(DataDb(), "insert into 印刷フォーム (型番, タイトル位置, LM, TM) values (?, '右', 0, 0)",
+                        {QString::fromUtf8(p.型番)}));
+}
+
+void PageGeometryTest::offsetsMoveTheImage_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("offsets");
+    QTest::addColumn<int>("lines");
+    for (const Paper& p : papers)
+        for (const char* offsets : {"zero", "middle", "largest", "smallest"})
+            for (int lines : {0, 1, p.firstPage, 99})
+                QTest::addRow("%s %s %d", p.name, offsets, lines) << QString::fromUtf8(p.name) << QString::fromUtf8(offsets) << lines;
+}
+
+// Header, rows and footer move together by the offsets; no section runs into
+// another and everything stays on the paper, up to the largest allowed offsets.
+void PageGeometryTest::offsetsMoveTheImage()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, offsets);
+    QFETCH(int, lines);
+    const PaperDef* def = PaperNamed(paper);
+    QVERIFY(def);
+    const OffsetRange range = RangeOf(def->型番);
+    QVERIFY(range.minTop < 0 && range.maxTop > 0 && range.minLeft < 0 && range.maxLeft > 0);
+    double tm = 0, lm = 0;
+    if (offsets == "middle")
+        tm = std::round(range.maxTop / 2), lm = std::round(range.maxLeft / 2);
+    else if (offsets == "largest")
+        tm = range.maxTop, lm = range.maxLeft;
+    else if (offsets == "smallest")
+        tm = range.minTop, lm = range.minLeft;
+
+    QVERIFY(WriteLines(lines));
+    const LaidOutReport still = PreparePrintRun(*def, Source());
+    QVERIFY(SetOffsets(def->型番, tm, lm));
+    const LaidOutReport moved = PreparePrintRun(*def, Source());
+    QCOMPARE(moved.pages.size(), still.pages.size());
+    QVERIFY(!moved.pages.isEmpty());
+
+    const double dx = ConvTwip(lm, "T"), dy = ConvTwip(tm, "T");
+    for (int n = 0; n < moved.pages.size(); ++n) {
+        const LaidOutPage& a = still.pages[n];
+        const LaidOutPage& b = moved.pages[n];
+        QCOMPARE(b.items.size(), a.items.size());
+        for (int k = 0; k < a.items.size(); ++k) {
+            const QRectF want = Extent(a.items[k]).translated(dx, dy);
+            QVERIFY2(qAbs(Extent(b.items[k]).top() - want.top()) < 0.01 && qAbs(Extent(b.items[k]).left() - want.left()) < 0.01,
+                     qPrintable(QStringLiteral("page %1 %2 %3").arg(n + 1).arg(b.items[k].section, b.items[k].name)));
+        }
+
+        // Bands follow each other down the page; rules and frames may touch
+        // the next band by no more than a rule's width.
+        const QRectF header = SectionExtent(b, "PageHeader"), detail = SectionExtent(b, "Detail"),
+                     footer = SectionExtent(b, "PageFooter");
+        QVERIFY2(header.bottom() <= detail.top() + 15, qPrintable(QStringLiteral("page %1 header %2 rows %3").arg(n + 1).arg(header.bottom()).arg(detail.top())));
+        if (!footer.isNull())
+            QVERIFY2(detail.bottom() <= footer.top() + 15,
+                     qPrintable(QStringLiteral("page %1 rows %2 footer %3").arg(n + 1).arg(detail.bottom()).arg(footer.top())));
+        // No text of one section meets anything of another.
+        for (const DrawItem& t : b.items) {
+            if (t.kind != DrawItem::Text)
+                continue;
+            for (const DrawItem& o : b.items)
+                if (o.section != t.section && o.kind == DrawItem::Text)
+                    QVERIFY2(!t.rect.intersects(o.rect), qPrintable(t.name + " / " + o.name));
+        }
+    }
+    const QString off = OffPaper(moved);
+    QVERIFY2(off.isEmpty(), qPrintable(off + " leaves the paper"));
+}
+
+void PageGeometryTest::limitsAreTight_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("title");
+    for (const Paper& p : papers)
+        for (const char* title : {"左", "中央", "右"})
+            QTest::addRow("%s %s", p.name, title) << QString::fromUtf8(p.name) << QString::fromUtf8(title);
+}
+
+// One unit beyond each limit puts printed content off the paper.
+void PageGeometryTest::limitsAreTight()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, title);
+    const PaperDef* def = PaperNamed(paper);
+    QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル位置 = ? where 型番 = ?", {title, def->型番}));
+    const OffsetRange r = RangeOf(def->型番);
+    QVERIFY(WriteLines(99));
+    const struct {
+        double tm, lm;
+        bool on;
+    } cases[] = {
+        {r.maxTop, r.maxLeft, true},    {r.minTop, r.minLeft, true}, {r.maxTop + 1, 0, false},
+        {r.minTop - 1, 0, false},       {0, r.maxLeft + 1, false},   {0, r.minLeft - 1, false},
+    };
+    for (const auto& c : cases) {
+        QVERIFY(SetOffsets(def->型番, c.tm, c.lm));
+        QCOMPARE(r.allowsTop(c.tm) && r.allowsLeft(c.lm), c.on);
+        const QString off = OffPaper(PreparePrintRun(*def, Source()));
+        QVERIFY2(off.isEmpty() == c.on, qPrintable(QStringLiteral("TM %1 LM %2: %3").arg(c.tm).arg(c.lm).arg(off)));
+    }
+}
+
+void PageGeometryTest::unknownPaper()
+{
+    const OffsetRange r = 印刷余白範囲("SA3", PrintFormRecord{});
+    QVERIFY(r.allowsTop(0) && r.allowsLeft(0) && !r.allowsTop(1) && !r.allowsLeft(-1));
+}
+
+void PageGeometryTest::longestTextsFit_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("decimals");
+    for (const Paper& p : papers)
+        for (const char* decimals : {"使用しない", "数量+単価"})
+            QTest::addRow("%s %s", p.name, decimals) << QString::fromUtf8(p.name) << QString::fromUtf8(decimals);
+}
+
+// With the longest values the input allows, every one-line text fits its box
+// at the size it prints in, and the blocks of lines fit theirs.
+void PageGeometryTest::longestTextsFit()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, decimals);
+    g小数 = decimals;
+    const PaperDef* def = PaperNamed(paper);
+    const QString title = QStringLiteral("ご請求書（控）");
+    QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル1 = ?, 顧客名サイズ = 20, 自社名サイズ = 16 where 型番 = ?",
+                    {title, def->型番}));
+    const QString name40 = QStringLiteral("株式会社ロングネーム商事東日本統括本部御中");  // 20 double-byte characters
+    QVERIFY(SqlExec(WorkDb(), "delete from w明細"));
+    for (int n = 1; n <= 99; ++n) {
+        const bool subtotal = n % 10 == 0;
+        QVERIFY(SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, ?)",
+                        {n, subtotal ? QStringLiteral(" 小 計") : name40.left(20), 9999999.99, QStringLiteral("リットル"),
+                         9999999.99, qint64(9999999999), subtotal ? 1 : 0}));
+    }
+    g自社名 = QStringLiteral("有限会社マーブスソフトウェア研究所本店");
+    g自社情報 = QStringLiteral("〒100-0001\r\n東京都千代田区千代田一丁目一番一号 ロングビル10階\r\nTEL 03-0000-0000 FAX 03-0000-0001\r\nhttps://example.jp");
+    InvoicePrintSource s = Source();
+    s.顧客名 = name40.left(20);
+    s.顧客情報 = QStringLiteral("〒100-0001\r\n東京都千代田区千代田一丁目一番一号 ロングビル10階\r\nTEL 03-0000-0000");
+    s.自社名 = g自社名;
+    s.自社情報 = g自社情報;
+    s.件名 = name40.left(20);
+    s.メモ = QStringLiteral("お振込は月末までにお願いいたします。振込先 ○○銀行 △△支店 普通 1234567 カ）マーブスソフトウェア");
+    s.敬称 = QStringLiteral("御中");
+    s.No = QStringLiteral("9999999999");
+    s.税抜計 = qint64(9999999999);
+    s.消費税 = qint64(999999999);
+    s.合計 = qint64(9999999999);
+    s.請求金額 = qint64(9999999999);
+    const LaidOutReport r = PreparePrintRun(*def, s);
+    QVERIFY(r.pages.size() > 1);
+    for (const LaidOutPage& page : r.pages) {
+        for (const DrawItem& i : page.items) {
+            if (i.kind != DrawItem::Text || i.text.isEmpty())
+                continue;
+            if (i.wrap) {
+                const QSizeF used = WrappedTextSize(i.text, i.face, i.size, i.bold, i.rect.width());
+                QVERIFY2(used.width() <= i.rect.width() && used.height() <= i.rect.height(), qPrintable(i.name));
+            } else {
+                QVERIFY2(TextWidth(i.text, i.face, i.size, i.bold) <= i.rect.width(),
+                         qPrintable(QStringLiteral("%1 %2 at %3").arg(i.name, i.text).arg(i.size)));
+                QVERIFY2(i.size * 20 <= i.rect.height() * 1.1, qPrintable(i.name));
+            }
+        }
+    }
+    // Nothing is dropped: whole names, titles, units and amounts print.
+    const LaidOutPage& first = r.pages[0];
+    const auto text = [&](const char* n) {
+        const DrawItem* i = first.find(QString::fromUtf8(n));
+        return i ? i->text : QString();
+    };
+    QCOMPARE(text("txt顧客名"), name40.left(20));
+    QCOMPARE(text("LblPage"), QStringLiteral("Page :"));
+    QCOMPARE(text("txt請求金額"), QStringLiteral("\\9,999,999,999"));
+    QCOMPARE(text("txt税抜計"), QStringLiteral("9,999,999,999"));
+    QCOMPARE(first.texts("txt単位").value(0), def->setsNo ? QStringLiteral("リットル") : QStringLiteral("リット"));
+    QCOMPARE(first.texts("txt金額").value(0), QStringLiteral("9,999,999,999"));
+    if (paper != "A4白紙")
+        QCOMPARE(text(def->setsNo ? "lblタイトル" : "Lblタイトル"), title);
+
+    if (qEnvironmentVariableIsSet("MARV_KEEP_PDF"))
+        QVERIFY(WritePdf(r, qEnvironmentVariable("MARV_KEEP_PDF") + "/" + def->型番 + (decimals == "数量+単価" ? "-d" : "") + ".pdf"));
+}
+
+QTEST_MAIN(PageGeometryTest)
+#include "test_pagegeometry.moc"
