@@ -2,6 +2,7 @@
 
 #include "app/datastore/db.h"
 #include "app/messages/msg.h"
+#include "printing/offsetlimits.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -79,15 +80,35 @@ std::optional<QVariant> FontSizeForColumn(const QString& text)
     return QVariant(points);
 }
 
+PrintFormRecord LayoutRecord(const PaperLayout& paper, const PrintLayoutValues& v)
+{
+    PrintFormRecord r;
+    for (const QString& column : PrintFormColumnNames())
+        r.setValue(column, PrintFormDefault(column));
+    // The columns the window does not show print as stored.
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select * from 印刷フォーム where 型番 = ? order by rowid limit 1"), {paper.型番});
+    if (q.isActive() && q.next()) {
+        const QSqlRecord row = q.record();
+        for (int i = 0; i < row.count(); ++i)
+            if (!q.value(i).isNull())
+                r.setValue(row.fieldName(i), q.value(i));
+    }
+    for (const auto& [column, value] : PrintLayoutEditor(paper).EntryColumns(v))
+        if (!value.isNull())
+            r.setValue(column, value);
+    return r;
+}
+
 QList<LayoutBoxRule> LayoutBoxRules(const PaperLayout& paper, const PrintLayoutValues& v)
 {
     QList<LayoutBoxRule> rules;
     for (const char* block : {"自社名", "自社情報", "顧客名", "顧客情報"}) {
         const QString name = QString::fromUtf8(block);
-        rules.append({"txt" + name + "サイズ", name + QStringLiteral("のサイズ"), MinFontSize, MaxFontSize});
+        rules.append({"txt" + name + "サイズ", name + QStringLiteral("のサイズ"), MinFontSize, MaxFontSize, QStringLiteral("ポイント")});
     }
-    Q_UNUSED(paper);
-    Q_UNUSED(v);
+    const OffsetRange margins = 印刷余白範囲(paper.型番, LayoutRecord(paper, v));
+    rules.append({QStringLiteral("numTM"), QStringLiteral("トップマージン(TM)"), margins.minTop, margins.maxTop, QStringLiteral("0.1mm 単位")});
+    rules.append({QStringLiteral("numLM"), QStringLiteral("レフトマージン(LM)"), margins.minLeft, margins.maxLeft, QStringLiteral("0.1mm 単位")});
     return rules;
 }
 
@@ -98,7 +119,8 @@ std::optional<QString> LayoutBoxRefusal(const LayoutBoxRule& rule, const QString
     const std::optional<double> d = FontSizeOf(text);
     if (d && *d >= rule.min && *d <= rule.max)
         return std::nullopt;
-    return QStringLiteral("%1 には %2 から %3 までの数を入力してください。").arg(rule.caption, FontSizeText(rule.min), FontSizeText(rule.max));
+    return QStringLiteral("%1 には %2 から %3 までの数（%4）を入力してください。")
+        .arg(rule.caption, FontSizeText(rule.min), FontSizeText(rule.max), rule.unit);
 }
 
 void PrintLayoutEditor::Clear印刷設定(PrintLayoutValues& v) const

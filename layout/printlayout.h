@@ -3,6 +3,8 @@
 // moved between the window's controls (held here as PrintLayoutValues) and the
 // data file. No widgets here.
 
+#include "printing/printform.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -79,11 +81,16 @@ std::optional<QVariant> FontSizeForColumn(const QString& text);
 constexpr double MinFontSize = 6;
 constexpr double MaxFontSize = 72;
 
+// The layout that the window's values would print: the stored row (or the
+// defaults) with the values over it.
+PrintFormRecord LayoutRecord(const PaperLayout& paper, const PrintLayoutValues& v);
+
 // What a size or margin box accepts.
 struct LayoutBoxRule {
     QString box;      // objectName of the box
     QString caption;  // how the message names it
     double min, max;
+    QString unit;     // "ポイント", "0.1mm 単位"
 };
 // The rules of the window's size boxes and margin boxes. The margins allowed
 // depend on the paper and on what else the layout prints (its fonts and sizes).

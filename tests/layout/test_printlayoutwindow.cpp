@@ -449,6 +449,21 @@ void PrintLayoutWindowTest::refusedBoxes_data()
     QTest::newRow("size 10.5") << "SA5" << "txt顧客情報サイズ" << "10.5" << "" << QVariant(10.5);
     QTest::newRow("size blanks around") << "SA5" << "txt顧客情報サイズ" << " 9 " << "" << QVariant(9);
     QTest::newRow("size empty stores the default") << "SA4" << "txt顧客名サイズ" << "" << "" << QVariant(14);
+
+    // Margins: MIN and MAX stand for the paper's allowed range.
+    for (const char* key : {"SA4", "SB5", "SA4B", "SA4C", "SA5"}) {
+        for (const auto& [box, caption] : {std::pair{"numTM", "トップマージン(TM)"}, std::pair{"numLM", "レフトマージン(LM)"}}) {
+            QTest::addRow("%s %s 0", key, box) << key << box << "0" << "" << QVariant(0);
+            QTest::addRow("%s %s largest", key, box) << key << box << "MAX" << "" << QVariant("MAX");
+            QTest::addRow("%s %s smallest", key, box) << key << box << "MIN" << "" << QVariant("MIN");
+            QTest::addRow("%s %s beyond the largest", key, box) << key << box << "MAX+1" << caption << QVariant();
+            QTest::addRow("%s %s below the smallest", key, box) << key << box << "MIN-1" << caption << QVariant();
+            QTest::addRow("%s %s 99999", key, box) << key << box << "99999" << caption << QVariant();
+            QTest::addRow("%s %s -99999", key, box) << key << box << "-99999" << caption << QVariant();
+        }
+    }
+    QTest::newRow("margin abc") << "SA4" << "numTM" << "abc" << "トップマージン(TM)" << QVariant();
+    QTest::newRow("margin beyond the box") << "SA5" << "numLM" << "150000" << "レフトマージン(LM)" << QVariant();
 }
 
 void PrintLayoutWindowTest::refusedBoxes()
@@ -461,6 +476,22 @@ void PrintLayoutWindowTest::refusedBoxes()
     PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
     auto* edit = w->findChild<QLineEdit*>(box);
     QVERIFY(edit);
+    const LayoutBoxRule rule = [&] {
+        for (const LayoutBoxRule& r : LayoutBoxRules(w->paper(), w->values()))
+            if (r.box == box)
+                return r;
+        return LayoutBoxRule{};
+    }();
+    QCOMPARE(rule.box, box);
+    // Every paper leaves room to move the print both ways.
+    if (box.startsWith("num"))
+        QVERIFY2(rule.min < 0 && rule.max > 0, qPrintable(QString("%1 to %2").arg(rule.min).arg(rule.max)));
+    // The paper's bounds, as the printing computes them.
+    const QHash<QString, double> bounds{{"MAX", rule.max}, {"MAX+1", rule.max + 1}, {"MIN", rule.min}, {"MIN-1", rule.min - 1}};
+    if (bounds.contains(typed))
+        typed = FontSizeText(bounds[typed]);
+    if (bounds.contains(stored.toString()))
+        stored = qint64(bounds[stored.toString()]);
     edit->setText(typed);
     // Typed and confirmed in the box, as the user leaves it.
     QTest::keyClick(edit, Qt::Key_Return);
@@ -478,13 +509,6 @@ void PrintLayoutWindowTest::refusedBoxes()
     QCOMPARE(msgs_->shown[0].style, MsgWarning);
     const QString text = msgs_->lastText();
     QVERIFY2(text.contains(caption), qPrintable(text));
-    const LayoutBoxRule rule = [&] {
-        for (const LayoutBoxRule& r : LayoutBoxRules(w->paper(), w->values()))
-            if (r.box == box)
-                return r;
-        return LayoutBoxRule{};
-    }();
-    QCOMPARE(rule.box, box);
     QVERIFY2(text.contains(QString("%1 から %2").arg(FontSizeText(rule.min), FontSizeText(rule.max))), qPrintable(text));
     if (box.startsWith("txt"))
         QVERIFY2(text.contains("6 から 72"), qPrintable(text));
