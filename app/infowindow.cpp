@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMouseEvent>
 
 InfoWindow::InfoWindow(QWidget* owner) : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
@@ -85,13 +84,8 @@ bool InfoWindow::eventFilter(QObject* watched, QEvent* event)
 
 QUrl ProgramPageUrl()
 {
-    const QDir bin(QCoreApplication::applicationDirPath());
-    for (const QString& rel : {QStringLiteral("README.md"), QStringLiteral("../README.md"), QStringLiteral("../../README.md")}) {
-        const QFileInfo f(bin.filePath(rel));
-        if (f.isFile())
-            return QUrl::fromLocalFile(f.canonicalFilePath());
-    }
-    return QUrl::fromLocalFile(bin.filePath(QStringLiteral("README.md")));
+    // The build puts the README beside the program.
+    return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("README.md")));
 }
 
 void ShowInfoWindow(QWidget* owner)

@@ -1,5 +1,7 @@
 #include "custsearch/customersearchcore.h"
 
+#include "collation/japanesecollation.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -73,7 +75,7 @@ CustomerSearchStore::CustomerSearchStore(const QString& path) : connection_(NewC
         return;
     // A file that is no database opens lazily; find out now.
     QSqlQuery q(db);
-    open_ = q.exec("select count(*) from sqlite_master") && q.next();
+    open_ = q.exec("select count(*) from sqlite_master") && q.next() && RegisterJapaneseCollation(db);
 }
 
 CustomerSearchStore::~CustomerSearchStore()
@@ -120,7 +122,7 @@ QList<CustomerRow> CustomerSearchStore::run(const QString& where, const QVariant
         return rows;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
-    if (!q.prepare("select 顧客名, 顧客情報 from 顧客マスタ" + where + QStringLiteral(" order by ふりがな, rowid limit %1").arg(MaxRows)))
+    if (!q.prepare("select 顧客名, 顧客情報 from 顧客マスタ" + where + QStringLiteral(" order by ふりがな collate japanese, rowid limit %1").arg(MaxRows)))
         return rows;
     for (const QVariant& b : binds)
         q.addBindValue(b);

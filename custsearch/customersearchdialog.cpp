@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTableWidget>
 
 namespace {
@@ -178,7 +179,9 @@ void CustomerSearchDialog::fillGrid(const QList<CustomerRow>& rows)
         Grid参照->setItem(r, 0, new QTableWidgetItem(rows[r].name.toString()));
         // The customer block is several lines; the cell shows them on one.
         Grid参照->setItem(r, 1, new QTableWidgetItem(rows[r].info.toString().replace("\r\n", " ").replace('\n', ' ')));
-        Grid参照->item(r, 1)->setToolTip(rows[r].info.toString());
+        // A tip reads markup; the stored block is shown as it stands.
+        Grid参照->item(r, 1)->setToolTip(
+            Qt::convertFromPlainText(rows[r].info.toString().replace("\r\n", "\n"), Qt::WhiteSpacePre));
     }
     Grid参照->setCurrentCell(0, 0);
 }

@@ -180,6 +180,7 @@ private:
 QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width = 0, int height = 255)
 {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, BgrColor(LabelColour));
     p.setColor(QPalette::Window, Qt::white);

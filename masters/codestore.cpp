@@ -14,15 +14,14 @@ void SetError(QString* error, const QString& text)
         *error = text;
 }
 
-// Writes the 30 slots into wコードマスタ in one transaction.
-bool WriteSlots(const QVariantList& names, QString* error)
+// Replaces the rows of wコードマスタ by the 30 slots, inside the caller's transaction.
+bool ReplaceSlots(const QVariantList& names, QString* error)
 {
-    SqlTransaction tx(WorkDb());
     bool ok = SqlExec(WorkDb(), QStringLiteral("delete from wコードマスタ"), {}, error);
     for (int i = 0; ok && i < CodeSlots; ++i)
         ok = SqlExec(WorkDb(), QStringLiteral("insert into wコードマスタ (チェック, code, sname) values (0, ?, ?)"),
                      {SlotCode(i + 1), i < names.size() ? names[i] : NullValue()}, error);
-    return ok && tx.commit();
+    return ok;
 }
 
 }  // namespace
@@ -53,7 +52,8 @@ bool Readコード(const QString& kind, QString* error)
             }
         }
     }
-    if (!WriteSlots(names, error)) {
+    SqlTransaction tx(WorkDb());
+    if (!ReplaceSlots(names, error) || !tx.commit()) {
         SetError(error, kind + QStringLiteral("の一覧を作れませんでした。"));
         return false;
     }
@@ -100,28 +100,33 @@ bool Delete行(const QString& kind, QString* error)
             continue;
         names << (q.value(1).isNull() || q.value(1).toString().isEmpty() ? NullValue() : q.value(1));
     }
+    q.finish();
     while (names.size() < CodeSlots)
         names << NullValue();
 
-    // The stored rows take the names by position, before the list changes.
-    {
-        QSqlQuery stored = SqlQuery(DataDb(), QStringLiteral("select rowid from コードマスタ where kcode = ? order by code, rowid"),
-                                    {kind});
-        const bool readOk = stored.isActive();
-        QVariantList rowids;
-        while (stored.next())
-            rowids << stored.value(0);
-        stored.finish();
-        SqlTransaction tx(DataDb());
-        bool ok = readOk;
-        for (int i = 0; ok && i < rowids.size() && i < names.size(); ++i)
-            ok = SqlExec(DataDb(), QStringLiteral("update コードマスタ set sname = ? where rowid = ?"), {names[i], rowids[i]});
-        if (!ok || !tx.commit()) {
-            SetError(error, kind + QStringLiteral("を削除できませんでした。"));
-            return false;
-        }
+    // The master and the list change together, through the data file attached
+    // to the work connection. Each name goes to the stored row of its own slot
+    // code; rows of other codes keep theirs. A name whose slot has no stored
+    // row gets one, so a name that moves up is never lost.
+    const QString master = QStringLiteral("%1.コードマスタ").arg(AttachedDataSchema);
+    SqlTransaction tx(WorkDb());
+    bool ok = tx.active();
+    for (int i = 0; ok && !kind.isEmpty() && i < CodeSlots; ++i) {
+        const QString code = SlotCode(i + 1);
+        ok = SqlExec(WorkDb(), QStringLiteral("update %1 set sname = ? where kcode = ? and code = ?").arg(master),
+                     {names[i], kind, code}, error);
+        if (ok && !names[i].isNull())
+            ok = SqlExec(WorkDb(),
+                         QStringLiteral("insert into %1 (kcode, code, sname) select ?, ?, ? "
+                                        "where not exists (select 1 from %1 where kcode = ? and code = ?)")
+                             .arg(master),
+                         {kind, code, names[i], kind, code}, error);
     }
-    if (!WriteSlots(names, error)) {
+    if (!ok) {
+        SetError(error, kind + QStringLiteral("を削除できませんでした。"));
+        return false;
+    }
+    if (!ReplaceSlots(names, error) || !tx.commit()) {
         SetError(error, QStringLiteral("一覧を書き換えられませんでした。"));
         return false;
     }

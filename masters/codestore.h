@@ -19,7 +19,8 @@ bool Clearコードワーク(QString* error = nullptr);
 bool Readコード(const QString& kind, QString* error = nullptr);
 // Replaces the kind's stored rows by the 30 rows of the list, in one transaction.
 bool Entryコード(const QString& kind, QString* error = nullptr);
-// Deletes the marked rows of the list: the names below move up, the last
-// slots become free, and the kind's stored rows take the new names by
-// position. Stored rows first, then the list, each in one transaction.
+// Deletes the marked rows of the list: the names below move up and the last
+// slots become free. Each stored row of the kind takes the new name of its
+// own slot code (rows of other codes are left alone; a named slot without a
+// stored row gets one). The master and the list in one transaction.
 bool Delete行(const QString& kind, QString* error = nullptr);

@@ -72,7 +72,7 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
         SetError(error, QStringLiteral("顧客リンク参照のファイルを読めませんでした。") + why);
         return LinkResult::Failed;
     }
-    customers.sortBy({QStringLiteral("ふりがな")});
+    customers.sortByReading(QStringLiteral("ふりがな"));
     AccessRows phones;
     if (tesmo) {
         // A missing phone table only leaves the phone lines out.
@@ -130,7 +130,7 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
         return LinkResult::Failed;
     }
     file.close();
-    products.sortBy({QStringLiteral("ふりがな")});
+    products.sortByReading(QStringLiteral("ふりがな"));
 
     SqlTransaction tx(WorkDb());
     bool ok = SqlExec(WorkDb(), QStringLiteral("delete from w商品マスタ"), {}, &why);

@@ -211,7 +211,7 @@ bool Read顧客マスタ(const QString& name, const QString& kana, ReadCount* co
         sql += QStringLiteral(" and ふりがな like ? escape '\\'");
         binds << Contains(kana);
     }
-    sql += QStringLiteral(" order by ふりがな, rowid");
+    sql += QStringLiteral(" order by ふりがな collate japanese, rowid");
     ReadCount c;
     const bool ok = Refill(QStringLiteral("w顧客マスタ"), sql, binds, &c.read, QStringLiteral("顧客情報"), error);
     c.total = SqlScalar(DataDb(), QStringLiteral("select count(顧客名) from 顧客マスタ")).toLongLong();
@@ -264,7 +264,7 @@ bool Read商品マスタ(const ProductFilter& filter, ReadCount* count, QString*
         sql += QStringLiteral(" and ふりがな like ? escape '\\'");
         binds << Contains(filter.かな);
     }
-    sql += filter.byName ? QStringLiteral(" order by 品名, rowid") : QStringLiteral(" order by ふりがな, rowid");
+    sql += filter.byName ? QStringLiteral(" order by 品名, rowid") : QStringLiteral(" order by ふりがな collate japanese, rowid");
     ReadCount c;
     const bool ok = Refill(QStringLiteral("w商品マスタ"), sql, binds, &c.read, QStringLiteral("商品情報"), error);
     c.total = SqlScalar(DataDb(), QStringLiteral("select count(品名) from 商品マスタ")).toLongLong();

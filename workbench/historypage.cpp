@@ -6,10 +6,13 @@
 #include "workbench/historylistmodel.h"
 #include "workbench/invoicepage.h"
 #include "workbench/invoicestore.h"
+#include "workbench/eventhook.h"
 #include "workbench/mainwindow.h"
 #include "workbench/workbenchstate.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 
 void HistoryPage::setupBehaviour()
@@ -24,12 +27,33 @@ void HistoryPage::setupBehaviour()
     connect(cmd履歴削除, &QPushButton::clicked, this, [this] { Delete履歴(); });
     connect(cmd履歴クリア, &QPushButton::clicked, this, [this] { cmd履歴クリア_Click(); });
     connect(cmd請求書, &QPushButton::clicked, this, [this] { Open請求書(); });
-    connect(Grid履歴リスト, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid())
-            return;
-        if (index.column() == 0)
+    // The mark toggles on a click in the check column. A widget gets a double
+    // click as press, release, double click, release: its press toggled the
+    // mark, so the double click itself toggles it once. Space toggles the
+    // current row.
+    new EventHook(Grid履歴リスト->viewport(), [this](QObject*, QEvent* e) {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QModelIndex index = Grid履歴リスト->indexAt(me->position().toPoint());
+        if (me->button() != Qt::LeftButton || !index.isValid() || index.column() != 0)
+            return false;
+        // Not an open command either: the view never sees this double click.
+        if (e->type() == QEvent::MouseButtonDblClick)
+            return true;
+        model_->setMarked(index.row(), !model_->isMarked(index.row()));
+        return false;
+    });
+    new EventHook(Grid履歴リスト, [this](QObject*, QEvent* e) {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Space)
+            return false;
+        const QModelIndex index = Grid履歴リスト->currentIndex();
+        if (index.isValid())
             model_->setMarked(index.row(), !model_->isMarked(index.row()));
-        else if (!model_->numberText(index.row()).isEmpty())
+        return true;
+    });
+    connect(Grid履歴リスト, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.column() != 0 && !model_->numberText(index.row()).isEmpty())
             Open請求書();
     });
 }

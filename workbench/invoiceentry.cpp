@@ -13,6 +13,7 @@
 #include "app/ui/geometry.h"
 #include "workbench/eventhook.h"
 #include "workbench/historypage.h"
+#include "workbench/invoicenumber.h"
 #include "workbench/invoicestore.h"
 #include "workbench/linedelegate.h"
 #include "workbench/linesmodel.h"
@@ -27,6 +28,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 struct InvoicePage::EntryState : QObject {
@@ -35,6 +38,10 @@ struct InvoicePage::EntryState : QObject {
     LineDelegate* delegate = nullptr;
     CustomerLookupRecord customer;
     int lastRate = -1;  // tax rate of the last totals run
+    // What the last totals run computed with: a refused choice goes back to it.
+    QString lastClass;
+    QString lastRounding;
+    QDate lastDate;
 };
 
 namespace {
@@ -60,6 +67,46 @@ bool IsKey(QEvent* e, std::initializer_list<int> keys)
 }
 
 bool IsEnter(QEvent* e) { return IsKey(e, {Qt::Key_Return, Qt::Key_Enter}); }
+
+const QString TotalsLimitMessage =
+    QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えるため、この変更はできません。");
+
+// The tax rounding shown on the settings page counts, saved or not.
+QString TaxRoundingShown(InvoicePage& page)
+{
+    MainWindow* main = page.mainWindow();
+    return main && main->settings ? main->settings->cmb税端数->text() : QString();
+}
+
+QDate InvoiceDate(InvoicePage& page)
+{
+    if (!page.dt日付->isNull())
+        return page.dt日付->date();
+    return Services().today ? Services().today() : QDate::currentDate();
+}
+
+// Whether a change that leads to these lines under the page's class, rounding
+// and date may be taken: its figures stay within the limit, or the figures
+// shown were beyond it already (only a stored invoice read back can be), so
+// the change does not take them there.
+bool TotalsFit(InvoicePage& page, const EntryLines& lines)
+{
+    if (!ComputeTotals(lines, page.cmb顧客税区分->text(), TaxRoundingShown(page), InvoiceDate(page)).overLimit)
+        return true;
+    const InvoicePage::EntryState& e = *page.entry_;
+    return ComputeTotals(e.model->lines(), e.lastClass, e.lastRounding, e.lastDate.isValid() ? e.lastDate : InvoiceDate(page))
+        .overLimit;
+}
+
+// Whether the totals stay within the limit with row replaced by line.
+bool LineFits(InvoicePage& page, int row, const EntryLine& line)
+{
+    EntryLines lines = page.linesModel()->lines();
+    if (row < 0 || row >= int(lines.size()))
+        return true;
+    lines[row] = line;
+    return TotalsFit(page, lines);
+}
 
 // The cell editor open in a grid, if any.
 QWidget* OpenEditor(QTableView* grid)
@@ -121,6 +168,11 @@ void InvoicePage::setupGridEntry()
             stay();
             return false;
         }
+        if (!LineFits(*this, row, line)) {
+            WarnLater(TotalsLimitMessage);
+            stay();
+            return false;
+        }
         if (!m->setLine(row, line)) {
             WarnLater(QStringLiteral("明細行を書き込めませんでした。"));
             stay();
@@ -142,12 +194,18 @@ void InvoicePage::setupGridEntry()
         const CellEditResult r = ApplyProductPick(line, pick, s);
         if (!r.message.isEmpty())
             WarnLater(r.message);
-        if (!r.accepted || !m->setLine(row, line))
+        if (!r.accepted)
             return;
-        if (r.linesChanged) {
-            g明細変更 = true;
-            Calc明細();
+        if (!LineFits(*this, row, line)) {
+            WarnLater(TotalsLimitMessage);
+            return;
         }
+        if (!m->setLine(row, line))
+            return;
+        if (r.linesChanged)
+            g明細変更 = true;
+        // A pick can change the non-taxable flag alone: the tax follows it.
+        Calc明細();
         QPointer<QTableView> grid = Grid明細;
         QTimer::singleShot(0, this, [grid, row] {
             if (grid && grid->model())
@@ -174,9 +232,36 @@ void InvoicePage::setupGridEntry()
     // The tax rate follows the date: a date of another rate recomputes the totals.
     connect(dt日付, &DateBox::dateEdited, this, [this] {
         const QDate d = dt日付->date();
-        if (entry_->lastRate >= 0 && d.isValid() && TaxRatePercent(d) != entry_->lastRate)
-            Calc明細();
+        if (entry_->lastRate < 0 || !d.isValid() || TaxRatePercent(d) == entry_->lastRate)
+            return;
+        if (!TotalsFit(*this, entry_->model->lines())) {
+            // Also from the box's focus loss: the message must not take the focus there.
+            WarnLater(TotalsLimitMessage);
+            dt日付->setDate(entry_->lastDate);
+            return;
+        }
+        Calc明細();
     });
+    // The invoice's tax class and the tax rounding apply at once.
+    connect(cmb顧客税区分, &QComboBox::activated, this, [this] {
+        if (!TotalsFit(*this, entry_->model->lines())) {
+            Warn(TotalsLimitMessage);
+            cmb顧客税区分->setText(entry_->lastClass);
+            return;
+        }
+        Calc明細();
+    });
+    if (main_ && main_->settings) {
+        PickCombo* rounding = main_->settings->cmb税端数;
+        connect(rounding, &QComboBox::activated, this, [this, rounding] {
+            if (!TotalsFit(*this, entry_->model->lines())) {
+                Warn(TotalsLimitMessage);
+                rounding->setText(entry_->lastRounding);
+                return;
+            }
+            Calc明細();
+        });
+    }
 
     Grid明細->setModel(model);
     Grid明細->setItemDelegate(delegate);
@@ -275,6 +360,10 @@ void InvoicePage::setupHeaderEntry()
             return;
         txt顧客情報->setPlainText(PostalAddressBlock(found));
     });
+    for (NumberBox* box : {num請求金額, num税抜計, num消費税, num合計})
+        connect(box, &NumberBox::invalidEntry, this, [] {
+            WarnLater(QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数字で入力してください。"));
+        });
     connect(cmd小計, &QPushButton::clicked, this, [this] { Create小計(); });
     connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });
     connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
@@ -317,9 +406,54 @@ void InvoicePage::FormInit明細()
     entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
     for (int c = 0; c < LineColumnCount; ++c)
         Grid明細->setColumnHidden(c, c < Col品名 || c > Col金額);
-    const int widths[] = {0, 5560, 1100, 820, 1400, 1350};
+    int widths[] = {0, Twip(5560), Twip(1100), Twip(820), Twip(1400), Twip(1350)};
+    // The widest number of each column must show in full in this font: the
+    // number columns take what they lack from 品名, which keeps room for a
+    // name of 40 bytes. Wider subtotals are drawn smaller (LineDelegate).
+    const QFontMetrics fm(Grid明細->font());
+    const int pad = 2 * (Grid明細->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid明細) + 1) + 4;
+    auto need = [&](const QString& widest) { return fm.horizontalAdvance(widest) + pad; };
+    const QString qty = QuantityDecimals(g小数) ? QStringLiteral("-999,999.99") : QStringLiteral("-999,999");
+    const QString price = PriceDecimals(g小数) ? QStringLiteral("-99,999,999.99") : QStringLiteral("-99,999,999");
+    const int wanted[] = {0, 0, need(qty), 0, need(price), need(QStringLiteral("-99,999,999,999"))};
+    const int nameMin = need(QString(ProductNameBytes / 2, QChar(0x3042)));
+    for (int c : {Col数量, Col単価, Col金額}) {
+        const int extra = qMin(qMax(0, wanted[c] - widths[c]), qMax(0, widths[Col品名] - nameMin));
+        widths[c] += extra;
+        widths[Col品名] -= extra;
+    }
     for (int c = Col品名; c <= Col金額; ++c)
-        Grid明細->setColumnWidth(c, Twip(widths[c]));
+        Grid明細->setColumnWidth(c, widths[c]);
+    FitAmountBoxes();
+}
+
+void InvoicePage::FitAmountBoxes()
+{
+    // The boxes take amounts up to the line limit, and show them in full.
+    for (NumberBox* box : {num請求金額, num税抜計, num消費税, num合計})
+        box->setRange(-double(AmountLimit), double(AmountLimit));
+    const QString widest = QStringLiteral("-9,999,999,999");
+    auto need = [&](NumberBox* box) {
+        QStyleOptionFrame opt;
+        opt.initFrom(box);
+        opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+        const QSize text(box->fontMetrics().horizontalAdvance(widest) + 2 * 2 + 4, box->height());
+        return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, box).width();
+    };
+    if (num請求金額->width() < need(num請求金額))
+        num請求金額->resize(need(num請求金額), num請求金額->height());
+    // The three totals stay right-aligned with the grid; the memo gives way.
+    NumberBox* boxes[] = {num税抜計, num消費税, num合計};
+    QLabel* labels[] = {Label9, Label10, Label12};
+    const int gap = num消費税->x() - num税抜計->geometry().right() - 1;
+    int right = num合計->geometry().right() + 1;
+    for (int i = 2; i >= 0; --i) {
+        const int w = qMax(boxes[i]->width(), need(boxes[i]));
+        boxes[i]->setGeometry(right - w, boxes[i]->y(), w, boxes[i]->height());
+        labels[i]->setGeometry(right - w, labels[i]->y(), w, labels[i]->height());
+        right -= w + gap;
+    }
+    txtメモ->resize(qMax(0, num税抜計->x() - gap - txtメモ->x()), txtメモ->height());
 }
 
 void InvoicePage::Clear明細ワーク()
@@ -409,7 +543,14 @@ void InvoicePage::Clear請求書(bool full)
             main_->history->Clear履歴();
         Read単位();
         AddCmb顧客名();
-        txtNo->setText(Proc管理(QStringLiteral("最大請求書番号"), QStringLiteral("Get"), 0).toString());
+        const qint64 next = Proc管理(QStringLiteral("最大請求書番号"), QStringLiteral("Get"), 0).toLongLong();
+        if (next > MaxInvoiceNumber) {
+            // Proposing a number that storing refuses would only fail later.
+            txtNo->clear();
+            Warn(QStringLiteral("伝票番号が上限の 2,147,483,647 に達したため、新しい伝票番号はありません。"));
+        } else {
+            txtNo->setText(QString::number(next));
+        }
     }
 }
 
@@ -419,13 +560,16 @@ void InvoicePage::Calc明細()
     const StoredLines stored = ReadLines();
     if (!stored.ok)
         return;
-    // The tax rounding shown on the settings page counts, saved or not.
-    const QString taxRounding = main_ && main_->settings ? main_->settings->cmb税端数->text() : QString();
-    const QDate date = !dt日付->isNull() ? dt日付->date()
-                       : Services().today ? Services().today()
-                                          : QDate::currentDate();
+    const QString taxRounding = TaxRoundingShown(*this);
+    const QDate date = InvoiceDate(*this);
     const InvoiceTotals t = ComputeTotals(stored.lines, cmb顧客税区分->text(), taxRounding, date);
     entry_->lastRate = TaxRatePercent(date);
+    entry_->lastClass = cmb顧客税区分->text();
+    entry_->lastRounding = taxRounding;
+    entry_->lastDate = dt日付->date();
+    // Edits never lead here; a stored invoice read back can.
+    if (t.overLimit)
+        WarnLater(QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えています。明細を確かめてください。"));
     auto show = [](NumberBox* box, const std::optional<qint64>& v) {
         box->setValue(v ? QVariant(double(*v)) : QVariant());
     };
@@ -448,6 +592,27 @@ void InvoicePage::Calc明細()
     model->refresh();
 }
 
+bool InvoicePage::CheckTotals()
+{
+    linesModel();
+    const StoredLines stored = ReadLines();
+    if (!stored.ok)
+        return true;  // the store reads the lines again and reports it
+    const InvoiceTotals t =
+        ComputeTotals(stored.lines, cmb顧客税区分->text(), TaxRoundingShown(*this), InvoiceDate(*this));
+    if (t.overLimit) {
+        Warn(QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えるため登録できません。明細を確かめてください。"));
+        return false;
+    }
+    auto shows = [](NumberBox* box, const std::optional<qint64>& v) {
+        return v ? !box->isNull() && qint64(box->value().toDouble()) == *v : box->isNull();
+    };
+    // Without any amount the boxes are the user's own (a billed amount alone).
+    if (t.合計 && (!shows(num税抜計, t.税抜計) || !shows(num消費税, t.消費税) || !shows(num合計, t.合計)))
+        Calc明細();
+    return true;
+}
+
 void InvoicePage::Put商品(const QString& 品名, const QString& 単位, const QVariant& 単価, bool 非課税,
                           const QString& ふりがな, const QString& 商品区分)
 {
@@ -468,8 +633,12 @@ void InvoicePage::Put商品(const QString& 品名, const QString& 単位, const 
         ApplyMasterProduct(line, product, 商品区分, CellEditSettings{g行端数, m->quantityDecimals(), m->priceDecimals()});
     if (!r.message.isEmpty())
         Warn(r.message);
-    if (r.accepted && m->setLine(row, line) && r.linesChanged) {
-        g明細変更 = true;
+    if (r.accepted && !LineFits(*this, row, line))
+        Warn(TotalsLimitMessage);
+    else if (r.accepted && m->setLine(row, line)) {
+        if (r.linesChanged)
+            g明細変更 = true;
+        // The flag alone may have changed: the tax follows every choice.
         Calc明細();
     }
     Grid明細->setFocus();
@@ -514,6 +683,11 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
     const QString refusal = move(lines, p);
     if (!refusal.isEmpty()) {
         Warn(refusal);
+        return;
+    }
+    // Deleting a credit line can raise the totals past the limit.
+    if (totalsChange && !TotalsFit(page, lines)) {
+        Warn(TotalsLimitMessage);
         return;
     }
     // A blank line inserted changes no sum: the totals stay.

@@ -96,10 +96,15 @@ public:
     // --- invoice entry: fields, grid, totals, subtotals, line moves ---
     // Grid明細 and DD商品参照 columns and number formats by the settings (part of FormInit).
     void FormInit明細();
+    // The amount boxes take and show amounts up to the line limit in full.
+    void FitAmountBoxes();
     // Empties the page; full also refills the lists and proposes the next number.
     void Clear請求書(bool full);
     // Totals, tax and subtotal amounts from the lines.
     void Calc明細();
+    // Before storing: the total boxes agree with the lines (recomputed where
+    // they do not); false, the user told, when the figures pass the limit.
+    bool CheckTotals();
     // Makes w明細 99 empty lines and shows them.
     void Clear明細ワーク();
     // Refills the product and unit drop-downs from the masters.

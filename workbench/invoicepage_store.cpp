@@ -1,6 +1,7 @@
 // Invoice page: storing, reading, stepping through and deleting invoices.
 #include "app/messages/msg.h"
 #include "workbench/commandlock.h"
+#include "workbench/invoicenumber.h"
 #include "workbench/invoicepage.h"
 #include "workbench/invoicestore.h"
 #include "workbench/linestore.h"
@@ -38,6 +39,28 @@ private:
 
 const QString NumberName = QStringLiteral("伝票番号");
 
+// Reads the number box: a number shows as read, anything else is refused with
+// a message that says why. False when the box holds no valid number.
+bool TakeNumber(QLineEdit* box)
+{
+    const TypedInvoiceNumber n = ReadTypedInvoiceNumber(box->text());
+    switch (n.kind) {
+    case TypedInvoiceNumber::Valid:
+        if (box->text() != n.text())
+            box->setText(n.text());
+        return true;
+    case TypedInvoiceNumber::OutOfRange:
+        ShowMsg(QStringLiteral("入力"), QStringLiteral("番号範囲"), NumberName);
+        return false;
+    case TypedInvoiceNumber::NotNumber:
+        ShowMsg(QStringLiteral("入力"), QStringLiteral("数字のみ"), NumberName);
+        return false;
+    case TypedInvoiceNumber::Empty:
+        break;
+    }
+    return false;
+}
+
 }  // namespace
 
 void InvoicePage::SetupStore()
@@ -58,6 +81,8 @@ void InvoicePage::cmd登録_Click()
         CnEntryMsg->hide();
         return;
     }
+    if (!CheckTotals())
+        return;
     if (!ShowMsg登録(QStringLiteral("確認"), " " + cmb顧客名->currentText()))
         return;
     // A failed store keeps the page and the settings page as they are.
@@ -75,8 +100,7 @@ bool InvoicePage::EntryCheck()
     if (txtNo->text().isEmpty())
         return refuse(txtNo);
     // The number must be one before anything is written under it.
-    if (!ParseInvoiceNumber(txtNo->text())) {
-        ShowMsg(QStringLiteral("入力"), QStringLiteral("数字のみ"), NumberName);
+    if (!TakeNumber(txtNo)) {
         txtNo->setFocus();
         return false;
     }
@@ -135,8 +159,7 @@ void InvoicePage::txtNo_Leave()
 {
     if (storeBusy || txtNo->text().isEmpty())
         return;
-    if (!ParseInvoiceNumber(txtNo->text())) {
-        ShowMsg(QStringLiteral("入力"), QStringLiteral("数字のみ"), NumberName);
+    if (!TakeNumber(txtNo)) {
         txtNo->clear();
         txtNo->setFocus();
         return;
@@ -196,7 +219,7 @@ void InvoicePage::Step伝票(int delta)
     if (!number)
         return;
     const qint64 n = std::max<qint64>(1, qint64(*number) + delta);
-    if (n > 2147483647LL)
+    if (n > MaxInvoiceNumber)
         return;
     txtNo->setText(QString::number(n));
     Read請求書();
@@ -210,12 +233,13 @@ void InvoicePage::Delete請求書()
     CommitGridEdit();
     if (txtNo->text().isEmpty())
         return;
-    const auto number = ParseInvoiceNumber(txtNo->text());
-    if (!number) {
-        ShowMsg(QStringLiteral("入力"), QStringLiteral("数字のみ"), NumberName);
+    if (!TakeNumber(txtNo)) {
         txtNo->setFocus();
         return;
     }
+    const auto number = ParseInvoiceNumber(txtNo->text());
+    if (!number)
+        return;
     if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票確認"), txtNo->text()))
         return;
     QString error;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -15,9 +16,12 @@ constexpr const char* PickedRowProperty = "pickedRow";
 constexpr const char* RowProperty = "editRow";
 constexpr const char* ColumnProperty = "editColumn";
 
+// "#,###" or "Standard": grouped digits, with the price decimals of the setting.
 QString NumberText(const std::optional<double>& v, int decimals)
 {
-    return v ? QLocale::c().toString(*v, 'f', decimals) : QString();
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return v ? c.toString(*v, 'f', decimals) : QString();
 }
 }  // namespace
 
@@ -49,11 +53,17 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->verticalHeader()->hide();
         view->horizontalHeader()->setStretchLastSection(true);
+        view->setWordWrap(false);
+        view->setTextElideMode(Qt::ElideNone);
         combo->setModel(list);
         combo->setView(view);
         combo->setModelColumn(0);
-        view->setMinimumWidth(480);
+        // The list as wide as its content: every name and price in full.
         view->resizeColumnsToContents();
+        int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        for (int c = 0; c < list->columnCount(); ++c)
+            width += view->columnWidth(c);
+        view->setMinimumWidth(qMax(480, width));
         combo->setCurrentIndex(-1);
         combo->setProperty(PickedRowProperty, -1);
         connect(combo, qOverload<int>(&QComboBox::activated), combo,
@@ -124,6 +134,28 @@ void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         if (edit->isModified() || edit->text() != index.data(Qt::EditRole).toString())
             model->setData(index, edit->text(), Qt::EditRole);
     }
+}
+
+void LineDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() != Col数量 && index.column() != Col単価 && index.column() != Col金額)
+        return;
+    const QWidget* w = option->widget;
+    const int margin = 2 * ((w ? w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) : 2) + 1);
+    const int room = option->rect.width() - margin - 2;
+    if (room <= 0 || option->fontMetrics.horizontalAdvance(option->text) <= room)
+        return;
+    // Font sizes step in whole pixels on screen: shrink until the text fits.
+    QFont f = option->font;
+    const qreal start = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
+    for (qreal size = start - 0.5; size >= 4; size -= 0.5) {
+        f.setPointSizeF(size);
+        if (QFontMetrics(f).horizontalAdvance(option->text) <= room)
+            break;
+    }
+    option->font = f;
+    option->fontMetrics = QFontMetrics(f);
 }
 
 bool LineDelegate::eventFilter(QObject* object, QEvent* event)

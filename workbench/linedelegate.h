@@ -35,6 +35,8 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+    // A number wider than its cell (a large subtotal) is drawn smaller, in full.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     std::vector<PickedProduct> products_;

@@ -139,8 +139,9 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
         line.単価 = found.単価 == 0 ? std::nullopt : std::optional<double>(found.単価);
         line.非課税 = found.非課税;
         line.ふりがな = found.ふりがな && !found.ふりがな->isEmpty() ? found.ふりがな : std::nullopt;
-        // A new price with a quantity present: the amount follows it.
-        if (line.数量 && line.単価 != oldPrice) {
+        // A master price with a quantity present: the amount follows it. A name
+        // without one (not in the master, or no price there) keeps the amount.
+        if (line.数量 && line.単価 && line.単価 != oldPrice) {
             ApplyAmountRule(line, settings, &r.message);
             r.linesChanged = true;
         }
@@ -196,7 +197,7 @@ CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, cons
     line.単価 = pick.単価;
     line.非課税 = pick.非課税;
     line.ふりがな = pick.ふりがな && !pick.ふりがな->isEmpty() ? pick.ふりがな : std::nullopt;
-    if (line.数量 && line.単価 != oldPrice) {
+    if (line.数量 && line.単価 && line.単価 != oldPrice) {
         ApplyAmountRule(line, settings, &r.message);
         r.linesChanged = true;
     }

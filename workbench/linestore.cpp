@@ -123,7 +123,7 @@ bool FillProductRefs(const QString& 商品表示順)
     SqlTransaction tx(db);
     if (!SqlExec(db, QStringLiteral("delete from w商品参照")))
         return false;
-    const QString order = 商品表示順 == QStringLiteral("品名順") ? QStringLiteral("品名") : QStringLiteral("ふりがな");
+    const QString order = 商品表示順 == QStringLiteral("品名順") ? QStringLiteral("品名") : QStringLiteral("ふりがな collate japanese");
     if (!SqlExec(db, QStringLiteral("insert into w商品参照 (品名, 単位, 単価, 非課税, ふりがな) "
                                     "select 品名, 単位, 単価, 非課税, ふりがな from data.商品マスタ order by ") +
                          order + QStringLiteral(", rowid")))
@@ -202,7 +202,7 @@ void SeekCustomer(CustomerLookupRecord& record)
 
 std::optional<QStringList> CustomerNames()
 {
-    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select 顧客名 from 顧客マスタ order by ふりがな, rowid"));
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select 顧客名 from 顧客マスタ order by ふりがな collate japanese, rowid"));
     if (!q.isActive())
         return std::nullopt;
     bool any = false;

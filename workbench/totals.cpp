@@ -30,10 +30,20 @@ InvoiceTotals ComputeTotals(const EntryLines& lines, const QString& taxClass, co
     if (!anyAmount)
         return t;
     const int rate = TaxRatePercent(invoiceDate);
+    // The tax helpers give 0 for a tax past the limit: test it here first.
+    auto taxFits = [&](__int128 den) {
+        const __int128 num = __int128(t.taxable) * rate;
+        const __int128 absNum = num < 0 ? -num : num;
+        return absNum <= __int128(AmountLimit) * den;
+    };
     if (taxClass == Tax外税) {
+        if (!taxFits(100))
+            t.overLimit = true;
         t.消費税 = ExclusiveTax(t.taxable, rate, taxRounding);
         t.合計 = t.total + *t.消費税;
     } else if (taxClass == Tax内税) {
+        if (!taxFits(100 + rate))
+            t.overLimit = true;
         t.消費税 = InclusiveTax(t.taxable, rate, taxRounding);
         t.合計 = t.total;
         // So that 税抜計 + 消費税 = 税込合計 also with non-taxable lines.
@@ -41,5 +51,8 @@ InvoiceTotals ComputeTotals(const EntryLines& lines, const QString& taxClass, co
     } else {
         t.合計 = t.total;
     }
+    for (const std::optional<qint64>& v : {t.税抜計, t.消費税, t.合計})
+        if (v && (*v > AmountLimit || *v < -AmountLimit))
+            t.overLimit = true;
     return t;
 }

@@ -19,6 +19,9 @@ struct InvoiceTotals {
     std::optional<qint64> 合計;
     // Amount of every line after the run: a subtotal line holds its group's sum.
     std::vector<std::optional<qint64>> amounts;
+    // A figure of the boxes would pass ±AmountLimit: the page refuses the
+    // change that leads here (the figures above are then not to be shown).
+    bool overLimit = false;
 };
 
 // The figures of the lines under the invoice's tax class (外税, 内税, other: no

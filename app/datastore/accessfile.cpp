@@ -1,5 +1,7 @@
 #include "app/datastore/accessfile.h"
 
+#include "collation/japanesecollation.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -433,6 +435,22 @@ int CompareAccessValues(const QVariant& a, const QVariant& b)
         return static_cast<const QString*>(a.constData())
             ->compare(*static_cast<const QString*>(b.constData()), Qt::CaseInsensitive);
     return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+void AccessRows::sortByReading(const QString& columnName)
+{
+    const int k = columnIndex(columnName);
+    if (k < 0)
+        return;
+    auto reading = [k](const QVariantList& r) { return k < r.size() ? r.at(k) : QVariant(); };
+    std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& x, const QVariantList& y) {
+        const QVariant a = reading(x), b = reading(y);
+        const bool an = !a.isValid() || a.isNull();
+        const bool bn = !b.isValid() || b.isNull();
+        if (an || bn)
+            return an && !bn;
+        return CompareReadings(a.toString(), b.toString()) < 0;
+    });
 }
 
 void AccessRows::sortBy(const QStringList& columnNames)

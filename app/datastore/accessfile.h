@@ -48,6 +48,9 @@ public:
     // "order by": Null first, text without regard to letter case, numbers and
     // dates by value. Unknown column names are passed over.
     void sortBy(const QStringList& columnNames);
+    // Stable sort on a reading column: Null first, then Japanese order (kana
+    // of one sound together), as the readings of the data file are ordered.
+    void sortByReading(const QString& columnName);
 };
 
 // Compares two values as the sort above does (<0, 0, >0).

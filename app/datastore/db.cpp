@@ -1,6 +1,8 @@
 #include "app/datastore/db.h"
 
 #include "app/datastore/paths.h"
+#include "app/datastore/schema.h"
+#include "collation/japanesecollation.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -8,6 +10,7 @@
 #include <QStringConverter>
 #include <QStringEncoder>
 #include <QUrl>
+#include <sqlite3.h>
 
 namespace {
 constexpr const char* DataConnection = "DataDb";
@@ -49,6 +52,13 @@ bool OpenDatabaseFile(const QString& connectionName, const QString& path, QStrin
             db = QSqlDatabase();
             return fail(why);
         }
+        // Readings are ordered with it on this connection and on the files it attaches.
+        if (!RegisterJapaneseCollation(db)) {
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            return fail(QStringLiteral("並び順を設定できません。"));
+        }
     }
     return true;
 }
@@ -76,11 +86,61 @@ static bool AttachDataFile(QString* error)
     return true;
 }
 
+// A file that opened must be one of this program's files and writable before
+// anything is written into it: SQLite takes an empty or foreign file as a new
+// database, and opens a write-protected one read-only without a word. Empty
+// when the file serves, else why not, naming it.
+static QString StoreFileProblem(const QSqlDatabase& db, const QString& path, const QStringList& tables,
+                                const QString& what)
+{
+    const QFileInfo file(path);
+    if (file.size() == 0)
+        return QStringLiteral("%1 を開けません。空のファイルで、このプログラムの%2ではありません。").arg(path, what);
+    QStringList missing;
+    for (const QString& t : tables)
+        if (!TableExists(db, t))
+            missing << t;
+    if (!missing.isEmpty()) {
+        const QString list = missing.size() > 3 ? missing.mid(0, 3).join(QStringLiteral("、")) + QStringLiteral(" ほか")
+                                                : missing.join(QStringLiteral("、"));
+        return QStringLiteral("%1 を開けません。このプログラムの%2ではありません（テーブル %3 がありません）。")
+            .arg(path, what, list);
+    }
+    const QString cannotWrite = QStringLiteral("%1 に書き込めません。%2");
+    if (!file.isWritable())
+        return cannotWrite.arg(path, QStringLiteral("ファイルが書き込み禁止になっています。"));
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return cannotWrite.arg(path, QStringLiteral("フォルダ %1 が書き込み禁止になっています。").arg(file.absolutePath()));
+    // Root passes the permission tests; the engine still knows when it could
+    // only open the file for reading (or its format allows no writes).
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+        if (h && sqlite3_db_readonly(h, "main") == 1)
+            return cannotWrite.arg(path, QStringLiteral("読み取り専用でしか開けないファイルです。"));
+    }
+    return {};
+}
+
+static bool CheckStoreFile(const QString& connectionName, const QString& path, const QStringList& tables,
+                           const QString& what, QString* error)
+{
+    const QString problem = StoreFileProblem(QSqlDatabase::database(connectionName, false), path, tables, what);
+    if (problem.isEmpty())
+        return true;
+    CloseDatabase(connectionName);
+    if (error)
+        *error = problem;
+    return false;
+}
+
 bool OpenDataStore(QString* error)
 {
-    if (!OpenDatabaseFile(DataConnection, DataFilePath, error))
+    if (!OpenDatabaseFile(DataConnection, DataFilePath, error) ||
+        !CheckStoreFile(DataConnection, DataFilePath, DataFileIdentityTables(), QStringLiteral("データファイル"), error))
         return false;
-    if (!OpenDatabaseFile(WorkConnection, WorkFilePath, error)) {
+    if (!OpenDatabaseFile(WorkConnection, WorkFilePath, error) ||
+        !CheckStoreFile(WorkConnection, WorkFilePath, WorkFileIdentityTables(), QStringLiteral("作業ファイル"), error)) {
         CloseDatabase(DataConnection);
         return false;
     }

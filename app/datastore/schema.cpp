@@ -208,6 +208,23 @@ const std::vector<TableDef>& WorkFileTables()
     return tables;
 }
 
+QStringList DataFileIdentityTables()
+{
+    QStringList names;
+    for (const TableDef& t : DataFileTables())
+        if (t.name != QStringLiteral("印刷フォーム"))
+            names << t.name;
+    return names;
+}
+
+QStringList WorkFileIdentityTables()
+{
+    QStringList names;
+    for (const TableDef& t : WorkFileTables())
+        names << t.name;
+    return names;
+}
+
 const TableDef* FindTable(const std::vector<TableDef>& tables, const QString& name)
 {
     for (const TableDef& t : tables)

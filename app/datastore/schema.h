@@ -47,6 +47,11 @@ const std::vector<IndexDef>& DataFileIndexes();
 // columns exist (older files may lack a column).
 bool CreateMissingIndexes(const QSqlDatabase& db, QString* error = nullptr);
 const std::vector<TableDef>& WorkFileTables();
+// The tables that make a file this program's data file or work file. The data
+// file may lack only 印刷フォーム, which the upgrade creates; the program
+// creates no other table, so a file without the rest is not one of its files.
+QStringList DataFileIdentityTables();
+QStringList WorkFileIdentityTables();
 const TableDef* FindTable(const std::vector<TableDef>& tables, const QString& name);
 
 // SQLite column type of a kind.

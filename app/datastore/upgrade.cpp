@@ -62,35 +62,45 @@ void Updateテーブル()
     if (IsCurrent())
         return;
 
+    // Stamp only a file that was really brought up to date: the catalogue must
+    // be read and hold rows, and every step and every add must succeed, or the
+    // next start tries again (a stamped file is never looked at again).
     QSqlDatabase work = WorkDb();
-    SqlExec(work, QStringLiteral("delete from 更新テーブル名"));
-    SqlExec(work, QStringLiteral("insert into 更新テーブル名 select distinct テーブル名 from テーブル更新情報"));
+    if (!SqlExec(work, QStringLiteral("delete from 更新テーブル名")) ||
+        !SqlExec(work, QStringLiteral("insert into 更新テーブル名 select distinct テーブル名 from テーブル更新情報")))
+        return;
 
     QStringList tables;
     {
         QSqlQuery q = SqlQuery(work, QStringLiteral("select テーブル名 from 更新テーブル名 order by rowid"));
+        if (!q.isActive())
+            return;
         while (q.next())
             tables << q.value(0).toString();
     }
+    if (tables.isEmpty())
+        return;
 
-    // The adds and the stamp belong together: a field that could not be added
-    // must make the next start try again, so nothing is stamped then.
+    // The adds and the stamp belong together.
     SqlTransaction tx(DataDb());
     if (!tx.active())
         return;
-    bool allAdded = true;
     for (const QString& table : tables) {
-        SqlExec(work, QStringLiteral("update テーブル更新情報 set 存在 = 0"));
+        if (!SqlExec(work, QStringLiteral("update テーブル更新情報 set 存在 = 0")))
+            return;
         if (!TableExists(DataDb(), table))
             continue;
         for (const QString& col : TableColumns(DataDb(), table))
-            SqlExec(work,
-                    QStringLiteral("update テーブル更新情報 set 存在 = 1 where rowid = (select rowid from テーブル更新情報 "
-                                   "where テーブル名 = ? and フィールド名 = ? order by rowid limit 1)"),
-                    {table, col});
+            if (!SqlExec(work,
+                         QStringLiteral("update テーブル更新情報 set 存在 = 1 where rowid = (select rowid from テーブル更新情報 "
+                                        "where テーブル名 = ? and フィールド名 = ? order by rowid limit 1)"),
+                         {table, col}))
+                return;
         QSqlQuery missing = SqlQuery(
             work, QStringLiteral("select フィールド名, 型 from テーブル更新情報 where テーブル名 = ? and 存在 = 0 order by rowid"),
             {table});
+        if (!missing.isActive())
+            return;
         QList<QPair<QString, QString>> adds;
         while (missing.next())
             adds.append({missing.value(0).toString(), missing.value(1).toString()});
@@ -100,10 +110,10 @@ void Updateテーブル()
                 continue;
             if (!SqlExec(DataDb(), QStringLiteral("alter table %1 add column %2 %3")
                                        .arg(QuoteIdent(table), QuoteIdent(field), type)))
-                allAdded = false;
+                return;  // rolled back
         }
     }
-    if (!allAdded || !StampDataFile())
-        return;  // rolled back; the next start tries again
+    if (!StampDataFile())
+        return;
     tx.commit();
 }

@@ -83,6 +83,7 @@ void HintWindow::Load()
     txtContents->setPlainText(QStringLiteral("Contents"));
     setEditable(false);
     ReadHint();
+    shownText_ = txtContents->toPlainText();
     txtContents->setFocus();
 }
 
@@ -95,8 +96,10 @@ void HintWindow::ReadHint()
 bool HintWindow::EntryHint()
 {
     QString error;
-    if (::EntryHint(lblFormName->text(), lblCtlName->text(), lblFormTitle->text(), txtContents->toPlainText(), &error))
+    if (::EntryHint(lblFormName->text(), lblCtlName->text(), lblFormTitle->text(), txtContents->toPlainText(), &error)) {
+        shownText_ = txtContents->toPlainText();
         return true;
+    }
     ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), QStringLiteral("ヒントを登録できませんでした。\n") + error);
     return false;
 }
@@ -109,6 +112,7 @@ bool HintWindow::Deleteヒント()
         return false;
     }
     txtContents->clear();
+    shownText_.clear();
     return true;
 }
 
@@ -134,8 +138,12 @@ void ShowHint(QWidget* form, const QString& ctlName)
     HintCtlName = ctlName;
     HintFormTitle = form ? form->windowTitle() : QString();
     if (auto* open = qobject_cast<HintWindow*>(LoadedWindow(QStringLiteral("Hint")))) {
-        // Another button's hint: show that one, not the hint opened first.
-        if (open->lblFormName->text() != HintFormName || open->lblCtlName->text() != HintCtlName)
+        // Another button's hint: show that one, not the hint opened first;
+        // text the user typed and did not store goes only when they agree.
+        if ((open->lblFormName->text() != HintFormName || open->lblCtlName->text() != HintCtlName) &&
+            (!open->hasUnsavedText() ||
+             ShowMsg(QStringLiteral("その他"), QStringLiteral("確認"),
+                     QStringLiteral("登録していないヒントの入力を破棄して、ほかのヒントを表示します"))))
             open->Load();
         BringToFront(open);
         return;

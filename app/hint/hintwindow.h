@@ -14,6 +14,8 @@ public:
     // Takes the key from the hand-over values and reads its text, read-only.
     void Load();
     bool editable() const { return !txtContents->isReadOnly(); }
+    // The box holds text that differs from the hint as read or last stored.
+    bool hasUnsavedText() const { return txtContents->toPlainText() != shownText_; }
 
     QFrame* ImFrame3D1;
     QFrame* ImFrame3D6;
@@ -36,6 +38,8 @@ private:
     void setEditable(bool on);
     void onRegister();
     void onDelete();
+
+    QString shownText_;
 };
 using Hint = HintWindow;
 

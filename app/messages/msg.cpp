@@ -31,6 +31,7 @@ const Row Rows削除[] = {
 const Row Rows入力[] = {
     {"必須入力なし", "", "指定されていません。確認してください", true, "入力注意", MsgWarning},
     {"数字のみ", "", "には数字以外使用できません", true, "入力注意", MsgWarning},
+    {"番号範囲", "", "には 1 から 2,147,483,647 までの数字を入力してください", true, "入力注意", MsgWarning},
 };
 const Row Rowsその他[] = {
     {"メッセージ", "", "", true, "キーチェック", MsgInformation},
@@ -62,6 +63,8 @@ public:
             return false;
         QMessageBox mb;
         mb.setWindowTitle(box.title);
+        // The subject is stored or typed text: never read it as markup.
+        mb.setTextFormat(Qt::PlainText);
         mb.setText(box.text);
         switch (box.style) {
         case MsgQuestion:

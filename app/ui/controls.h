@@ -1,7 +1,9 @@
 #pragma once
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <type_traits>
 
 // Creates a child control whose objectName is its name on the window.
 template <class W>
@@ -9,6 +11,9 @@ W* MakeControl(QWidget* parent, const QString& name)
 {
     auto* w = new W(parent);
     w->setObjectName(name);
+    // Labels show names, captions and stored texts: plain, never markup.
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        w->setTextFormat(Qt::PlainText);
     return w;
 }
 

@@ -57,6 +57,8 @@ private slots:
     void kanaRow();
     void freeSearch_data();
     void freeSearch();
+    void readingOrder_data();
+    void readingOrder();
     void atMostThousandRows();
     void unusableFiles();
 
@@ -114,14 +116,14 @@ void CustomerSearchCoreTest::kanaRow_data()
 {
     QTest::addColumn<QString>("kana");
     QTest::addColumn<QStringList>("names");
-    // Hiragana, katakana and half-width readings alike, in ふりがな order
-    // (code order: hiragana, then katakana, then half-width).
-    QTest::newRow("か") << "か" << QStringList{"加藤商店", "川井工業", "角屋"};
+    // Hiragana, katakana and half-width readings alike, in Japanese order of
+    // the reading (かとう, ｶﾄﾞﾔ, カワイ).
+    QTest::newRow("か") << "か" << QStringList{"加藤商店", "角屋", "川井工業"};
     QTest::newRow("い") << "い" << QStringList{"伊藤"};
     QTest::newRow("う") << "う" << QStringList{"宇野"};
     QTest::newRow("ま") << "ま" << QStringList{};
     // No katakana form: every customer with a reading (Null readings never).
-    QTest::newRow("ゐ") << "ゐ" << QStringList{"伊藤", "axb 商会", "a_b 商会", "O'Brien", "加藤商店", "木村", "<null>", "川井工業", "宇野", "角屋"};
+    QTest::newRow("ゐ") << "ゐ" << QStringList{"伊藤", "宇野", "axb 商会", "a_b 商会", "O'Brien", "加藤商店", "角屋", "川井工業", "木村", "<null>"};
 }
 
 void CustomerSearchCoreTest::kanaRow()
@@ -139,7 +141,7 @@ void CustomerSearchCoreTest::freeSearch_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("names");
-    const QStringList all{"無読", "伊藤", "axb 商会", "a_b 商会", "O'Brien", "加藤商店", "木村", "<null>", "川井工業", "宇野", "角屋"};
+    const QStringList all{"無読", "伊藤", "宇野", "axb 商会", "a_b 商会", "O'Brien", "加藤商店", "角屋", "川井工業", "木村", "<null>"};
     QTest::newRow("all empty lists every customer") << "" << "" << "" << "" << all;
     QTest::newRow("quote in a name") << "" << "" << "O'B" << "" << QStringList{"O'Brien"};
     QTest::newRow("percent is literal") << "" << "" << "" << "100%" << QStringList{"O'Brien"};
@@ -163,6 +165,33 @@ void CustomerSearchCoreTest::freeSearch()
     QFETCH(QString, address);
     const CustomerSearchStore store(path_);
     QTEST(Names(store.Exec顧客検索({phone, kana, name, address})), "names");
+}
+
+void CustomerSearchCoreTest::readingOrder_data()
+{
+    // Readings in Japanese order; each list is one kana row.
+    QTest::addColumn<QString>("kana");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("one sound across kana types") << "あ" << QStringList{"アイ", "あおば", "ｱｶｲ", "あんぜん"};
+    QTest::newRow("voiced after plain") << "か" << QStringList{"かき", "かぎ", "ｶｷﾞ", "かく", "かつお", "カッコ"};
+    QTest::newRow("one reading in three forms") << "さ" << QStringList{"さくら", "サクラ", "ｻｸﾗ", "さくらい"};
+    QTest::newRow("long vowel mark as its vowel") << "こ" << QStringList{"こうし", "コーダ", "こーど", "こおり"};
+}
+
+void CustomerSearchCoreTest::readingOrder()
+{
+    QFETCH(QString, kana);
+    QFETCH(QStringList, sorted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("order.db");
+    QList<Customer> customers;
+    for (qsizetype i = sorted.size() - 1; i >= 0; --i)  // stored backwards
+        customers.append({sorted[i], QString(), sorted[i]});
+    QVERIFY(WriteCustomers(path, customers));
+    const CustomerSearchStore store(path);
+    QVERIFY(store.isOpen());
+    QCOMPARE(Names(store.ReadSansyo(kana)), sorted);
+    QCOMPARE(Names(store.Exec顧客検索({})), sorted);
 }
 
 void CustomerSearchCoreTest::atMostThousandRows()

@@ -91,9 +91,9 @@ void CustomerSearchComponentTest::choiceByKanaRow()
         lastDialogState_ = QStringLiteral("%1|%2|%3").arg(d->windowTitle(), d->objectName(),
                                                           d->focusWidget() ? d->focusWidget()->objectName() : QString());
         Pad(d, "か")->click();
-        // The three readings of か, then the empty row.
+        // The three readings of か in Japanese order (かとう, ｶﾄﾞﾔ, カワイ), then the empty row.
         QTableWidget* g = Grid(d);
-        if (g->rowCount() != 4 || g->item(0, 0)->text() != "加藤商店" || g->item(2, 0)->text() != "角屋"
+        if (g->rowCount() != 4 || g->item(0, 0)->text() != "加藤商店" || g->item(2, 0)->text() != "川井工業"
             || g->item(3, 0)) {
             lastDialogState_ += "|wrong list";
         }
@@ -102,7 +102,7 @@ void CustomerSearchComponentTest::choiceByKanaRow()
         g->setCurrentCell(1, 0);
         Button(d, "cmd選択")->click();
     });
-    QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>("川井工業"));
+    QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>("角屋"));
     QCOMPARE(lastDialogState_, QString("顧客参照|FrmKokyakuMarv|txt電話番号"));
 }
 
@@ -209,12 +209,12 @@ void CustomerSearchComponentTest::unreadableDataFile()
 void CustomerSearchComponentTest::instancesShareTheChoice()
 {
     WhenDialogShows([](QDialog* d) { ChooseFromKanaRow(d, "か", 2); });
-    QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>("角屋"));
+    QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>("川井工業"));
     const std::unique_ptr<QObject> second = ComponentLoader::create(ClsKokyakuMarvClassId);
     CustomerSearch* search = ComponentInterface<CustomerSearch>(second);
     QVERIFY(search);
     search->SetRetVal();
-    QCOMPARE(search->pc顧客名().toString(), QString("角屋"));
+    QCOMPARE(search->pc顧客名().toString(), QString("川井工業"));
 }
 
 QTEST_MAIN(CustomerSearchComponentTest)

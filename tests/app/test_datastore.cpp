@@ -20,6 +20,8 @@ private slots:
     void upgrade_data();
     void upgrade();
     void upgradeFailureLeavesNoStamp();
+    void upgradeNeedsCatalogue_data();
+    void upgradeNeedsCatalogue();
 };
 
 void DataStoreTest::freshFilesHaveEveryField()
@@ -167,9 +169,6 @@ void DataStoreTest::upgrade_data()
         << ""
         << "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', '新項目', 'dbtext', 10)"
         << "2.40" << QStringList{} << QStringList{"顧客マスタ.新項目"};
-    QTest::newRow("empty catalogue: only the stamp")
-        << "alter table 顧客マスタ drop column 税区分" << "delete from テーブル更新情報" << "2.40"
-        << QStringList{} << QStringList{"顧客マスタ.税区分"};
     QTest::newRow("quote in a catalogue field name")
         << "" << "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'it''s', 'dbText', 20)"
         << "2.40" << QStringList{"顧客マスタ.it's"} << QStringList{};
@@ -228,6 +227,30 @@ void DataStoreTest::upgradeFailureLeavesNoStamp()
     Updateテーブル();
     QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("2.40"));
     QVERIFY(HasColumn("顧客マスタ.税区分"));
+}
+
+// A catalogue that can't be read or holds no rows upgrades nothing, so the
+// file is not stamped and the next start tries again.
+void DataStoreTest::upgradeNeedsCatalogue_data()
+{
+    QTest::addColumn<QString>("catalogueSetup");
+    QTest::newRow("empty catalogue") << "delete from テーブル更新情報";
+    QTest::newRow("no catalogue table") << "drop table テーブル更新情報";
+    QTest::newRow("no table list") << "drop table 更新テーブル名";
+}
+
+void DataStoreTest::upgradeNeedsCatalogue()
+{
+    QFETCH(QString, catalogueSetup);
+    TempDataStore store;
+    QVERIFY(store.ok());
+    QVERIFY(SqlExec(DataDb(), "alter table 顧客マスタ drop column 税区分"));
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (Version, LastUpdate) values ('1.30', '2001/01/01')"));
+    QVERIFY(SqlExec(WorkDb(), catalogueSetup));
+    Updateテーブル();
+    QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("1.30"));
+    QCOMPARE(SqlScalar(DataDb(), "select LastUpdate from 自社情報").toString(), QString("2001/01/01"));
+    QVERIFY(!HasColumn("顧客マスタ.税区分"));
 }
 
 QTEST_GUILESS_MAIN(DataStoreTest)

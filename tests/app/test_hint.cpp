@@ -28,6 +28,8 @@ private slots:
     void windowRegisterAndDelete();
     void windowFailureNotReportedAsDone();
     void secondButtonShowsItsHint();
+    void secondButtonKeepsTypedText_data();
+    void secondButtonKeepsTypedText();
 };
 
 void HintTest::storeReplacesAndDeletes()
@@ -152,6 +154,68 @@ void HintTest::secondButtonShowsItsHint()
     QCOMPARE(w->lblCtlName->text(), QStringLiteral("cmdHint2"));
     QCOMPARE(w->txtContents->toPlainText(), QStringLiteral("履歴のヒント"));
     QCOMPARE(HintFormTitle, QStringLiteral("MarvS請求書 Pro Ver 2.40"));
+}
+
+// Text typed and not stored is never dropped by another help button without
+// a question; the answer No keeps the window as it is.
+void HintTest::secondButtonKeepsTypedText_data()
+{
+    QTest::addColumn<bool>("edit");         // switch to the editable state
+    QTest::addColumn<QString>("typed");     // typed into the box; empty: nothing typed
+    QTest::addColumn<bool>("store");        // stored with 登録 before the second button
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("shownCtl");
+    QTest::addColumn<QString>("shownText");
+    QTest::newRow("typed, No keeps the edit") << true << "draft" << false << QList<bool>{false} << true
+                                              << "cmdHint" << "請求書のヒントdraft";
+    QTest::newRow("typed, Yes shows the other hint") << true << "draft" << false << QList<bool>{true} << true
+                                                     << "cmdHint2" << "履歴のヒント";
+    QTest::newRow("typed, then locked: still asked") << false << "draft" << false << QList<bool>{false} << true
+                                                     << "cmdHint" << "請求書のヒントdraft";
+    QTest::newRow("edit state, nothing typed") << true << "" << false << QList<bool>{} << false << "cmdHint2"
+                                               << "履歴のヒント";
+    QTest::newRow("typed and stored") << true << "done" << true << QList<bool>{true} << false << "cmdHint2"
+                                      << "履歴のヒント";
+}
+
+void HintTest::secondButtonKeepsTypedText()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, typed);
+    QFETCH(bool, store);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(QString, shownCtl);
+    QFETCH(QString, shownText);
+    TempDataStore store_;
+    ScriptedMessages* msgs = ScriptMessages();
+    QWidget form;
+    form.setObjectName("MarvS");
+    QVERIFY(EntryHint("MarvS", "cmdHint", "", "請求書のヒント"));
+    QVERIFY(EntryHint("MarvS", "cmdHint2", "", "履歴のヒント"));
+    ShowHint(&form, "cmdHint");
+    auto* w = qobject_cast<HintWindow*>(LoadedWindow("Hint"));
+    QVERIFY(w);
+    w->cmd編集->click();
+    w->txtContents->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->txtContents, typed);
+    if (!edit)
+        w->cmd編集->click();
+    msgs->answers = answers;
+    if (store)
+        w->cmd登録->click();
+    msgs->shown.clear();
+    ShowHint(&form, "cmdHint2");
+    QCOMPARE(LoadedWindow("Hint"), w);
+    QCOMPARE(msgs->shown.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(msgs->shown[0].title, QStringLiteral("確認"));
+        QVERIFY(msgs->shown[0].question());
+    }
+    QCOMPARE(w->lblCtlName->text(), shownCtl);
+    QCOMPARE(w->txtContents->toPlainText(), shownText);
+    QCOMPARE(w->editable(), shownCtl == "cmdHint" && edit);
 }
 
 QTEST_MAIN(HintTest)

@@ -1,6 +1,7 @@
 #include "app/messages/msg.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +13,7 @@ class MessageBoxTest : public QObject {
 private slots:
     void enterTakesDefault_data();
     void enterTakesDefault();
+    void subjectShownAsPlainText();
 };
 
 void MessageBoxTest::enterTakesDefault_data()
@@ -43,6 +45,29 @@ void MessageBoxTest::enterTakesDefault()
     });
     QCOMPARE(ShowMsg(kind, detail, "1001"), result);
     QCOMPARE(seenDefault, defaultText);
+}
+
+// A subject is stored or typed text: markup in it shows literally.
+void MessageBoxTest::subjectShownAsPlainText()
+{
+    SetMessagePresenter(nullptr);
+    const QString subject = QStringLiteral("<b>太字</b><br>改行 &amp;");
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        format = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+            shown = label->text();
+            if (label->textFormat() != Qt::PlainText)
+                format = label->textFormat();
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(ShowMsg("登録", "確認", subject));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, subject + " を登録します。よろしいですか");
 }
 
 QTEST_MAIN(MessageBoxTest)

@@ -6,13 +6,36 @@
 
 namespace {
 
-// Stored names of a kind as "code=name" in code order ("code=" for a free slot).
+// Stored names of a kind as "code=name" in code order ("code=" for a free
+// slot, "null=name" for a row without a code).
 QStringList Stored(const QString& kind)
 {
     QStringList out;
     QSqlQuery q = SqlQuery(DataDb(), "select code, sname from コードマスタ where kcode = ? order by code, rowid", {kind});
     while (q.next())
-        out << q.value(0).toString() + '=' + q.value(1).toString();
+        out << (q.value(0).isNull() ? QStringLiteral("null") : q.value(0).toString()) + '=' + q.value(1).toString();
+    return out;
+}
+
+// Rows given as "code=name" ("null" for a Null code, nothing after = for a Null name).
+void StoreRows(const QString& kind, const QStringList& rows)
+{
+    for (const QString& r : rows) {
+        const QString code = r.section('=', 0, 0);
+        const QString name = r.section('=', 1);
+        QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values (?, ?, ?)",
+                        {kind, code == "null" ? NullValue() : QVariant(code), name.isEmpty() ? NullValue() : QVariant(name)}));
+    }
+}
+
+// The 30 slots "01=.." to "30=.." with the given names first ("-" or nothing: free).
+QStringList AllSlots(const QStringList& names)
+{
+    QStringList out;
+    for (int i = 1; i <= CodeSlots; ++i) {
+        const QString n = i <= names.size() && names[i - 1] != "-" ? names[i - 1] : QString();
+        out << SlotCode(i) + '=' + n;
+    }
     return out;
 }
 
@@ -39,15 +62,6 @@ void Store(const QString& kind, const QList<QPair<QVariant, QVariant>>& rows)
 {
     for (const auto& r : rows)
         QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values (?, ?, ?)", {kind, r.first, r.second}));
-}
-
-void StoreSlots(const QString& kind, const QStringList& names)
-{
-    for (int i = 1; i <= CodeSlots; ++i) {
-        const QString n = i <= names.size() ? names[i - 1] : QString();
-        QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values (?, ?, ?)",
-                        {kind, SlotCode(i), n.isEmpty() || n == "-" ? NullValue() : QVariant(n)}));
-    }
 }
 
 void Mark(const QStringList& codes)
@@ -112,39 +126,64 @@ void CodeStoreTest::entryWritesThirtyRows()
 
 void CodeStoreTest::deleteRows_data()
 {
-    QTest::addColumn<QStringList>("stored");   // names of the stored slots ("-" free)
-    QTest::addColumn<int>("storedRows");        // how many of the 30 stored rows exist
+    QTest::addColumn<QStringList>("stored");  // rows of the kind before, "code=name"
+    QTest::addColumn<QStringList>("typed");   // names typed into the list, not registered, "code=name"
     QTest::addColumn<QStringList>("marked");
-    QTest::addColumn<QStringList>("list");      // list after the delete
-    QTest::addColumn<QStringList>("after");     // stored rows after, "code=name"
-    QTest::newRow("example") << QStringList{"A", "B", "-", "C"} << 30 << QStringList{"02"} << QStringList{"A", "-", "C"}
-                             << QStringList{"01=A", "02=", "03=C", "04="};
-    QTest::newRow("no mark writes the list") << QStringList{"A", "-", "C"} << 30 << QStringList{}
-                                             << QStringList{"A", "-", "C"} << QStringList{"01=A", "02=", "03=C", "04="};
+    QTest::addColumn<QStringList>("list");    // names of the list after, "-" free
+    QTest::addColumn<QStringList>("after");   // stored rows after
     QStringList all;
     for (int i = 1; i <= CodeSlots; ++i)
         all << SlotCode(i);
-    QTest::newRow("all marked") << QStringList{"A", "B"} << 30 << all << QStringList{} << QStringList{"01=", "02=", "03=", "04="};
-    QTest::newRow("fewer stored rows") << QStringList{"A", "B", "C"} << 2 << QStringList{"01"} << QStringList{"B", "C"}
-                                       << QStringList{"01=B", "02=C"};
+
+    QTest::newRow("30 slots, one marked") << AllSlots({"A", "B", "-", "C"}) << QStringList{} << QStringList{"02"}
+                                          << QStringList{"A", "-", "C"} << AllSlots({"A", "-", "C"});
+    QTest::newRow("30 slots, none marked") << AllSlots({"A", "-", "C"}) << QStringList{} << QStringList{}
+                                           << QStringList{"A", "-", "C"} << AllSlots({"A", "-", "C"});
+    QTest::newRow("30 slots, all marked") << AllSlots({"A", "B"}) << QStringList{} << all << QStringList{} << AllSlots({});
+    QTest::newRow("gap, none marked: each name stays in its code")
+        << QStringList{"01=AAA", "03=CCC", "04=DDD"} << QStringList{} << QStringList{}
+        << QStringList{"AAA", "-", "CCC", "DDD"} << QStringList{"01=AAA", "03=CCC", "04=DDD"};
+    QTest::newRow("gap, first marked: a moved name gets the row of its new code")
+        << QStringList{"01=AAA", "03=CCC", "04=DDD"} << QStringList{} << QStringList{"01"}
+        << QStringList{"-", "CCC", "DDD"} << QStringList{"01=", "02=CCC", "03=DDD", "04="};
+    QTest::newRow("gap marked") << QStringList{"01=AAA", "03=CCC", "04=DDD"} << QStringList{} << QStringList{"02"}
+                                << QStringList{"AAA", "CCC", "DDD"}
+                                << QStringList{"01=AAA", "02=CCC", "03=DDD", "04="};
+    QTest::newRow("odd and Null codes keep their names")
+        << QStringList{"01=A", "1=x", "31=y", "null=z", "02=B", "3=w"} << QStringList{} << QStringList{"01"}
+        << QStringList{"B"} << QStringList{"null=z", "01=B", "02=", "1=x", "3=w", "31=y"};
+    QTest::newRow("odd codes, none marked")
+        << QStringList{"null=z", "1=x", "02=B"} << QStringList{} << QStringList{}
+        << QStringList{"-", "B"} << QStringList{"null=z", "02=B", "1=x"};
+    QTest::newRow("two rows of one code take the same name")
+        << QStringList{"01=A", "01=A2", "02=B"} << QStringList{} << QStringList{}
+        << QStringList{"A2", "B"} << QStringList{"01=A2", "01=A2", "02=B"};
+    QTest::newRow("typed names are written at once")
+        << QStringList{"01=A", "02=B"} << QStringList{"02=X", "03=Y"} << QStringList{"01"}
+        << QStringList{"X", "Y"} << QStringList{"01=X", "02=Y"};
+    QTest::newRow("no stored rows: named slots get rows")
+        << QStringList{} << QStringList{"01=P", "02=Q", "03=R"} << QStringList{"02"}
+        << QStringList{"P", "R"} << QStringList{"01=P", "02=R"};
 }
 
 void CodeStoreTest::deleteRows()
 {
     QFETCH(QStringList, stored);
-    QFETCH(int, storedRows);
+    QFETCH(QStringList, typed);
     QFETCH(QStringList, marked);
     QFETCH(QStringList, list);
     QFETCH(QStringList, after);
-    StoreSlots("単位", stored);
+    StoreRows("単位", stored);
+    StoreRows("商品区分", {"01=文具", "02=家具"});
     QVERIFY(Readコード("単位"));
-    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ where kcode = '単位' and cast(code as integer) > ?", {storedRows}));
+    for (const QString& t : typed)
+        QVERIFY(SqlExec(WorkDb(), "update wコードマスタ set sname = ? where code = ?", {t.section('=', 1), t.section('=', 0, 0)}));
     Mark(marked);
     QVERIFY(Delete行("単位"));
     QCOMPARE(ListNames(), list);
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from wコードマスタ where チェック <> 0").toInt(), 0);
-    QCOMPARE(Stored("単位").mid(0, after.size()), after);
-    QCOMPARE(Stored("単位").size(), storedRows);
+    QCOMPARE(Stored("単位"), after);
+    QCOMPARE(Stored("商品区分"), (QStringList{"01=文具", "02=家具"}));
 }
 
 void CodeStoreTest::deleteWithoutKind()
@@ -158,7 +197,7 @@ void CodeStoreTest::deleteWithoutKind()
 
 void CodeStoreTest::failedWriteChangesNothing()
 {
-    StoreSlots("単位", {"A", "B"});
+    StoreRows("単位", AllSlots({"A", "B"}));
     QVERIFY(Readコード("単位"));
     QVERIFY(SqlExec(WorkDb(), "update wコードマスタ set sname = 'X' where code = '01'"));
     Mark({"02"});
@@ -175,6 +214,15 @@ void CodeStoreTest::failedWriteChangesNothing()
     QVERIFY(!Delete行("単位", &error));
     QCOMPARE(Stored("単位").mid(0, 3), (QStringList{"01=A", "02=B", "03="}));
     QCOMPARE(ListNames(), (QStringList{"X", "B"}));
+    // The list fails after the master was written: the master goes back too.
+    QVERIFY(SqlExec(DataDb(), "drop trigger refuse2"));
+    QVERIFY(SqlExec(WorkDb(), "create trigger main.refuse3 before insert on wコードマスタ "
+                              "begin select raise(abort, 'refused'); end"));
+    QVERIFY(!Delete行("単位", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(Stored("単位"), AllSlots({"A", "B"}));
+    QCOMPARE(ListNames(), (QStringList{"X", "B"}));
+    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from wコードマスタ where チェック <> 0").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(CodeStoreTest)

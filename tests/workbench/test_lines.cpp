@@ -194,11 +194,19 @@ void LinesTest::productNameCutAndLookup()
     QCOMPARE(*line.ふりがな, QStringLiteral("ぼーるぺん"));
     QCOMPARE(*line.金額, 360LL);
 
-    // Not in the master: unit, price, reading and flag are emptied; quantity stays.
+    // Not in the master: unit, price, reading and flag are emptied; quantity
+    // and amount stay.
     ApplyCellEdit(line, Col品名, "未登録品", s, seek);
     QVERIFY(!line.単位 && !line.単価 && !line.ふりがな && !line.非課税);
     QCOMPARE(*line.数量, 3.0);
-    QVERIFY(!line.金額);
+    QCOMPARE(line.金額.value_or(-1), 360LL);
+    // Back to the master's name: its price, and the amount follows it again.
+    ApplyCellEdit(line, Col品名, "ボールペン", s, seek);
+    QCOMPARE(line.金額.value_or(-1), 360LL);
+    line.数量 = 2;
+    ApplyCellEdit(line, Col品名, "別の未登録品", s, seek);
+    QCOMPARE(*line.数量, 2.0);
+    QCOMPARE(line.金額.value_or(-1), 360LL);
 
     // 41 bytes: 20 double-byte characters and one single-byte one.
     const QString wide(20, QChar(0x3042));

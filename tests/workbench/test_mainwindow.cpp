@@ -15,8 +15,11 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 // A program folder with a data folder of fresh template files.
@@ -25,6 +28,34 @@ struct ProgramFolder {
     ProgramFolder() { CreateMissingDataFiles(dir.path() + "/data"); }
     QString path() const { return dir.path(); }
 };
+
+// Runs statements on a file through a connection of its own.
+bool RunOn(const QString& path, const QStringList& statements, const QVariantList& binds = {})
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+        db.setDatabaseName(path);
+        ok = db.open();
+        for (const QString& st : statements)
+            ok = ok && SqlExec(db, st, binds);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fixture");
+    return ok;
+}
+
+struct FileState {
+    QByteArray bytes;
+    QDateTime modified;
+    bool operator==(const FileState&) const = default;
+};
+FileState StateOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return {f.readAll(), QFileInfo(path).fileTime(QFileDevice::FileModificationTime)};
+}
 
 void Leave(QWidget* from, QWidget* to)
 {
@@ -42,6 +73,9 @@ private slots:
     void cleanup();
     void loadsOverFreshData();
     void missingDataFileStopsLoad();
+    void unusableFileStopsLoad_data();
+    void unusableFileStopsLoad();
+    void storedTextShownPlain();
     void eraFormats_data();
     void eraFormats();
     void labelFonts();
@@ -132,6 +166,70 @@ void MainWindowTest::missingDataFileStopsLoad()
     QVERIFY2(msgs->lastText().contains("MarvSData2K.db"), qPrintable(msgs->lastText()));
     QVERIFY(!QFile::exists(folder.path() + "/data/MarvSData2K.db"));
     QVERIFY(!WorkDb().isOpen());
+}
+
+// A file that is not this program's or can't be written stops the start with
+// a message naming it, and nothing is written into either file.
+void MainWindowTest::unusableFileStopsLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("says");
+    for (const char* file : {"MarvSData2K.db", "MarvSWork2K.db"}) {
+        const QString what = QString(file).contains("Data") ? "データファイル" : "作業ファイル";
+        const auto row = [&](const char* fault, const QString& says) {
+            QTest::addRow("%s %s", file, fault) << QString(file) << QString(fault) << says;
+        };
+        row("empty", "空のファイル");
+        row("foreign", "このプログラムの" + what + "ではありません");
+        row("table missing", "このプログラムの" + what + "ではありません");
+        // Holds also for root: a file format of a later engine version is
+        // opened read-only whoever runs the program.
+        row("read-only format", "に書き込めません");
+        row("read-only permission", "に書き込めません");
+    }
+}
+
+void MainWindowTest::unusableFileStopsLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, fault);
+    QFETCH(QString, says);
+    ProgramFolder folder;
+    const QString data = folder.path() + "/data/";
+    const QString path = data + file;
+    if (fault == "empty") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    } else if (fault == "foreign") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(RunOn(path, {"create table 顧客 (名前 text)", "insert into 顧客 values ('x')"}));
+    } else if (fault == "table missing") {
+        QVERIFY(RunOn(path, {file.contains("Data") ? "drop table 請求書" : "drop table w明細"}));
+    } else if (fault == "read-only format") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(18));
+        QVERIFY(f.putChar(3));  // write version of the file header
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes whatever the permissions say; the read-only format row covers root");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const FileState dataBefore = StateOf(data + "MarvSData2K.db");
+    const FileState workBefore = StateOf(data + "MarvSWork2K.db");
+    QTest::qWait(20);  // a write would now show in the time of change
+
+    main = new MainWindow;
+    QVERIFY(!main->Load(folder.path()));
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
+    QVERIFY2(msgs->lastText().contains(path) && msgs->lastText().contains(says), qPrintable(msgs->lastText()));
+    QVERIFY(!DataDb().isOpen() && !WorkDb().isOpen());
+    QVERIFY(StateOf(data + "MarvSData2K.db") == dataBefore);
+    QVERIFY(StateOf(data + "MarvSWork2K.db") == workBefore);
+    QVERIFY(!QFile::exists(path + "-wal") && !QFile::exists(path + "-journal"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void MainWindowTest::eraFormats_data()
@@ -424,8 +522,29 @@ void MainWindowTest::hintAndInfoWindows()
     QTest::mouseClick(info->Image2, Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened[0].isLocalFile());
-    QVERIFY(opened[0].path().endsWith("README.md"));
+    // The build puts the README beside the program (the tests run from there too).
+    QCOMPARE(opened[0].toLocalFile(), QCoreApplication::applicationDirPath() + "/README.md");
+    QVERIFY(QFileInfo(opened[0].toLocalFile()).isFile());
     QVERIFY(info->isVisible());
+}
+
+// Stored and typed texts are shown as they stand, never read as markup.
+void MainWindowTest::storedTextShownPlain()
+{
+    ProgramFolder folder;
+    const QString markup = QStringLiteral("<b>太字</b><br>改行 &amp;");
+    QVERIFY(RunOn(folder.path() + "/data/MarvSData2K.db",
+                  {"insert into 自社情報 (自社名, 自社情報) values (?, ?)"}, {markup, markup}));
+    QVERIFY(load(folder));
+    QCOMPARE(main->invoice->lbl自社名->text(), markup);
+    for (QPushButton* b : {main->invoice->cmdHint, main->settings->cmd情報, main->invoice->cmd顧客マスタ,
+                           main->invoice->cmd商品, main->invoice->cmd単位, main->settings->cmdA4})
+        b->click();
+    QVERIFY(LoadedWindow("Hint") && LoadedWindow("FrmInfo") && LoadedWindow("Frm顧客情報"));
+    QVERIFY(LoadedWindows().size() >= 7);
+    for (QWidget* window : LoadedWindows())
+        for (QLabel* l : window->findChildren<QLabel*>())
+            QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(window->objectName() + " " + l->objectName()));
 }
 
 void MainWindowTest::closeButtonEndsAtOnce()

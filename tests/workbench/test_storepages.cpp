@@ -328,13 +328,13 @@ void StorePagesTest::historyPage()
     QCOMPARE(h->listModel()->rowCount(), 0);
     QCOMPARE(h->num登録件数->value().toInt(), 3);
 
-    // Marks by double click on the check column; delete the marked ones.
+    // Marks in the list (written through to the table); delete the marked ones.
     h->cmd読込->click();
     auto* grid = h->Grid履歴リスト;
-    emit grid->doubleClicked(h->listModel()->index(0, 0));  // invoice 3
-    emit grid->doubleClicked(h->listModel()->index(2, 0));  // invoice 1
-    emit grid->doubleClicked(h->listModel()->index(2, 0));
-    emit grid->doubleClicked(h->listModel()->index(2, 0));
+    QVERIFY(h->listModel()->setMarked(0, true));  // invoice 3
+    QVERIFY(h->listModel()->setMarked(2, true));  // invoice 1
+    QVERIFY(h->listModel()->setMarked(1, true));
+    QVERIFY(h->listModel()->setMarked(1, false));
     QCOMPARE(MarkedHistoryNumbers(), (QList<qint32>{3, 1}));
     msgs_->answers = {false};
     h->cmd履歴削除->click();

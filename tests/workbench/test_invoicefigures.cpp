@@ -1,0 +1,669 @@
+// The invoice page's figures as the user changes what they depend on: the tax
+// class, the tax rounding, product picks; the totals' limit; the invoice
+// number box; the history list's marks.
+#include "app/datastore/db.h"
+#include "app/datastore/paths.h"
+#include "app/datastore/schema.h"
+#include "app/helpers.h"
+#include "app/services.h"
+#include "support/testsupport.h"
+#include "workbench/historylistmodel.h"
+#include "workbench/historypage.h"
+#include "workbench/invoicenumber.h"
+#include "workbench/invoicepage.h"
+#include "workbench/invoicestore.h"
+#include "workbench/linesmodel.h"
+#include "workbench/linestore.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
+#include "workbench/totals.h"
+#include "workbench/workbenchstate.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace {
+const QDate Today(2013, 6, 1);  // a 5 % date
+
+EntryLine Amount(qint64 yen, bool nonTaxable = false, const QString& name = QStringLiteral("品"))
+{
+    EntryLine l;
+    l.品名 = name;
+    l.金額 = yen;
+    l.非課税 = nonTaxable;
+    return l;
+}
+
+EntryLines Lines(std::initializer_list<EntryLine> given)
+{
+    EntryLines lines(given);
+    lines.resize(LineCount);
+    return lines;
+}
+
+QVariant Box(NumberBox* box) { return box->isNull() ? QVariant() : QVariant(qint64(box->value().toDouble())); }
+QVariant Yen(qint64 v) { return QVariant(v); }
+
+void AddProduct(const QString& name, const QVariant& price, bool nonTaxable)
+{
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, '個', ?, ?, ?)",
+                    {name, price.isValid() ? price : NullValue(), BoolToDb(nonTaxable), name}));
+}
+
+// Types text into a widget, Japanese included.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0, Qt::NoModifier,
+                          QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Chooses an entry of a pick-only box from its list, as the user does.
+void Choose(QComboBox* combo, const QString& text)
+{
+    const int target = combo->findText(text, Qt::MatchExactly);
+    QVERIFY2(target >= 0, qPrintable(text));
+    combo->setCurrentIndex(target);
+    emit combo->activated(target);
+}
+}  // namespace
+
+class InvoiceFiguresTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void classAndRoundingChanges_data();
+    void classAndRoundingChanges();
+    void picksFlipNonTaxable_data();
+    void picksFlipNonTaxable();
+    void unknownNameKeepsAmount();
+    void totalsLimit_data();
+    void totalsLimit();
+    void totalsLimitOnChoices();
+    void beyondTheLimitAlready();
+    void storeRecomputesStaleFigures();
+    void amountsReadInFull();
+    void productListReadsInFull();
+    void invoiceNumbers_data();
+    void invoiceNumbers();
+    void noNumberLeft();
+    void historyMarks();
+
+private:
+    void load(const QString& taxClass = QStringLiteral("外税"));
+    void typeCell(int row, int column, const QString& text);
+    void pickFromDropDown(int row, const QString& name);
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<MainWindow> main_;
+    InvoicePage* page_ = nullptr;
+    ScriptedMessages* msgs_ = nullptr;
+};
+
+void InvoiceFiguresTest::init()
+{
+    msgs_ = ScriptMessages();
+    Services().today = [] { return Today; };
+    dir_ = std::make_unique<QTemporaryDir>();
+    SetDataPaths(dir_->path() + "/data");
+    QString error;
+    QVERIFY2(CreateMissingDataFiles(DataFolder, &error) && OpenDataStore(&error), qPrintable(error));
+    g明細変更 = false;
+}
+
+void InvoiceFiguresTest::cleanup()
+{
+    main_.reset();
+    CloseDataStore();
+    dir_.reset();
+    ResetServices();
+}
+
+void InvoiceFiguresTest::load(const QString& taxClass)
+{
+    if (SqlScalar(DataDb(), "select count(*) from 自社情報").toInt() == 0)
+        QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (最大請求書番号) values (null)"));
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 税区分 = ?, 行端数 = '四捨五入', 税端数 = '四捨五入', "
+                              "小数 = '使用しない', 商品表示順 = '品名順', 印刷用紙 = 'A4白紙', 年号 = '西暦'",
+                    {taxClass}));
+    CloseDataStore();
+    main_ = std::make_unique<MainWindow>();
+    page_ = main_->invoice;
+    QVERIFY(main_->Load(dir_->path()));
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+}
+
+void InvoiceFiguresTest::typeCell(int row, int column, const QString& text)
+{
+    QTableView* grid = page_->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor)
+        if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()))
+            editor = combo->lineEdit();
+    QVERIFY(editor);
+    editor->selectAll();
+    TypeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void InvoiceFiguresTest::pickFromDropDown(int row, const QString& name)
+{
+    QTableView* grid = page_->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, Col品名));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(combo);
+    const int i = combo->findText(name);
+    QVERIFY(i >= 0);
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Lines: 1,000 and 335 taxable, 500 non-taxable (taxable 1,335 → 66.75 at 5 %
+// on top, 63.57 contained). The page starts with `from` and `startRounding`;
+// the user then chooses `to` / `rounding`. The boxes follow at once, and the
+// stored header carries the figures of its stored lines.
+void InvoiceFiguresTest::classAndRoundingChanges_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("startRounding");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("rounding");
+    QTest::addColumn<QVariant>("税抜計");
+    QTest::addColumn<QVariant>("消費税");
+    QTest::addColumn<QVariant>("合計");
+    const QString out = "外税", in = "内税", none = "非課税", round = Mode四捨五入, down = Mode切り捨て,
+                  up = Mode切り上げ;
+    const QVariant noTax;
+    QTest::newRow("外税 → 内税") << out << round << in << round << Yen(1771) << Yen(64) << Yen(1835);
+    QTest::newRow("外税 → 非課税") << out << round << none << round << Yen(1835) << noTax << Yen(1835);
+    QTest::newRow("外税 → empty") << out << round << "" << round << Yen(1835) << noTax << Yen(1835);
+    QTest::newRow("内税 → 外税") << in << round << out << round << Yen(1835) << Yen(67) << Yen(1902);
+    QTest::newRow("内税 → 非課税") << in << round << none << round << Yen(1835) << noTax << Yen(1835);
+    QTest::newRow("非課税 → 外税") << none << round << out << round << Yen(1835) << Yen(67) << Yen(1902);
+    QTest::newRow("非課税 → 内税") << none << down << in << down << Yen(1772) << Yen(63) << Yen(1835);
+    QTest::newRow("外税 四捨五入 → 切り捨て") << out << round << out << down << Yen(1835) << Yen(66) << Yen(1901);
+    QTest::newRow("外税 切り捨て → 切り上げ") << out << down << out << up << Yen(1835) << Yen(67) << Yen(1902);
+    QTest::newRow("内税 四捨五入 → 切り捨て") << in << round << in << down << Yen(1772) << Yen(63) << Yen(1835);
+    QTest::newRow("内税 切り捨て → 切り上げ") << in << down << in << up << Yen(1771) << Yen(64) << Yen(1835);
+    QTest::newRow("非課税 切り捨て → 切り上げ") << none << down << none << up << Yen(1835) << noTax << Yen(1835);
+}
+
+void InvoiceFiguresTest::classAndRoundingChanges()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, startRounding);
+    QFETCH(QString, to);
+    QFETCH(QString, rounding);
+    QFETCH(QVariant, 税抜計);
+    QFETCH(QVariant, 消費税);
+    QFETCH(QVariant, 合計);
+    load(from);
+    PickCombo* taxRounding = main_->settings->cmb税端数;
+    taxRounding->setText(startRounding);
+    // The lines as typed: the figures of the starting class.
+    typeCell(0, Col品名, "工事");
+    typeCell(0, Col金額, "1000");
+    typeCell(1, Col品名, "部材");
+    typeCell(1, Col金額, "335");
+    typeCell(2, Col品名, "印紙");
+    typeCell(2, Col金額, "500");
+    EntryLines lines = page_->linesModel()->lines();
+    lines[2].非課税 = true;
+    QVERIFY(WriteLines(lines));
+    page_->Calc明細();
+    const InvoiceTotals before = ComputeTotals(lines, from, startRounding, Today);
+    QCOMPARE(Box(page_->num税抜計), QVariant(before.税抜計.value()));
+
+    // The choice alone recomputes, without a line edit.
+    if (to != from)
+        Choose(page_->cmb顧客税区分, to);
+    if (rounding != startRounding)
+        Choose(taxRounding, rounding);
+    QCOMPARE(Box(page_->num税抜計), 税抜計);
+    QCOMPARE(Box(page_->num消費税), 消費税);
+    QCOMPARE(Box(page_->num合計), 合計);
+    QCOMPARE(Box(page_->num請求金額), 合計);  // lines were edited: billed follows
+    QVERIFY(msgs_->shown.isEmpty());
+
+    // Stored straight away: the header agrees with its stored lines.
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const QString number = page_->txtNo->text();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    InvoiceHeader h;
+    QVERIFY(ReadInvoiceHeader(number.toInt(), &h));
+    QCOMPARE(h.税区分, to);
+    const EntryLines stored = ReadInvoiceLines(number.toInt());
+    const InvoiceTotals fromLines = ComputeTotals(stored, h.税区分, rounding, Today);
+    auto yen = [](const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); };
+    auto stored値 = [](const QVariant& v) { return v.isValid() && !v.isNull() ? QVariant(v.toLongLong()) : QVariant(); };
+    QCOMPARE(stored値(h.税抜計), yen(fromLines.税抜計));
+    QCOMPARE(stored値(h.消費税), yen(fromLines.消費税));
+    QCOMPARE(stored値(h.合計), yen(fromLines.合計));
+    QCOMPARE(stored値(h.合計), 合計);
+}
+
+// A line of 1,000 (no quantity) gets a product from the drop-down or from the
+// product window; only its non-taxable flag changes, the tax follows at once.
+void InvoiceFiguresTest::picksFlipNonTaxable_data()
+{
+    QTest::addColumn<bool>("throughWindow");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QVariant>("taxAfterFirst");
+    QTest::addColumn<QVariant>("taxAfterSecond");
+    QTest::newRow("drop-down: taxable → 切手") << false << "ノート" << "切手" << Yen(50) << Yen(0);
+    QTest::newRow("drop-down: 切手 → taxable") << false << "切手" << "ノート" << Yen(0) << Yen(50);
+    QTest::newRow("window: taxable → 切手") << true << "ノート" << "切手" << Yen(50) << Yen(0);
+    QTest::newRow("window: 切手 → taxable") << true << "切手" << "ノート" << Yen(0) << Yen(50);
+}
+
+void InvoiceFiguresTest::picksFlipNonTaxable()
+{
+    QFETCH(bool, throughWindow);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QVariant, taxAfterFirst);
+    QFETCH(QVariant, taxAfterSecond);
+    AddProduct("ノート", QVariant(), false);
+    AddProduct("切手", QVariant(), true);
+    load();
+    typeCell(0, Col金額, "1000");
+    QCOMPARE(Box(page_->num消費税), Yen(50));
+    auto choose = [&](const QString& name) {
+        if (throughWindow) {
+            page_->Grid明細->setCurrentIndex(page_->linesModel()->index(0, Col品名));
+            page_->Put商品(name, QStringLiteral("個"), QVariant(), name == QStringLiteral("切手"), name, QString());
+        } else {
+            pickFromDropDown(0, name);
+        }
+    };
+    choose(first);
+    QCOMPARE(*page_->linesModel()->line(0).品名, first);
+    QCOMPARE(page_->linesModel()->line(0).金額.value_or(-1), 1000LL);
+    QCOMPARE(Box(page_->num消費税), taxAfterFirst);
+    choose(second);
+    QCOMPARE(page_->linesModel()->line(0).非課税, second == QStringLiteral("切手"));
+    QCOMPARE(Box(page_->num消費税), taxAfterSecond);
+    QCOMPARE(Box(page_->num合計), QVariant(1000 + taxAfterSecond.toLongLong()));
+    QVERIFY(msgs_->shown.isEmpty());
+}
+
+// Renaming a line to a name the master lacks keeps its quantity and amount.
+void InvoiceFiguresTest::unknownNameKeepsAmount()
+{
+    AddProduct("ノート", 500, false);
+    load();
+    typeCell(0, Col品名, "ノート");
+    typeCell(0, Col数量, "2");
+    QCOMPARE(page_->linesModel()->line(0).金額.value_or(-1), 1000LL);
+    typeCell(0, Col品名, "特注ノート");
+    const EntryLine l = page_->linesModel()->line(0);
+    QCOMPARE(*l.品名, QStringLiteral("特注ノート"));
+    QCOMPARE(l.数量.value_or(-1), 2.0);
+    QCOMPARE(l.金額.value_or(-1), 1000LL);
+    QCOMPARE(Box(page_->num税抜計), Yen(1000));
+}
+
+// Lines already there, then one amount typed into line `row`: refused (with a
+// message, the line and the boxes unchanged) when a total would pass
+// ±9,999,999,999.
+void InvoiceFiguresTest::totalsLimit_data()
+{
+    QTest::addColumn<QString>("taxClass");
+    QTest::addColumn<QList<qint64>>("amounts");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    using L = QList<qint64>;
+    // 9,523,809,523 × 1.05 = 9,999,999,999.15; one yen more reaches 10,000,000,000.
+    QTest::newRow("外税 合計 at the limit") << "外税" << L{9523809522LL} << "1" << false;
+    QTest::newRow("外税 合計 one yen over") << "外税" << L{9523809522LL} << "2" << true;
+    QTest::newRow("外税 one full line") << "外税" << L{} << "9999999999" << true;
+    QTest::newRow("内税 税抜計 at the limit") << "内税" << L{9999999998LL} << "1" << false;
+    QTest::newRow("内税 one over") << "内税" << L{9999999999LL} << "1" << true;
+    QTest::newRow("非課税 one over") << "非課税" << L{9999999999LL} << "1" << true;
+    QTest::newRow("非課税 negative one over") << "非課税" << L{-9999999999LL} << "-1" << true;
+    QTest::newRow("非課税 back within") << "非課税" << L{9999999999LL, 5} << "-5" << false;
+}
+
+void InvoiceFiguresTest::totalsLimit()
+{
+    QFETCH(QString, taxClass);
+    QFETCH(QList<qint64>, amounts);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    load(taxClass);
+    EntryLines lines = EmptyLines();
+    // Above the limit already (only a stored invoice can be): the page says so.
+    for (int i = 0; i < amounts.size(); ++i)
+        lines[i] = Amount(amounts[i]);
+    QVERIFY(WriteLines(lines));
+    page_->linesModel()->refresh();
+    page_->Calc明細();
+    QCoreApplication::processEvents();
+    const bool startsOver = ComputeTotals(lines, taxClass, Mode四捨五入, Today).overLimit;
+    QCOMPARE(msgs_->shown.size(), startsOver ? 1 : 0);
+    msgs_->shown.clear();
+    const QVariant before[] = {Box(page_->num税抜計), Box(page_->num消費税), Box(page_->num合計)};
+
+    const int row = int(amounts.size());
+    typeCell(row, Col金額, typed);
+    QTRY_COMPARE(msgs_->shown.size(), refused ? 1 : 0);
+    if (refused) {
+        QVERIFY(msgs_->lastText().contains(QStringLiteral("9,999,999,999")));
+        QVERIFY(!page_->linesModel()->line(row).金額);
+        QVERIFY(!SqlScalar(WorkDb(), "select 金額 from w明細 where 行番号 = ?", {row + 1}).isValid() ||
+                SqlScalar(WorkDb(), "select 金額 from w明細 where 行番号 = ?", {row + 1}).isNull());
+        QCOMPARE(Box(page_->num税抜計), before[0]);
+        QCOMPARE(Box(page_->num消費税), before[1]);
+        QCOMPARE(Box(page_->num合計), before[2]);
+    } else {
+        QCOMPARE(page_->linesModel()->line(row).金額.value_or(0), typed.toLongLong());
+        for (NumberBox* box : {page_->num税抜計, page_->num消費税, page_->num合計})
+            QVERIFY(box->isNull() || qAbs(box->value().toDouble()) <= 9999999999.0);
+    }
+}
+
+// The choices that change the figures without a line edit are refused the same way.
+void InvoiceFiguresTest::totalsLimitOnChoices()
+{
+    AddProduct("ノート", QVariant(), false);
+    load(QStringLiteral("非課税"));
+    QVERIFY(WriteLines(Lines({Amount(9999999999LL), Amount(-1000), Amount(1000)})));
+    page_->linesModel()->refresh();
+    page_->Calc明細();
+    QCOMPARE(Box(page_->num合計), Yen(9999999999LL));
+
+    // 外税 would add a tax on top: the class goes back.
+    Choose(page_->cmb顧客税区分, QStringLiteral("外税"));
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(page_->cmb顧客税区分->text(), QStringLiteral("非課税"));
+    QCOMPARE(Box(page_->num合計), Yen(9999999999LL));
+
+    // Deleting the credit line would raise the total: the lines stay.
+    page_->Grid明細->setCurrentIndex(page_->linesModel()->index(1, Col品名));
+    page_->cmd行削除->click();
+    QCOMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(page_->linesModel()->line(1).金額.value_or(0), -1000LL);
+
+    // A product chosen in the window that keeps the figures is taken.
+    page_->Grid明細->setCurrentIndex(page_->linesModel()->index(2, Col品名));
+    page_->Put商品(QStringLiteral("ノート"), QString(), QVariant(), true, QString(), QString());
+    QCOMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(*page_->linesModel()->line(2).品名, QStringLiteral("ノート"));
+    // The credit line made non-taxable is fine under 非課税 as well, but its
+    // price with a quantity would take the total past the limit.
+    QVERIFY(SqlExec(WorkDb(), "update w明細 set 数量 = 1 where 行番号 = 2"));
+    page_->linesModel()->refresh();
+    page_->Grid明細->setCurrentIndex(page_->linesModel()->index(1, Col品名));
+    page_->Put商品(QStringLiteral("ノート"), QString(), 5000, false, QString(), QString());
+    QCOMPARE(msgs_->shown.size(), 3);
+    QCOMPARE(page_->linesModel()->line(1).金額.value_or(0), -1000LL);
+    msgs_->shown.clear();
+
+    // The date of another rate is refused the same way under 外税.
+    QVERIFY(WriteLines(Lines({Amount(9500000000LL)})));
+    page_->linesModel()->refresh();
+    Choose(page_->cmb顧客税区分, QStringLiteral("外税"));
+    QCOMPARE(msgs_->shown.size(), 0);
+    QCOMPARE(Box(page_->num合計), Yen(9975000000LL));
+    page_->dt日付->setFocus();
+    page_->dt日付->setText("2019年10月01日");
+    QTest::keyClick(page_->dt日付, Qt::Key_Return);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(page_->dt日付->date(), Today);
+    QCOMPARE(Box(page_->num合計), Yen(9975000000LL));
+}
+
+// The widest figures the page takes fit their columns and boxes in the font used.
+void InvoiceFiguresTest::amountsReadInFull()
+{
+    for (const char* decimals : {"使用しない", "数量+単価"}) {
+        load();
+        QVERIFY(SqlExec(DataDb(), "update 自社情報 set 小数 = ?", {QString::fromUtf8(decimals)}));
+        main_->settings->Read設定();
+        main_->FormInit();
+        QTableView* grid = page_->Grid明細;
+        LinesModel* model = page_->linesModel();
+        const QFontMetrics fm(grid->font());
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        const std::pair<int, double> widest[] = {
+            {Col数量, -999999.99}, {Col単価, -99999999.99}, {Col金額, -99999999999.0}};
+        for (auto [column, value] : widest) {
+            const QString text = model->formatNumber(column, value);
+            QVERIFY2(grid->columnWidth(column) >= fm.horizontalAdvance(text) + margin, qPrintable(text));
+        }
+        // A name of 40 bytes still fits.
+        QVERIFY(grid->columnWidth(Col品名) >= fm.horizontalAdvance(QString(20, QChar(0x3042))) + margin);
+        int total = 0;
+        for (int c = Col品名; c <= Col金額; ++c)
+            total += grid->columnWidth(c);
+        QVERIFY(total <= grid->viewport()->width());
+        for (NumberBox* box : {page_->num請求金額, page_->num税抜計, page_->num消費税, page_->num合計}) {
+            box->setValue(-9999999999.0);
+            QCOMPARE(box->text(), QStringLiteral("-9,999,999,999"));
+            QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(box->text()) + 8, qPrintable(box->objectName()));
+            QVERIFY(box->geometry().right() <= page_->Grid明細->geometry().right());
+        }
+        QVERIFY(page_->txtメモ->geometry().right() < page_->num税抜計->x());
+        // Beyond the limit a box takes nothing.
+        page_->num請求金額->setFocus();
+        page_->num請求金額->setText("10000000000");
+        QTest::keyClick(page_->num請求金額, Qt::Key_Return);
+        QCOMPARE(page_->num請求金額->value().toDouble(), -9999999999.0);
+        QTRY_COMPARE(msgs_->shown.size(), 1);
+        msgs_->shown.clear();
+        main_.reset();
+    }
+}
+
+// The product drop-down groups its prices and is as wide as its rows.
+void InvoiceFiguresTest::productListReadsInFull()
+{
+    AddProduct("とても長い名前の商品ＡＢＣＤＥＦＧＨＩＪＫ", 1234567.5, false);
+    AddProduct("ノート", 15000, false);
+    load();
+    for (const auto& [decimals, expected] :
+         {std::pair{"使用しない", QStringLiteral("15,000")}, std::pair{"単価", QStringLiteral("15,000.00")}}) {
+        QVERIFY(SqlExec(DataDb(), "update 自社情報 set 小数 = ?", {QString::fromUtf8(decimals)}));
+        main_->settings->Read設定();
+        main_->FormInit();
+        QTableView* grid = page_->Grid明細;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, Col品名));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        QVERIFY(combo);
+        auto* view = qobject_cast<QTableView*>(combo->view());
+        QVERIFY(view);
+        const int row = combo->findText("ノート");
+        QCOMPARE(combo->model()->index(row, 2).data().toString(), expected);
+        int width = 0;
+        for (int c = 0; c < combo->model()->columnCount(); ++c) {
+            const QString text = combo->model()->index(0, c).data().toString();
+            QVERIFY2(view->columnWidth(c) >= view->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            width += view->columnWidth(c);
+        }
+        QVERIFY(view->minimumWidth() >= width);
+        QTest::keyClick(combo, Qt::Key_Escape);
+    }
+}
+
+// A stored invoice read back beyond the limit: the page says so, edits that
+// keep it beyond are taken, storing it is refused until it is within.
+void InvoiceFiguresTest::beyondTheLimitAlready()
+{
+    load();
+    QVERIFY(WriteLines(Lines({Amount(9999999999LL), Amount(9999999999LL), Amount(5)})));
+    page_->linesModel()->refresh();
+    page_->Calc明細();
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    typeCell(2, Col金額, "6");
+    QTRY_COMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(page_->linesModel()->line(2).金額.value_or(0), 6LL);
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const QString number = page_->txtNo->text();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->shown.size(), 3);
+    QVERIFY(!msgs_->shown.last().question());
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 0);
+    // Back within: stored.
+    typeCell(1, Col金額, "1");
+    typeCell(0, Col金額, "1");
+    msgs_->shown.clear();
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    QCOMPARE(SqlScalar(DataDb(), "select 合計 from 請求書ヘッダ where 伝票番号 = ?", {number}).toLongLong(), 8LL);
+}
+
+// Figures that were left stale by any path are brought in line before storing.
+void InvoiceFiguresTest::storeRecomputesStaleFigures()
+{
+    load();
+    typeCell(0, Col品名, "工事");
+    typeCell(0, Col金額, "1000");
+    QCOMPARE(Box(page_->num合計), Yen(1050));
+    page_->cmb顧客税区分->setText(QStringLiteral("内税"));  // set, not chosen: nothing runs
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const int number = page_->txtNo->text().toInt();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    InvoiceHeader h;
+    QVERIFY(ReadInvoiceHeader(number, &h));
+    QCOMPARE(h.税区分, QStringLiteral("内税"));
+    QCOMPARE(h.税抜計.toLongLong(), 952LL);
+    QCOMPARE(h.消費税.toLongLong(), 48LL);
+    QCOMPARE(h.合計.toLongLong(), 1000LL);
+    QCOMPARE(h.請求金額.toLongLong(), 1000LL);
+}
+
+void InvoiceFiguresTest::invoiceNumbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");  // "" = none
+    QTest::addColumn<QString>("shown");    // the box after it is left
+    const QString digits = QStringLiteral("伝票番号には数字以外使用できません");
+    const QString range = QStringLiteral("伝票番号には 1 から 2,147,483,647 までの数字を入力してください");
+    QTest::newRow("12") << "12" << int(TypedInvoiceNumber::Valid) << "" << "12";
+    QTest::newRow("space 12") << " 12" << int(TypedInvoiceNumber::Valid) << "" << "12";
+    QTest::newRow("full-width 012") << "０１２" << int(TypedInvoiceNumber::Valid) << "" << "12";
+    QTest::newRow("highest") << "2147483647" << int(TypedInvoiceNumber::Valid) << "" << "2147483647";
+    QTest::newRow("0") << "0" << int(TypedInvoiceNumber::OutOfRange) << range << "";
+    QTest::newRow("-1") << "-1" << int(TypedInvoiceNumber::OutOfRange) << range << "";
+    QTest::newRow("2147483648") << "2147483648" << int(TypedInvoiceNumber::OutOfRange) << range << "";
+    QTest::newRow("30 digits") << QString(30, '9') << int(TypedInvoiceNumber::OutOfRange) << range << "";
+    QTest::newRow("12a") << "12a" << int(TypedInvoiceNumber::NotNumber) << digits << "";
+    QTest::newRow("1.5") << "1.5" << int(TypedInvoiceNumber::NotNumber) << digits << "";
+    QTest::newRow("minus only") << "-" << int(TypedInvoiceNumber::NotNumber) << digits << "";
+}
+
+void InvoiceFiguresTest::invoiceNumbers()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(int(ReadTypedInvoiceNumber(typed).kind), kind);
+    load();
+    // Leaving the box.
+    page_->txtNo->setText(typed);
+    page_->txtNo_Leave();
+    QCOMPARE(msgs_->lastText(), message);
+    QCOMPARE(page_->txtNo->text(), shown);
+    // The register button says the same and keeps the page.
+    msgs_->shown.clear();
+    page_->txtNo->setText(typed);
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    msgs_->answers = {false};  // the store's question, when it gets that far
+    page_->cmd登録->click();
+    if (message.isEmpty()) {
+        QCOMPARE(msgs_->shown.size(), 1);
+        QVERIFY(msgs_->shown[0].question());
+        QCOMPARE(page_->txtNo->text(), shown);
+    } else {
+        QCOMPARE(msgs_->shown.size(), 1);
+        QCOMPARE(msgs_->lastText(), message);
+    }
+}
+
+void InvoiceFiguresTest::noNumberLeft()
+{
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (最大請求書番号) values (2147483646)"));
+    load();
+    QCOMPARE(page_->txtNo->text(), QStringLiteral("2147483647"));
+    QVERIFY(msgs_->shown.isEmpty());
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 最大請求書番号 = 2147483647"));
+    page_->cmdクリア->click();
+    QCOMPARE(page_->txtNo->text(), QString());
+    QCOMPARE(msgs_->shown.size(), 1);
+    QVERIFY(msgs_->lastText().contains(QStringLiteral("新しい伝票番号はありません")));
+}
+
+// The check column: a click on the box and Space toggle the mark, a double
+// click toggles it once; a double click elsewhere opens the invoice.
+void InvoiceFiguresTest::historyMarks()
+{
+    load();
+    for (int no : {1, 2}) {
+        InvoiceHeader h;
+        h.伝票番号 = no;
+        h.日付 = Today;
+        h.顧客名 = QStringLiteral("顧客%1").arg(no);
+        QVERIFY(StoreInvoice(h, EmptyLines()));
+    }
+    HistoryPage* history = main_->history;
+    main_->SSTab1->setCurrentIndex(1);
+    history->cmd読込->click();
+    HistoryListModel* model = history->listModel();
+    QCOMPARE(model->rowCount(), 2);
+    QTableView* grid = history->Grid履歴リスト;
+    auto at = [&](int row, int column) { return grid->visualRect(model->index(row, column)).center(); };
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(0, 0));
+    QVERIFY(model->isMarked(0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(0, 0));
+    QVERIFY(!model->isMarked(0));
+    // A double click as a widget gets it: press, release, double click, release.
+    auto doubleClick = [&](QPoint pos) {
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, pos);
+    };
+    doubleClick(at(1, 0));
+    QVERIFY(model->isMarked(1));
+    QCOMPARE(main_->SSTab1->currentIndex(), 1);
+    // Space marks the current row, whichever cell is current.
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, 3));
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(model->isMarked(0));
+    QTest::keyClick(grid, Qt::Key_Space);
+    QVERIFY(!model->isMarked(0));
+    QCOMPARE(MarkedHistoryNumbers(), QList<qint32>{model->numberText(1).toInt()});
+    // A click elsewhere in the row marks nothing; a double click opens it.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(0, 3));
+    QVERIFY(!model->isMarked(0));
+    doubleClick(at(0, 3));
+    QVERIFY(!model->isMarked(0));
+    QCOMPARE(main_->SSTab1->currentIndex(), 0);
+    QCOMPARE(page_->txtNo->text(), model->numberText(0));
+}
+
+QTEST_MAIN(InvoiceFiguresTest)
+#include "test_invoicefigures.moc"
