@@ -118,6 +118,16 @@ void FontPickerDialog::selectFamily(const QString& family)
     familyEdit->setText(family);
 }
 
+void FontPickerDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The chosen face and size in the middle of their lists, once they have their size.
+    if (QListWidgetItem* face = familyList->currentItem())
+        familyList->scrollToItem(face, QAbstractItemView::PositionAtCenter);
+    if (QListWidgetItem* size = sizeList->currentItem())
+        sizeList->scrollToItem(size, QAbstractItemView::PositionAtCenter);
+}
+
 std::optional<QFont> FontPickerDialog::selectedFont() const
 {
     const std::optional<double> size = FontSizeOf(sizeEdit->text());

@@ -30,6 +30,9 @@ public:
     QLabel* sample;
     QDialogButtonBox* buttons;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void selectFamily(const QString& family);
     void refresh();
