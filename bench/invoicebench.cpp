@@ -119,7 +119,10 @@ void Populate(const QString& path, int invoices)
         const int days = QDate(2015, 1, 1).daysTo(QDate(2024, 12, 31)) + 1;
         for (int n = 1; n <= invoices; ++n) {
             const QByteArray customer = CustomerName(rng.bounded(Customers)).toUtf8();
-            const QByteArray date = DateOf(rng.bounded(days)).toUtf8();
+            // Every tenth one with a time of day, as converted invoices may carry.
+            QByteArray date = DateOf(rng.bounded(days)).toUtf8();
+            if (n % 10 == 0)
+                date += QStringLiteral(" %1:30:00").arg(8 + (n / 10) % 10, 2, 10, QChar('0')).toUtf8();
             const int lines = 1 + rng.bounded(20);
             qint64 total = 0;
             for (int i = 0; i < lines; ++i) {
@@ -169,7 +172,7 @@ struct Floor {
 
     void store(const InvoiceHeader& h, const EntryLines& lines)
     {
-        Exec(data, "begin");
+        Exec(data, "begin immediate");
         {
             Stmt find(data, "select rowid from 顧客マスタ where 顧客名 = ? order by rowid limit 1");
             find.text(1, h.顧客名);
@@ -275,9 +278,10 @@ struct Floor {
         if (!customer.isEmpty())
             where = QStringLiteral(" where 顧客名 = ?1");
         else if (from.isValid())
-            where = QStringLiteral(" where 日付 >= ?2 and 日付 <= ?3");
+            where = QStringLiteral(" where 日付 >= ?2 and 日付 < ?3");
         const QByteArray sql = QStringLiteral("insert into w履歴リスト (伝票番号, 日付, 顧客名, 件名, チェック) select 伝票番号, "
-                                              "日付, 顧客名, 件名, 0 from data.請求書ヘッダ%1 order by 日付 desc, 伝票番号")
+                                              "日付, 顧客名, 件名, 0 from data.請求書ヘッダ%1 "
+                                              "order by substr(日付, 1, 10) desc, 伝票番号")
                                    .arg(where)
                                    .toUtf8();
         Exec(work, "begin");
@@ -287,7 +291,7 @@ struct Floor {
             if (!customer.isEmpty())
                 ins.text(1, customer);
             else if (from.isValid())
-                ins.text(2, from.toString(Qt::ISODate)).text(3, to.toString(Qt::ISODate));
+                ins.text(2, from.toString(Qt::ISODate)).text(3, to.addDays(1).toString(Qt::ISODate));
             ins.run();
             Stmt cnt(work, "select count(顧客名) from w履歴リスト");
             cnt.step();

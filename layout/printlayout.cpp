@@ -242,7 +242,7 @@ PrintLayoutEditor::EntryResult PrintLayoutEditor::Entry印刷設定(const PrintL
         QSqlDatabase db = DataDb();
         SqlTransaction tx(db);
         if (!tx.active()) {
-            error = db.lastError().text();
+            error = tx.error();
             return false;
         }
         // Columns the table lacks (an old file before its upgrade) are left out.
@@ -283,7 +283,7 @@ PrintLayoutEditor::EntryResult PrintLayoutEditor::Entry印刷設定(const PrintL
         if (!ok)
             return false;
         if (!tx.commit()) {
-            error = db.lastError().text();
+            error = tx.error();
             return false;
         }
         return true;

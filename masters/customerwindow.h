@@ -1,19 +1,16 @@
 #pragma once
 #include "app/ui/inputs.h"
+#include "masters/masterwindow.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QWidget>
-
-class MasterGrid;
-class WorkTableModel;
 
 // The customer window "Frm顧客情報": the list of w顧客マスタ with its filters,
 // the customer detail panel and the customer link import.
-class CustomerWindow : public QWidget {
+class CustomerWindow : public MasterWindow {
     Q_OBJECT
 public:
     explicit CustomerWindow(QWidget* parent = nullptr);
@@ -22,22 +19,11 @@ public:
     QLineEdit* txt顧客名;
     QLabel* Label2;
     QLineEdit* txtかな;
-    QLabel* Label3;
-    QLabel* Lbl登録数;
-    QPushButton* cmdHint;
+    QLabel*& Label3 = countCaption;
     MasterGrid* Grid顧客マスタ;
     QFrame* CnKokyakuMsg;
     QLabel* LblKokyakuMsg;
-    QFrame* CnButtons;
-    QPushButton* cmd閉じる;
-    QPushButton* cmd読込;
-    QPushButton* cmd登録;
-    QPushButton* cmd削除;
-    QPushButton* cmdクリア;
-    QPushButton* cmd詳細;
-    QPushButton* cmd新規;
-    QPushButton* cmdリンク参照;
-    QPushButton* cmd選択;
+    QPushButton*& cmdリンク参照 = linkButton;
     // Detail panel.
     QFrame* Cn顧客詳細;
     QLineEdit* txt顧客名詳細;
@@ -45,36 +31,32 @@ public:
     QLineEdit* txtふりがな詳細;
     PickCombo* cmb敬称;
     PickCombo* cmb税区分;
-    QPushButton* cmd閉じる詳細;
-    QPushButton* cmd登録詳細;
-    QPushButton* cmdクリア詳細;
-    QPushButton* cmd削除詳細;
     QPushButton* cmd郵便;
 
-    WorkTableModel* model() const { return model_; }
-
     void FormInit();
-    void Read顧客マスタ();
-    void Entry顧客情報();
-    void Delete顧客();
+    void Read顧客マスタ() { readList(); }
+    void Entry顧客情報() { entryList(); }
+    void Delete顧客() { deleteTicked(); }
     void Clear顧客情報();
     // The current row's name and block into the invoice page.
-    void Select顧客();
+    void Select顧客() { handOver(Grid顧客マスタ->currentRow()); }
     // Detail panel.
-    void Open顧客詳細();
-    void New顧客詳細();
-    void Clear顧客詳細();
-    void Delete顧客詳細();
-    void Entry顧客詳細();
-    void Close顧客詳細();
+    void Open顧客詳細() { openDetail(); }
+    void New顧客詳細() { newDetail(); }
+    void Clear顧客詳細() { clearDetail(); }
+    void Delete顧客詳細() { deleteDetail(); }
+    void Entry顧客詳細() { entryDetail(); }
+    void Close顧客詳細() { closeDetail(); }
     void Search郵便();
     // Link import.
-    void Read顧客リンク();
+    void Read顧客リンク() { readLink(); }
 
-private:
-    void createControls();
-    bool gridKey(QKeyEvent* e);
-    void runCommand(const std::function<void()>& f);
-    WorkTableModel* model_ = nullptr;
+protected:
+    bool readMaster(ReadCount* count, QString* error) override;
+    void clearCommand() override { Clear顧客情報(); }
+    void handOver(int row) override;
+    void fillDetail(int row) override;
+    void clearDetail() override;
+    QVariantList detailValues() override;
 };
 using Frm顧客情報 = CustomerWindow;

@@ -3,6 +3,7 @@
 #include "app/datastore/accessfile.h"
 #include "app/datastore/db.h"
 #include "app/helpers.h"
+#include "masters/masterstore.h"
 
 #include <QFileInfo>
 
@@ -17,6 +18,60 @@ void SetError(QString* error, const QString& text)
 bool Present(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString().isEmpty(); }
 
 QVariant Text(const QVariant& v) { return v.isValid() && !v.isNull() ? QVariant(v.toString()) : NullValue(); }
+
+// What the two link imports differ in: the link file's table and its name
+// column, the list they fill and the subject of their messages.
+struct LinkTable {
+    const MasterTable& list;
+    QString table;
+    QString nameColumn;
+    QString subject;
+};
+
+const LinkTable CustomerLink{CustomerTable(), QStringLiteral("顧客マスタ"), QStringLiteral("名称"), QStringLiteral("顧客リンク参照")};
+const LinkTable ProductLink{ProductTable(), QStringLiteral("商品マスタ"), QStringLiteral("品名"), QStringLiteral("商品リンク参照")};
+
+// Reads the link file's table in ふりがな order. A table without its name
+// column belongs to another program and is refused before the list is touched.
+bool ReadLinkRows(AccessFile& file, const QString& path, const LinkTable& link, AccessRows* rows, QString* error)
+{
+    QString why;
+    if (!file.open(path, &why) || !file.readTable(link.table, rows, &why)) {
+        SetError(error, link.subject + QStringLiteral("のファイルを読めませんでした。") + why);
+        return false;
+    }
+    if (!rows->hasColumn(link.nameColumn)) {
+        SetError(error, link.subject + QStringLiteral("のファイルの") + link.table + QStringLiteral("に「") + link.nameColumn +
+                            QStringLiteral("」がありません。リンクパスを確認してください。"));
+        return false;
+    }
+    rows->sortByReading(QStringLiteral("ふりがな"));
+    return true;
+}
+
+// Replaces the list by the rows made from the link file, in one transaction.
+LinkResult ReplaceList(const LinkTable& link, const QStringList& fields, const std::vector<QVariantList>& rows, int* count,
+                       QString* error)
+{
+    QStringList quoted, marks;
+    for (const QString& f : fields) {
+        quoted << QuoteIdent(f);
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(link.list.work), quoted.join(", "), marks.join(", "));
+    QString why;
+    SqlTransaction tx(WorkDb());
+    bool ok = SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(link.list.work)), {}, &why);
+    for (size_t i = 0; ok && i < rows.size(); ++i)
+        ok = SqlExec(WorkDb(), insert, rows[i], &why);
+    if (!ok || !tx.commit()) {
+        SetError(error, link.subject + QStringLiteral("の") + link.list.what + QStringLiteral("を一覧に書けませんでした。") + why);
+        return LinkResult::Failed;
+    }
+    if (count)
+        *count = int(rows.size());
+    return LinkResult::Imported;
+}
 
 }  // namespace
 
@@ -67,12 +122,8 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
 
     AccessFile file;
     AccessRows customers;
-    QString why;
-    if (!file.open(path, &why) || !file.readTable(QStringLiteral("顧客マスタ"), &customers, &why)) {
-        SetError(error, QStringLiteral("顧客リンク参照のファイルを読めませんでした。") + why);
+    if (!ReadLinkRows(file, path, CustomerLink, &customers, error))
         return LinkResult::Failed;
-    }
-    customers.sortByReading(QStringLiteral("ふりがな"));
     AccessRows phones;
     if (tesmo) {
         // A missing phone table only leaves the phone lines out.
@@ -81,9 +132,8 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
     }
     file.close();
 
-    SqlTransaction tx(WorkDb());
-    bool ok = SqlExec(WorkDb(), QStringLiteral("delete from w顧客マスタ"), {}, &why);
-    for (int i = 0; ok && i < customers.size(); ++i) {
+    std::vector<QVariantList> list;
+    for (int i = 0; i < customers.size(); ++i) {
         const QVariant name = Text(customers.value(i, QStringLiteral("名称")));
         QVariant block = ComposeCustomerBlock(customers.value(i, QStringLiteral("郵便番号")),
                                               customers.value(i, QStringLiteral("住所1")),
@@ -103,19 +153,13 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
                 break;
             }
         }
-        ok = SqlExec(WorkDb(),
-                     QStringLiteral("insert into w顧客マスタ (顧客名, 顧客情報, ふりがな, 敬称) values (?, ?, ?, ?)"),
-                     {name, block, Text(customers.value(i, QStringLiteral("ふりがな"))),
-                      Text(customers.value(i, QStringLiteral("敬称")))},
-                     &why);
+        list.push_back({name, block, Text(customers.value(i, QStringLiteral("ふりがな"))),
+                        Text(customers.value(i, QStringLiteral("敬称")))});
     }
-    if (!ok || !tx.commit()) {
-        SetError(error, QStringLiteral("顧客リンク参照の顧客を一覧に書けませんでした。") + why);
-        return LinkResult::Failed;
-    }
-    if (rows)
-        *rows = customers.size();
-    return LinkResult::Imported;
+    // The tax class and the tick keep the list's defaults.
+    return ReplaceList(CustomerLink,
+                       {QStringLiteral("顧客名"), QStringLiteral("顧客情報"), QStringLiteral("ふりがな"), QStringLiteral("敬称")},
+                       list, rows, error);
 }
 
 LinkResult ImportProductLink(const QString& app, const QString& path, int* rows, QString* error)
@@ -124,34 +168,18 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
         return LinkResult::UnknownApp;
     AccessFile file;
     AccessRows products;
-    QString why;
-    if (!file.open(path, &why) || !file.readTable(QStringLiteral("商品マスタ"), &products, &why)) {
-        SetError(error, QStringLiteral("商品リンク参照のファイルを読めませんでした。") + why);
+    if (!ReadLinkRows(file, path, ProductLink, &products, error))
         return LinkResult::Failed;
-    }
     file.close();
-    products.sortByReading(QStringLiteral("ふりがな"));
 
-    SqlTransaction tx(WorkDb());
-    bool ok = SqlExec(WorkDb(), QStringLiteral("delete from w商品マスタ"), {}, &why);
-    for (int i = 0; ok && i < products.size(); ++i) {
+    std::vector<QVariantList> list;
+    for (int i = 0; i < products.size(); ++i) {
         const QVariant price = products.value(i, QStringLiteral("単価"));
         const QVariant taxFree = products.value(i, QStringLiteral("非課税"));
-        ok = SqlExec(WorkDb(),
-                     QStringLiteral("insert into w商品マスタ (品名, 単位, 単価, 非課税, ふりがな, 商品区分) "
-                                    "values (?, ?, ?, ?, ?, ?)"),
-                     {Text(products.value(i, QStringLiteral("品名"))), Text(products.value(i, QStringLiteral("単位"))),
-                      price.isValid() && !price.isNull() ? QVariant(price.toDouble()) : NullValue(),
-                      taxFree.isValid() && !taxFree.isNull() ? BoolToDb(taxFree.toBool()) : NullValue(),
-                      Text(products.value(i, QStringLiteral("ふりがな"))),
-                      Text(products.value(i, QStringLiteral("商品区分")))},
-                     &why);
+        list.push_back({Text(products.value(i, QStringLiteral("品名"))), Text(products.value(i, QStringLiteral("単位"))),
+                        price.isValid() && !price.isNull() ? QVariant(price.toDouble()) : NullValue(),
+                        taxFree.isValid() && !taxFree.isNull() ? BoolToDb(taxFree.toBool()) : NullValue(),
+                        Text(products.value(i, QStringLiteral("ふりがな"))), Text(products.value(i, QStringLiteral("商品区分")))});
     }
-    if (!ok || !tx.commit()) {
-        SetError(error, QStringLiteral("商品リンク参照の商品を一覧に書けませんでした。") + why);
-        return LinkResult::Failed;
-    }
-    if (rows)
-        *rows = products.size();
-    return LinkResult::Imported;
+    return ReplaceList(ProductLink, ProductTable().fields, list, rows, error);
 }

@@ -1,10 +1,12 @@
 #include "masters/masterstore.h"
 
 #include "app/datastore/db.h"
+#include "workbench/lines.h"
 
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -32,9 +34,10 @@ std::vector<QVariantList> ReadRows(const QSqlDatabase& db, const QString& sql, i
     return rows;
 }
 
-// Updates the first row (in table order) whose key equals values[0], or adds one.
+// Updates the first row (in table order) whose key equals values[0], or adds
+// one. An empty value of a field in keep leaves the stored one as it is.
 bool UpsertByKey(const QSqlDatabase& db, const QString& table, const QStringList& fields, const QVariantList& values,
-                 QString* error)
+                 const QStringList& keep, QString* error)
 {
     const QString t = QuoteIdent(table);
     const QString key = QuoteIdent(fields.first());
@@ -45,8 +48,9 @@ bool UpsertByKey(const QSqlDatabase& db, const QString& table, const QStringList
         quoted << QuoteIdent(f);
     if (rowid.isValid()) {
         QStringList sets;
-        for (const QString& f : quoted)
-            sets << f + QStringLiteral(" = ?");
+        for (int i = 0; i < quoted.size(); ++i)
+            sets << (i > 0 && keep.contains(fields[i]) ? QStringLiteral("%1 = coalesce(nullif(?, ''), %1)").arg(quoted[i])
+                                         : quoted[i] + QStringLiteral(" = ?"));
         QVariantList binds = values;
         binds << rowid;
         return SqlExec(db, QStringLiteral("update %1 set %2 where rowid = ?").arg(t, sets.join(", ")), binds, error);
@@ -73,12 +77,15 @@ bool EntryAll(const QString& work, const QString& master, const QStringList& fie
         SetError(error, what + QStringLiteral("の一覧を読めませんでした。"));
         return false;
     }
+    const qsizetype lines = fields.indexOf(QStringLiteral("顧客情報"));
     SqlTransaction tx(DataDb());
-    for (const QVariantList& r : rows) {
+    for (QVariantList r : rows) {
         if (NameEmpty(r.first()))
             continue;
+        if (lines >= 0 && !r[lines].isNull())
+            r[lines] = LinesToDb(r[lines].toString());
         QString why;
-        if (!UpsertByKey(DataDb(), master, fields, r, &why)) {
+        if (!UpsertByKey(DataDb(), master, fields, r, fields.mid(1), &why)) {
             SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を登録できませんでした。") + why);
             return false;
         }
@@ -157,11 +164,6 @@ bool Refill(const QString& work, const QString& insertSql, const QVariantList& b
 
 QString Contains(const QString& text) { return QLatin1Char('%') + LikePattern(text) + QLatin1Char('%'); }
 
-const QStringList CustomerFields = {QStringLiteral("顧客名"), QStringLiteral("顧客情報"), QStringLiteral("ふりがな"),
-                                    QStringLiteral("敬称"), QStringLiteral("税区分")};
-const QStringList ProductFields = {QStringLiteral("品名"), QStringLiteral("単位"), QStringLiteral("単価"),
-                                   QStringLiteral("非課税"), QStringLiteral("ふりがな"), QStringLiteral("商品区分")};
-
 QStringList RefillNames(const QString& table, const QString& kcode)
 {
     const QStringList names = CodeNames(kcode);
@@ -184,6 +186,77 @@ QString FormatCount(qint64 n)
 }
 
 QString CountText(const ReadCount& count) { return FormatCount(count.read) + QLatin1Char('/') + FormatCount(count.total); }
+
+const MasterTable& CustomerTable()
+{
+    static const MasterTable t{QStringLiteral("顧客マスタ"), QStringLiteral("w顧客マスタ"),
+                               {QStringLiteral("顧客名"), QStringLiteral("顧客情報"), QStringLiteral("ふりがな"),
+                                QStringLiteral("敬称"), QStringLiteral("税区分")},
+                               QStringLiteral("顧客情報")};
+    return t;
+}
+
+const MasterTable& ProductTable()
+{
+    static const MasterTable t{QStringLiteral("商品マスタ"), QStringLiteral("w商品マスタ"),
+                               {QStringLiteral("品名"), QStringLiteral("単位"), QStringLiteral("単価"),
+                                QStringLiteral("非課税"), QStringLiteral("ふりがな"), QStringLiteral("商品区分")},
+                               QStringLiteral("商品情報")};
+    return t;
+}
+
+bool EntryMasterList(const MasterTable& table, QString* error)
+{
+    return EntryAll(table.work, table.master, table.fields, table.what, error);
+}
+
+bool DeleteTickedRows(const MasterTable& table, int* names, QString* error)
+{
+    return DeleteTicked(table.work, table.master, table.key(), table.what, names, error);
+}
+
+bool ClearMasterList(const MasterTable& table, QString* error) { return ClearWork(table.work, error); }
+
+bool StoreMasterRow(const MasterTable& table, const QVariantList& values, const QStringList& keepWhenEmpty, QString* error)
+{
+    // A customer block is stored with CR LF between its lines, however it was typed.
+    QVariantList row = values;
+    const qsizetype lines = table.fields.indexOf(QStringLiteral("顧客情報"));
+    if (lines >= 0 && lines < row.size() && !row[lines].isNull())
+        row[lines] = LinesToDb(row[lines].toString());
+    SqlTransaction tx(DataDb());
+    return UpsertByKey(DataDb(), table.master, table.fields, row, keepWhenEmpty, error) && tx.commit();
+}
+
+bool RemoveMasterRows(const MasterTable& table, const QString& name, QString* error)
+{
+    return SqlExec(DataDb(), QStringLiteral("delete from %1 where %2 = ?").arg(QuoteIdent(table.master), QuoteIdent(table.key())),
+                   {name}, error);
+}
+
+QString PriceRefusalText()
+{
+    return QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。");
+}
+
+bool ParsePriceEntry(const QString& text, QVariant* value, QString* why)
+{
+    if (text.trimmed().isEmpty()) {
+        if (value)
+            *value = NullValue();
+        return true;
+    }
+    const std::optional<double> v = ParseTypedNumber(text);
+    // Rounding to the two decimals may step over the limit.
+    if (!v || *v > PriceLimit || *v < -PriceLimit || std::abs(RoundToDecimals(*v, 2)) > PriceLimit) {
+        if (why)
+            *why = PriceRefusalText();
+        return false;
+    }
+    if (value)
+        *value = RoundToDecimals(*v, 2);
+    return true;
+}
 
 bool Prepare顧客リスト(QString* error)
 {
@@ -220,30 +293,9 @@ bool Read顧客マスタ(const QString& name, const QString& kana, ReadCount* co
     return ok;
 }
 
-bool Entry顧客情報(QString* error)
-{
-    return EntryAll(QStringLiteral("w顧客マスタ"), QStringLiteral("顧客マスタ"), CustomerFields, QStringLiteral("顧客情報"), error);
-}
-
-bool Delete顧客(int* names, QString* error)
-{
-    return DeleteTicked(QStringLiteral("w顧客マスタ"), QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"),
-                        QStringLiteral("顧客情報"), names, error);
-}
-
-bool Clear顧客ワーク(QString* error) { return ClearWork(QStringLiteral("w顧客マスタ"), error); }
-
 bool Store顧客(const CustomerRow& row, QString* error)
 {
-    SqlTransaction tx(DataDb());
-    return UpsertByKey(DataDb(), QStringLiteral("顧客マスタ"), CustomerFields,
-                       {row.顧客名, row.顧客情報, row.ふりがな, row.敬称, row.税区分}, error) &&
-           tx.commit();
-}
-
-bool Remove顧客(const QString& name, QString* error)
-{
-    return SqlExec(DataDb(), QStringLiteral("delete from 顧客マスタ where 顧客名 = ?"), {name}, error);
+    return StoreMasterRow(CustomerTable(), {row.顧客名, row.顧客情報, row.ふりがな, row.敬称, row.税区分}, {}, error);
 }
 
 bool Read商品マスタ(const ProductFilter& filter, ReadCount* count, QString* error)
@@ -273,30 +325,9 @@ bool Read商品マスタ(const ProductFilter& filter, ReadCount* count, QString*
     return ok;
 }
 
-bool Entry商品情報(QString* error)
-{
-    return EntryAll(QStringLiteral("w商品マスタ"), QStringLiteral("商品マスタ"), ProductFields, QStringLiteral("商品情報"), error);
-}
-
-bool Delete商品(int* names, QString* error)
-{
-    return DeleteTicked(QStringLiteral("w商品マスタ"), QStringLiteral("商品マスタ"), QStringLiteral("品名"),
-                        QStringLiteral("商品情報"), names, error);
-}
-
-bool Clear商品ワーク(QString* error) { return ClearWork(QStringLiteral("w商品マスタ"), error); }
-
 bool Store商品(const ProductRow& row, QString* error)
 {
-    SqlTransaction tx(DataDb());
-    return UpsertByKey(DataDb(), QStringLiteral("商品マスタ"), ProductFields,
-                       {row.品名, row.単位, row.単価, row.非課税, row.ふりがな, row.商品区分}, error) &&
-           tx.commit();
-}
-
-bool Remove商品(const QString& name, QString* error)
-{
-    return SqlExec(DataDb(), QStringLiteral("delete from 商品マスタ where 品名 = ?"), {name}, error);
+    return StoreMasterRow(ProductTable(), {row.品名, row.単位, row.単価, row.非課税, row.ふりがな, row.商品区分}, {}, error);
 }
 
 QStringList CodeNames(const QString& kcode)

@@ -18,6 +18,41 @@ QString FormatCount(qint64 n);
 // Count label text: read "/" total.
 QString CountText(const ReadCount& count);
 
+// What the customer and product lists differ in, as data: their tables, the
+// fields (the key, the name, first) and the subject of their messages.
+struct MasterTable {
+    QString master;
+    QString work;
+    QStringList fields;
+    QString what;
+    const QString& key() const { return fields.first(); }
+};
+const MasterTable& CustomerTable();
+const MasterTable& ProductTable();
+
+// Adds or updates every list row in the master by its key (the first row of
+// the name is updated); rows without a name are passed over. An empty list
+// value (Null or "") never replaces a stored one: an imported row without a
+// tax class keeps the class the customer has. One transaction.
+bool EntryMasterList(const MasterTable& table, QString* error = nullptr);
+// Deletes every master row of each ticked name, then the ticked list rows.
+// *names: number of ticked rows found (0: nothing was done).
+bool DeleteTickedRows(const MasterTable& table, int* names, QString* error = nullptr);
+bool ClearMasterList(const MasterTable& table, QString* error = nullptr);
+// The detail panels: one row (values in the order of fields) written as it
+// stands, except that an empty value of a field in keepWhenEmpty leaves the
+// stored one; or every row of a name removed.
+bool StoreMasterRow(const MasterTable& table, const QVariantList& values, const QStringList& keepWhenEmpty = {},
+                    QString* error = nullptr);
+bool RemoveMasterRows(const MasterTable& table, const QString& name, QString* error = nullptr);
+
+// Unit prices take the invoice's range and two decimals, in the product
+// panel and in the list alike.
+QString PriceRefusalText();
+// A typed price: empty gives Null; a finite number within the range is
+// rounded to two decimals; anything else is refused (false, *why set).
+bool ParsePriceEntry(const QString& text, QVariant* value, QString* why = nullptr);
+
 // ---- customers ----
 struct CustomerRow {
     QVariant 顧客名, 顧客情報, ふりがな, 敬称, 税区分;
@@ -30,16 +65,11 @@ bool Prepare顧客リスト(QString* error = nullptr);
 // Replaces w顧客マスタ by the customers whose name / reading contain the
 // filter texts (as typed; * and ? are wildcards), in ふりがな order.
 bool Read顧客マスタ(const QString& name, const QString& kana, ReadCount* count, QString* error = nullptr);
-// Adds or updates every list row in 顧客マスタ by 顧客名 (the first row of the
-// name is updated). Rows without a name are passed over. One transaction.
-bool Entry顧客情報(QString* error = nullptr);
-// Deletes every master row of each ticked name, then the ticked list rows.
-// *names: number of ticked rows found (0: nothing was done).
-bool Delete顧客(int* names, QString* error = nullptr);
-bool Clear顧客ワーク(QString* error = nullptr);
-// The detail panel: one customer written into 顧客マスタ / removed from it.
+inline bool Entry顧客情報(QString* error = nullptr) { return EntryMasterList(CustomerTable(), error); }
+inline bool Delete顧客(int* names, QString* error = nullptr) { return DeleteTickedRows(CustomerTable(), names, error); }
+inline bool Clear顧客ワーク(QString* error = nullptr) { return ClearMasterList(CustomerTable(), error); }
 bool Store顧客(const CustomerRow& row, QString* error = nullptr);
-bool Remove顧客(const QString& name, QString* error = nullptr);
+inline bool Remove顧客(const QString& name, QString* error = nullptr) { return RemoveMasterRows(CustomerTable(), name, error); }
 
 // ---- products ----
 struct ProductFilter {
@@ -52,11 +82,11 @@ struct ProductRow {
     QVariant 品名, 単位, 単価, 非課税, ふりがな, 商品区分;
 };
 bool Read商品マスタ(const ProductFilter& filter, ReadCount* count, QString* error = nullptr);
-bool Entry商品情報(QString* error = nullptr);
-bool Delete商品(int* names, QString* error = nullptr);
-bool Clear商品ワーク(QString* error = nullptr);
+inline bool Entry商品情報(QString* error = nullptr) { return EntryMasterList(ProductTable(), error); }
+inline bool Delete商品(int* names, QString* error = nullptr) { return DeleteTickedRows(ProductTable(), names, error); }
+inline bool Clear商品ワーク(QString* error = nullptr) { return ClearMasterList(ProductTable(), error); }
 bool Store商品(const ProductRow& row, QString* error = nullptr);
-bool Remove商品(const QString& name, QString* error = nullptr);
+inline bool Remove商品(const QString& name, QString* error = nullptr) { return RemoveMasterRows(ProductTable(), name, error); }
 // The names of a code kind that are not Null, in code order.
 QStringList CodeNames(const QString& kcode);
 // Refill w単位参照 / w商品区分参照 from コードマスタ and return the names.

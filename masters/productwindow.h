@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ui/inputs.h"
+#include "masters/masterwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,14 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWidget>
-
-class MasterGrid;
-class WorkTableModel;
+#include <utility>
 
 // The product window "Frm商品情報": the list of w商品マスタ with its filters,
 // the product detail panel and the product link import.
-class ProductWindow : public QWidget {
+class ProductWindow : public MasterWindow {
     Q_OBJECT
 public:
     explicit ProductWindow(QWidget* parent = nullptr);
@@ -25,22 +23,11 @@ public:
     QLineEdit* txtかな;
     QLabel* Label2;
     QComboBox* cmb商品区分;
-    QLabel* Label11;
-    QLabel* Lbl登録数;
-    QPushButton* cmdHint;
+    QLabel*& Label11 = countCaption;
     MasterGrid* Grid商品マスタ;
     QFrame* CnSyohinMsg;
     QLabel* LblSyohinMsg;
-    QFrame* CnButtons;
-    QPushButton* cmd閉じる;
-    QPushButton* cmd読込;
-    QPushButton* cmd登録;
-    QPushButton* cmd削除;
-    QPushButton* cmdクリア;
-    QPushButton* cmd詳細;
-    QPushButton* cmd新規;
-    QPushButton* cmd商品参照;
-    QPushButton* cmd選択;
+    QPushButton*& cmd商品参照 = linkButton;
     // Detail panel.
     QFrame* Cn商品詳細;
     QLineEdit* txt品名詳細;
@@ -49,39 +36,42 @@ public:
     QCheckBox* Chk非課税;
     QLineEdit* txtふりがな詳細;
     QComboBox* cmb商品区分詳細;
-    QPushButton* cmd閉じる詳細;
-    QPushButton* cmd登録詳細;
-    QPushButton* cmd削除詳細;
-    QPushButton* cmdクリア詳細;
-
-    WorkTableModel* model() const { return model_; }
 
     void FormInit();
-    void Read商品マスタ();
+    void Read商品マスタ() { readList(); }
     void Clear商品情報();
-    void Entry商品情報();
-    void Delete商品();
+    void Entry商品情報() { entryList(); }
+    void Delete商品() { deleteTicked(); }
     void Read単位();
     void Read商品区分();
     // The current product into the invoice page's current line.
-    void Select商品();
+    void Select商品() { handOver(Grid商品マスタ->currentRow()); }
     // Detail panel.
-    void Open商品詳細();
-    void New商品詳細();
-    void Close商品詳細();
-    void Clear商品詳細();
-    void Delete商品詳細();
-    void Entry商品詳細();
+    void Open商品詳細() { openDetail(); }
+    void New商品詳細() { newDetail(); }
+    void Close商品詳細() { closeDetail(); }
+    void Clear商品詳細() { clearDetail(); }
+    void Delete商品詳細() { deleteDetail(); }
+    void Entry商品詳細() { entryDetail(); }
     // Link import.
-    void Read商品リンク();
+    void Read商品リンク() { readLink(); }
+
+protected:
+    bool readMaster(ReadCount* count, QString* error) override;
+    void clearCommand() override;
+    void handOver(int row) override;
+    void fillDetail(int row) override;
+    void clearDetail() override;
+    QVariantList detailValues() override;
+    bool takeDetailRefusal() override { return std::exchange(priceRefused_, false); }
 
 private:
-    void createControls();
-    bool gridKey(QKeyEvent* e);
     void cellStored(int row, int column);
-    void runCommand(const std::function<void()>& f);
-    WorkTableModel* model_ = nullptr;
     QStringList units_;
     QStringList categories_;
+    // The price as the panel was filled; stored back unless the box was edited.
+    QVariant priceShown_;
+    bool priceEdited_ = false;
+    bool priceRefused_ = false;
 };
 using Frm商品情報 = ProductWindow;

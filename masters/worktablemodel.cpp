@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSqlQuery>
 
@@ -61,8 +62,14 @@ QVariant WorkTableModel::data(const QModelIndex& index, int role) const
             return BoolFromDb(v) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    if (role == Qt::EditRole)
-        return v.isNull() ? QVariant(QString()) : v;
+    if (role == Qt::EditRole) {
+        if (v.isNull())
+            return QString();
+        // Numbers are edited as text, all their digits shown, so a typed text is checked as typed.
+        if (c.kind == Kind::Number)
+            return QLocale::c().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return v;
+    }
     if (role == Qt::DisplayRole) {
         if (v.isNull())
             return {};
@@ -90,11 +97,23 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
             return false;
         const QString text = input.toString();
         if (c.kind == Kind::Number) {
-            bool ok = true;
-            const double d = QString(text).remove(QLatin1Char(',')).toDouble(&ok);
-            if (!text.isEmpty() && !ok)
-                return false;
-            stored = text.isEmpty() ? NullValue() : QVariant(d);
+            // An edit that leaves the number as it was keeps every stored digit.
+            if (text == data(index, Qt::EditRole).toString())
+                return true;
+            QString why;
+            if (numberParser_) {
+                if (!numberParser_(text, &stored, &why)) {
+                    refused_ = true;
+                    emit entryRefused(why);
+                    return false;
+                }
+            } else {
+                bool ok = true;
+                const double d = QString(text).remove(QLatin1Char(',')).toDouble(&ok);
+                if (!text.isEmpty() && !ok)
+                    return false;
+                stored = text.isEmpty() ? NullValue() : QVariant(d);
+            }
         } else {
             stored = EmptyToNull(text);
         }
@@ -233,6 +252,28 @@ void GridView::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+bool GridView::focusNextPrevChild(bool next)
+{
+    // Tab leaves the list rather than walking its cells or panes.
+    if (leaveHook) {
+        commitPending();
+        leaveHook(next);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in an open editor: the edit is committed already; close it and leave.
+    if (leaveHook && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        leaveHook(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
 void GridView::setImeWanted(bool open)
 {
     imeWanted_ = open ? 1 : 0;
@@ -284,7 +325,12 @@ MasterGrid::MasterGrid(WorkTableModel* model, QWidget* parent) : QWidget(parent)
             if (i.column() != 0)
                 emit doubleClicked();
         });
-        v->keyHook = [this](QKeyEvent* e) { return keyHook && keyHook(e); };
+        v->keyHook = [this](QKeyEvent* e) {
+            if (keyHook && keyHook(e))
+                return true;
+            return enterAcrossPanes(e);
+        };
+        v->leaveHook = [this](bool next) { leave(next); };
     }
     connect(left_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex&) { emit currentCellChanged(cur.row(), cur.column()); });
@@ -325,6 +371,36 @@ void MasterGrid::focusGrid()
 {
     const QModelIndex cur = currentIndex();
     paneOf(cur.isValid() ? cur.column() : 1)->setFocus();
+}
+
+bool MasterGrid::enterAcrossPanes(QKeyEvent* e)
+{
+    // The list's own Enter walks right, from the left pane's last column on into the right pane.
+    if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || left_->editing())
+        return false;
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || cur.column() != 1 || model_->columnCount() <= 2)
+        return false;
+    setCurrentCell(cur.row(), 2);
+    return true;
+}
+
+void MasterGrid::leave(bool next)
+{
+    // The first control in the tab chain beyond the list's panes.
+    QWidget* from = next ? static_cast<QWidget*>(right_) : static_cast<QWidget*>(left_);
+    QWidget* w = from;
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return;
+        if (w == this || isAncestorOf(w))
+            continue;
+        if (w->window() == window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window()) && w->isEnabled()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 void MasterGrid::fitLeft()

@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <utility>
 
 class QItemSelectionModel;
 
@@ -27,6 +28,11 @@ public:
     void refresh();
     // Number display of a column (default: the plain number).
     void setNumberFormat(std::function<QString(const QVariant&)> format) { numberFormat_ = std::move(format); }
+    // Takes a typed number (value set) or refuses it (false, why set).
+    using NumberParser = std::function<bool(const QString& text, QVariant* value, QString* why)>;
+    void setNumberParser(NumberParser parse) { numberParser_ = std::move(parse); }
+    // True once an entry has been refused since the last call.
+    bool takeRefusal() { return std::exchange(refused_, false); }
     // Stored value of a cell (Null past the last row).
     QVariant value(int row, int column) const;
     int storedRows() const { return int(rows_.size()); }
@@ -42,6 +48,8 @@ public:
 signals:
     // A cell's new value has been written to the work table.
     void cellStored(int row, int column);
+    // A typed value was refused; the cell keeps its value.
+    void entryRefused(const QString& why);
 
 private:
     QString table_;
@@ -49,6 +57,8 @@ private:
     bool appendRow_;
     std::vector<std::pair<qint64, QVariantList>> rows_;
     std::function<QString(const QVariant&)> numberFormat_;
+    NumberParser numberParser_;
+    bool refused_ = false;
 };
 
 // A cell editor with a drop-down of names that also takes typed text.
@@ -71,12 +81,17 @@ class GridView : public QTableView {
 public:
     explicit GridView(QWidget* parent = nullptr);
     void commitPending();
+    bool editing() const { return state() == EditingState; }
     // Input method on or off; kept over the view's own switching on cell moves and focus.
     void setImeWanted(bool open);
     std::function<bool(QKeyEvent*)> keyHook;
+    // Tab and Backtab leave the list (true: forward); an open edit is committed first.
+    std::function<void(bool)> leaveHook;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -104,6 +119,8 @@ public:
     void setItemDelegateForColumn(int column, QAbstractItemDelegate* d);
     void commitPending();
     void focusGrid();
+    // Moves the focus to the control after (or before) the list.
+    void leave(bool next);
     std::function<bool(QKeyEvent*)> keyHook;
 
 signals:
@@ -112,6 +129,7 @@ signals:
 
 private:
     void fitLeft();
+    bool enterAcrossPanes(QKeyEvent* e);
     WorkTableModel* model_;
     GridView* left_;
     GridView* right_;

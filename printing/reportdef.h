@@ -27,6 +27,10 @@ struct ReportControl {
     quint32 backColor = 0xFFFFFF;
     bool boxed = false;  // a filled box in backColor behind the text
     bool multiLine = false;  // a block of lines (addresses, memo); other texts keep to one line
+    // A heading over ruled columns: each text centred between two stops, so the
+    // words stay over their columns whatever the face's width.
+    QStringList cellTexts;
+    QList<double> cellStops;
     quint32 lineColor = 0x000000;
     LineStyle lineStyle = LineStyle::Solid;
     bool visible = true;

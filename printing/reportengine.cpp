@@ -119,6 +119,18 @@ void Report::emitSection(ReportSection& s, double top)
             i.color = c.foreColor;
             i.filled = c.boxed;
             i.fill = c.backColor;
+            if (!c.cellTexts.isEmpty() && c.cellStops.size() == c.cellTexts.size() + 1) {
+                for (int k = 0; k < c.cellTexts.size(); ++k) {
+                    DrawItem cell = i;
+                    cell.rect = QRectF(left + c.cellStops[k], top + c.top, c.cellStops[k + 1] - c.cellStops[k], c.height);
+                    cell.hAlign = HAlign::Center;
+                    const FittedText fit = FitText(c.cellTexts[k], c.face, c.size > 0 ? c.size : 10, c.bold, cell.rect.size(), false);
+                    cell.text = fit.text;
+                    cell.size = fit.size;
+                    page_.items << cell;
+                }
+                continue;
+            }
             break;
         }
         page_.items << i;

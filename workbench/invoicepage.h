@@ -13,6 +13,7 @@
 
 class MainWindow;
 class LinesModel;
+struct PickedProduct;
 
 // Tab 0 of the main window: the invoice page and its button column.
 class InvoicePage : public QWidget {
@@ -20,6 +21,13 @@ class InvoicePage : public QWidget {
 public:
     explicit InvoicePage(MainWindow* main, QWidget* parent = nullptr);
     MainWindow* mainWindow() const { return main_; }
+
+    // What the master windows hand over. The customer's name and address block
+    // (each only when not empty), the focus to the customer name.
+    void ApplyCustomer(const QString& 顧客名, const QString& 顧客情報);
+    // A product into the current line (nullptr: nothing chosen), its name cut
+    // as typing cuts it; Put商品 makes the totals follow; the cursor goes to 数量.
+    void ApplyProduct(const PickedProduct* product, const QString& 商品区分);
 
     // Invoice page and button column containers.
     QFrame* imContainer3D2;

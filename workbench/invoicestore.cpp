@@ -168,7 +168,7 @@ bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
         QSqlQuery add(DataDb());
         return Prepare(add, QStringLiteral("insert into 顧客マスタ (顧客名, 顧客情報, 敬称, 税区分) values (?, ?, ?, ?)"),
                        step, error) &&
-               Run(add, {h.顧客名, Text(h.顧客情報), Text(h.敬称), Text(h.税区分)}, step, error);
+               Run(add, {h.顧客名, Text(LinesToDb(h.顧客情報)), Text(h.敬称), Text(h.税区分)}, step, error);
     }
     const QVariant rowid = find.value(0);
     find.finish();
@@ -180,7 +180,7 @@ bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
                                   "敬称 = coalesce(nullif(?, ''), 敬称), "
                                   "税区分 = coalesce(nullif(?, ''), 税区分) where rowid = ?"),
                    step, error) &&
-           Run(up, {h.顧客名, Text(h.顧客情報), Text(h.敬称), Text(h.税区分), rowid}, step, error);
+           Run(up, {h.顧客名, Text(LinesToDb(h.顧客情報)), Text(h.敬称), Text(h.税区分), rowid}, step, error);
 }
 
 bool AutoEntry商品(const EntryLines& workLines, QString* error)
@@ -222,7 +222,7 @@ bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* 
         return Fail(error, QStringLiteral("伝票番号"), {});
     SqlTransaction tx(DataDb());
     if (!tx.active())
-        return Fail(error, QStringLiteral("登録の開始"), DataDb().lastError().text());
+        return Fail(error, QStringLiteral("登録の開始"), tx.error());
 
     if (!HookAllows(QStringLiteral("顧客マスタ"), error) || !AutoEntry顧客マスタ(h, error))
         return false;
@@ -276,7 +276,8 @@ bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* 
                                 "合計, 請求金額, 税区分) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  step, error) ||
         !Run(head,
-             {h.伝票番号, date, h.顧客名, Text(h.顧客情報), Text(h.敬称), EmptyToNull(h.メモ), EmptyToNull(h.件名),
+             {h.伝票番号, date, h.顧客名, Text(LinesToDb(h.顧客情報)), Text(h.敬称), EmptyToNull(LinesToDb(h.メモ)),
+              EmptyToNull(h.件名),
               Amount(h.消費税), Amount(h.税抜計), Amount(h.合計), Amount(h.請求金額), Text(h.税区分)},
              step, error))
         return false;
@@ -286,7 +287,7 @@ bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* 
     if (!HookAllows(QStringLiteral("確定"), error))
         return false;
     if (!tx.commit())
-        return Fail(error, QStringLiteral("登録の確定"), DataDb().lastError().text());
+        return Fail(error, QStringLiteral("登録の確定"), tx.error());
     return true;
 }
 
@@ -358,12 +359,14 @@ bool LoadInvoiceLinesIntoWork(qint32 number, QString* error)
                             .arg(QLatin1String(AttachedDataSchema))
                             .arg(LineCount);
     SqlTransaction tx(WorkDb());
+    if (!tx.active())
+        return Fail(error, step, tx.error());
     QSqlQuery del(WorkDb()), ins(WorkDb());
     if (!Prepare(del, QStringLiteral("delete from w明細"), step, error) || !Run(del, {}, step, error) ||
         !Prepare(ins, sql, step, error) || !Run(ins, {number}, step, error))
         return false;
     if (!tx.commit())
-        return Fail(error, step, WorkDb().lastError().text());
+        return Fail(error, step, tx.error());
     return true;
 }
 
@@ -372,7 +375,7 @@ bool DeleteInvoices(const QList<qint32>& numbers, QString* error)
     const QString step = QStringLiteral("伝票の削除");
     SqlTransaction tx(DataDb());
     if (!tx.active())
-        return Fail(error, step, DataDb().lastError().text());
+        return Fail(error, step, tx.error());
     QSqlQuery lines(DataDb()), head(DataDb());
     if (!Prepare(lines, QStringLiteral("delete from 請求書 where 伝票番号 = ?"), step, error) ||
         !Prepare(head, QStringLiteral("delete from 請求書ヘッダ where 伝票番号 = ?"), step, error))
@@ -382,7 +385,7 @@ bool DeleteInvoices(const QList<qint32>& numbers, QString* error)
             return false;
     }
     if (!tx.commit())
-        return Fail(error, step, DataDb().lastError().text());
+        return Fail(error, step, tx.error());
     return true;
 }
 
@@ -395,20 +398,25 @@ bool ReadHistory(const HistoryFilter& f, int* count, QString* error)
         where << QStringLiteral("顧客名 = ?");
         binds << f.顧客名;
     }
+    // A date may carry a time of day ("2024-03-31 10:30:00"); the invoice
+    // still belongs to its day. A half-open range keeps the date index usable.
     if (f.開始.isValid()) {
         where << QStringLiteral("日付 >= ?");
         binds << DateToDb(f.開始);
     }
     if (f.終了.isValid()) {
-        where << QStringLiteral("日付 <= ?");
-        binds << DateToDb(f.終了);
+        where << QStringLiteral("日付 < ?");
+        binds << DateToDb(f.終了.addDays(1));
     }
     const QString sql =
         QStringLiteral("insert into w履歴リスト (伝票番号, 日付, 顧客名, 件名, チェック) "
-                       "select 伝票番号, 日付, 顧客名, 件名, 0 from %1.請求書ヘッダ%2 order by 日付 desc, 伝票番号")
+                       "select 伝票番号, 日付, 顧客名, 件名, 0 from %1.請求書ヘッダ%2 "
+                       "order by substr(日付, 1, 10) desc, 伝票番号")
             .arg(QLatin1String(AttachedDataSchema),
                  where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
     SqlTransaction tx(WorkDb());
+    if (!tx.active())
+        return Fail(error, step, tx.error());
     QSqlQuery del(WorkDb()), ins(WorkDb()), cnt(WorkDb());
     if (!Prepare(del, QStringLiteral("delete from w履歴リスト"), step, error) || !Run(del, {}, step, error) ||
         !Prepare(ins, sql, step, error) || !Run(ins, binds, step, error) ||
@@ -417,7 +425,7 @@ bool ReadHistory(const HistoryFilter& f, int* count, QString* error)
     const int n = cnt.next() ? cnt.value(0).toInt() : 0;
     cnt.finish();
     if (!tx.commit())
-        return Fail(error, step, WorkDb().lastError().text());
+        return Fail(error, step, tx.error());
     if (count)
         *count = n;
     return true;

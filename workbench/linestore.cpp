@@ -80,7 +80,7 @@ bool WriteLines(const EntryLines& lines, QString* error)
     SqlTransaction tx(db);
     if (!tx.active()) {
         if (error)
-            *error = db.lastError().text();
+            *error = tx.error();
         return false;
     }
     if (!SqlExec(db, QStringLiteral("delete from w明細"), {}, error))

@@ -35,7 +35,7 @@ namespace {
 
 const QString Table = QStringLiteral("自社情報");
 
-enum class Kind { Text, NullWhenEmpty, Size };
+enum class Kind { Text, Lines, NullWhenEmpty, Size };
 
 // One settings column: its field in SettingsRow, the default read for Null and
 // the value stored for an empty control.
@@ -51,7 +51,7 @@ const std::vector<Column>& Columns()
 {
     static const std::vector<Column> cols = {
         {"自社名", &SettingsRow::自社名, "", "", Kind::Text},
-        {"自社情報", &SettingsRow::自社情報, "", "", Kind::Text},
+        {"自社情報", &SettingsRow::自社情報, "", "", Kind::Lines},
         {"年号", &SettingsRow::年号, "和暦", "和暦", Kind::Text},
         {"税端数", &SettingsRow::税端数, "四捨五入", "四捨五入", Kind::Text},
         {"税区分", &SettingsRow::税区分, "内税", "内税", Kind::Text},
@@ -76,6 +76,8 @@ QVariant StoredValue(const Column& c, const QString& text)
     switch (c.kind) {
     case Kind::Text:
         return text.isEmpty() ? QVariant(QString::fromUtf8(c.emptyDefault)) : QVariant(text);
+    case Kind::Lines:
+        return text.isEmpty() ? QVariant(QString::fromUtf8(c.emptyDefault)) : QVariant(LinesToDb(text));
     case Kind::NullWhenEmpty:
         return EmptyToNull(text);
     case Kind::Size: {
@@ -118,7 +120,7 @@ bool WriteColumns(const QList<QPair<QString, QVariant>>& values, QString* error)
     SqlTransaction tx(db);
     if (!tx.active()) {
         if (error)
-            *error = db.lastError().text();
+            *error = tx.error();
         return false;
     }
     const QVariant rowid = FirstRowId();
@@ -145,7 +147,7 @@ bool WriteColumns(const QList<QPair<QString, QVariant>>& values, QString* error)
         return false;
     if (!tx.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = tx.error();
         return false;
     }
     return true;
@@ -199,6 +201,9 @@ bool WriteSettingsRow(const SettingsRow& page, QString* error)
 
 bool WriteSettingsText(const QString& column, const QString& text, QString* error)
 {
+    for (const Column& c : Columns())
+        if (c.kind == Kind::Lines && column == QString::fromUtf8(c.name))
+            return WriteColumns({{column, LinesToDb(text)}}, error);
     return WriteColumns({{column, text}}, error);
 }
 
@@ -232,7 +237,7 @@ bool ResetAllData(QString* error)
     SqlTransaction tx(db);
     if (!tx.active()) {
         if (error)
-            *error = db.lastError().text();
+            *error = tx.error();
         return false;
     }
     static const char* const statements[] = {
@@ -244,7 +249,7 @@ bool ResetAllData(QString* error)
             return false;
     if (!tx.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = tx.error();
         return false;
     }
     return true;

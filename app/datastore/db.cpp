@@ -209,9 +209,24 @@ QVariant SqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantLis
     return {};
 }
 
+// The engine's own words ("database is locked") without the driver's.
+static QString EngineText(const QSqlError& e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
 SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(std::move(db))
 {
-    active_ = db_.isOpen() && db_.transaction();
+    if (!db_.isOpen()) {
+        error_ = QStringLiteral("データベースが開いていません。");
+        return;
+    }
+    const bool attached =
+        SqlScalar(db_, QStringLiteral("select count(*) from pragma_database_list where name not in ('main', 'temp')")).toInt() > 0;
+    QSqlQuery q(db_);
+    active_ = q.exec(attached ? QStringLiteral("begin") : QStringLiteral("begin immediate"));
+    if (!active_)
+        error_ = EngineText(q.lastError());
 }
 
 SqlTransaction::~SqlTransaction()
@@ -224,18 +239,21 @@ bool SqlTransaction::commit()
 {
     if (!active_)
         return false;
-    if (!db_.commit()) {
-        rollback();
-        return false;
-    }
     active_ = false;
-    return true;
+    if (db_.commit())
+        return true;
+    error_ = EngineText(db_.lastError());
+    // A failed commit may have ended the transaction already; the rollback
+    // then fails too. Run as a statement of our own, its error leaves the
+    // connection's last error, the commit's, alone.
+    QSqlQuery(db_).exec(QStringLiteral("rollback"));
+    return false;
 }
 
 void SqlTransaction::rollback()
 {
     if (active_)
-        db_.rollback();
+        QSqlQuery(db_).exec(QStringLiteral("rollback"));
     active_ = false;
 }
 
@@ -282,6 +300,19 @@ QString LikePattern(const QString& userPattern)
         }
     }
     return out;
+}
+
+QString LinesToDb(const QString& text)
+{
+    if (text.isNull())
+        return text;
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& c : s)
+        if (c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return s;
 }
 
 QVariant NullValue() { return QVariant(QMetaType(QMetaType::QString)); }

@@ -43,6 +43,10 @@ QSqlQuery SqlQuery(const QSqlDatabase& db, const QString& sql, const QVariantLis
 QVariant SqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 
 // One transaction on a connection; rolls back unless commit() succeeded.
+// It takes the file's write lock at once (begin immediate), so a writer on
+// another connection makes it wait the busy timeout instead of failing half
+// way. A connection with attached files begins deferred: an immediate begin
+// would lock every attached file too.
 class SqlTransaction {
 public:
     explicit SqlTransaction(QSqlDatabase db);
@@ -52,10 +56,13 @@ public:
     bool active() const { return active_; }
     bool commit();
     void rollback();
+    // Why the begin or the commit failed; a rollback's error never replaces it.
+    QString error() const { return error_; }
 
 private:
     QSqlDatabase db_;
     bool active_ = false;
+    QString error_;
 };
 
 // Identifier quoting for names that come from data (catalogue rows and the like).
@@ -73,6 +80,10 @@ QVariant DateToDb(const QDate& d);                 // "yyyy-MM-dd", Null for an 
 QVariant DateTimeToDb(const QDateTime& dt);        // adds " hh:mm:ss" only when there is a time of day
 QDate DateFromDb(const QVariant& v);               // accepts both forms
 QDateTime DateTimeFromDb(const QVariant& v);
+// A text of several lines as stored: CR LF between lines, whatever break the
+// text came with (LF from a text box, CR LF, a lone CR, a Unicode line or
+// paragraph separator). Null stays Null.
+QString LinesToDb(const QString& text);
 inline QVariant BoolToDb(bool b) { return b ? 1 : 0; }
 inline bool BoolFromDb(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 // A Null text stays Null; an empty one stays empty.

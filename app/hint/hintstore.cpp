@@ -39,7 +39,7 @@ bool EntryHint(const QString& formName, const QString& ctlName, const QString& f
     SqlTransaction tx(db);
     if (!tx.active()) {
         if (error)
-            *error = db.lastError().text();
+            *error = tx.error();
         return false;
     }
     if (!SqlExec(db, QStringLiteral("delete from VexHint where FormName = ? and CtlName = ?"), {formName, ctlName},
@@ -50,7 +50,7 @@ bool EntryHint(const QString& formName, const QString& ctlName, const QString& f
         return false;
     if (!tx.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = tx.error();
         return false;
     }
     return true;

@@ -88,6 +88,14 @@ ReportControl Block(ReportControl c)
     c.multiLine = true;
     return c;
 }
+// The blank papers' one heading label over the number columns: its words,
+// each over the column between two rules.
+ReportControl Columns(ReportControl c, QList<double> stops)
+{
+    c.cellTexts = {QStringLiteral("数　量"), QStringLiteral("単位"), QStringLiteral("単　価"), QStringLiteral("金　額")};
+    c.cellStops = std::move(stops);
+    return c;
+}
 ReportControl Hidden(ReportControl c)
 {
     c.visible = false;
@@ -136,7 +144,7 @@ ReportDefinition A4()
         Lbl("Lbl日付", 7560, 450, 630, 270, QStringLiteral("日付"), M, 11.5, false, L_, T_),
         Fld("txtCday", 8280, 450, 2250, 270, QString(), M, 11.5, false, L_, T_),
         Ln("Line19", 283, 1843, 5900, 1843),
-        Lbl("Lbl数量", 5740, 3260, 4819, 283, 数量, M, 12, true, L_, T_),
+        Columns(Lbl("Lbl数量", 5740, 3260, 4819, 283, 数量, M, 12, true, L_, T_), {5670, 6840, 7470, 9030, 10560}),
         Ln("Line36", 5670, 3189, 5670, 3543),
         Ln("Line37", 6840, 3189, 6840, 3543),
         Ln("Line38", 7470, 3189, 7470, 3543),
@@ -207,7 +215,10 @@ ReportDefinition B5()
     Place(d, "txtCday", 7016, _, 2055, 284);
     Place(d, "Line19", 75, 1800, 5205, 1800);
     Place(d, "Lbl数量", 4680, 3255, 4425, 285);
-    Edit(d, "Lbl数量", [](ReportControl& c) { c.text = QStringLiteral("  数　量     単位    単　価　  　  金   額　"); });
+    Edit(d, "Lbl数量", [](ReportControl& c) {
+        c.text = QStringLiteral("  数　量     単位    単　価　  　  金   額　");
+        c.cellStops = {4606, 5811, 6449, 7583, 9071};
+    });
     Place(d, "Line36", 4606, _, 4606, _);
     Place(d, "Line37", 5811, _, 5811, _);
     Place(d, "Line38", 6449, _, 6449, _);

@@ -1,3 +1,4 @@
+#include "printing/offsetlimits.h"
 #include "printing/printform.h"
 #include "printing/printvalues.h"
 #include "printing/reports/reports.h"
@@ -13,6 +14,21 @@ const PrintFormRecord* InvoiceReport::Layout() const
     if (layoutSet_)
         return layout_;
     return PrintFormSlot > -1 ? PrintFormAt(PrintFormSlot) : nullptr;
+}
+
+std::pair<double, double> InvoiceReport::LayoutOffsets() const
+{
+    const PrintFormRecord* f = Layout();
+    if (!f)
+        return {0, 0};
+    double lm = f->number(QStringLiteral("LM")), tm = f->number(QStringLiteral("TM"));
+    // Measuring the paper runs it without offsets, so this does not recurse.
+    if (lm != 0 || tm != 0) {
+        const OffsetRange r = 印刷余白範囲(def.型番, *f);
+        lm = std::clamp(lm, r.minLeft, std::max(r.minLeft, r.maxLeft));
+        tm = std::clamp(tm, r.minTop, std::max(r.minTop, r.maxTop));
+    }
+    return {double(ConvTwip(lm, QStringLiteral("T"))), double(ConvTwip(tm, QStringLiteral("T")))};
 }
 
 void InvoiceReport::SetTotalPages(qint16 n)

@@ -2,6 +2,7 @@
 #include "printing/reportengine.h"
 
 #include <memory>
+#include <utility>
 
 // A new report object of a definition, by report name (rpt請求書 ...) —
 // nullptr for an unknown name.
@@ -40,6 +41,10 @@ protected:
     // Layout of the paper being printed, nullptr without a layout row.
     const struct PrintFormRecord* Layout() const;
     void SetTotalPages(qint16 n);
+    // The layout's left and top offsets in twips (0 without a layout row).
+    // A stored offset that would move printed content off the paper is held
+    // at the nearest one that keeps it on.
+    std::pair<double, double> LayoutOffsets() const;
     DetailStyle style_;
 
 private:

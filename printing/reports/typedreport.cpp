@@ -26,8 +26,7 @@ protected:
     void ActiveReport_ReportStart() override
     {
         const PrintFormRecord* f = Layout();
-        const double left = f ? ConvTwip(f->number(n("LM")), n("T")) : 0;
-        const double top = f ? ConvTwip(f->number(n("TM")), n("T")) : 0;
+        const auto [left, top] = LayoutOffsets();
         def.databaseName = WorkFilePath;
         def.recordSource = n("select * from w明細");
         def.orientation = 1;

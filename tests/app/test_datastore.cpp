@@ -20,6 +20,8 @@ private slots:
     void upgrade_data();
     void upgrade();
     void upgradeFailureLeavesNoStamp();
+    void transactionsTakeTheirOwnFilesWriteLock_data();
+    void transactionsTakeTheirOwnFilesWriteLock();
     void upgradeNeedsCatalogue_data();
     void upgradeNeedsCatalogue();
 };
@@ -227,6 +229,43 @@ void DataStoreTest::upgradeFailureLeavesNoStamp()
     Updateテーブル();
     QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("2.40"));
     QVERIFY(HasColumn("顧客マスタ.税区分"));
+}
+
+void DataStoreTest::transactionsTakeTheirOwnFilesWriteLock_data()
+{
+    QTest::addColumn<bool>("onDataDb");
+    QTest::addColumn<bool>("othersMayWrite");
+    // A store on the data file holds its lock from the start; the work
+    // connection, which has the data file attached, leaves the data file free.
+    QTest::newRow("data connection") << true << false;
+    QTest::newRow("work connection") << false << true;
+}
+
+void DataStoreTest::transactionsTakeTheirOwnFilesWriteLock()
+{
+    QFETCH(bool, onDataDb);
+    QFETCH(bool, othersMayWrite);
+    TempDataStore store;
+    QVERIFY2(store.ok(), qPrintable(store.error()));
+    bool wrote = false;
+    QString why;
+    {
+        SqlTransaction tx(onDataDb ? DataDb() : WorkDb());
+        QVERIFY2(tx.active(), qPrintable(tx.error()));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(DataFilePath);
+            other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+            QVERIFY(other.open());
+            wrote = SqlExec(other, "insert into 顧客マスタ (顧客名) values ('他')", {}, &why);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+        QVERIFY(tx.commit());
+    }
+    QVERIFY2(wrote == othersMayWrite, qPrintable(why));
+    if (!wrote)
+        QVERIFY2(why.contains("locked"), qPrintable(why));
 }
 
 // A catalogue that can't be read or holds no rows upgrades nothing, so the

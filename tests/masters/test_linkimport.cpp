@@ -1,5 +1,6 @@
 #include "app/datastore/db.h"
 #include "masters/linkimport.h"
+#include "masters/masterstore.h"
 #include "support/testsupport.h"
 
 #include <QtTest>
@@ -41,7 +42,10 @@ private slots:
     void customerLink_data();
     void customerLink();
     void unknownAppAndBadFile();
+    void foreignLinkFile_data();
+    void foreignLinkFile();
     void productLink();
+    void registeringImportKeepsStored();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -166,6 +170,49 @@ void LinkImportTest::unknownAppAndBadFile()
     QCOMPARE(ImportProductLink(AppMarvM, norv), LinkResult::Failed);
     QCOMPARE(Customers(), QStringList{"前の行|-|-|-"});
     QCOMPARE(SqlScalar(WorkDb(), "select 品名 from w商品マスタ").toString(), "前の品");
+}
+
+void LinkImportTest::foreignLinkFile_data()
+{
+    // A file whose table lacks the name column belongs to another program
+    // (the earlier release's data file keeps 顧客名, not 名称).
+    QTest::addColumn<bool>("products");
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("earlier data file as Norv") << false << AppNorv << "MarvSData.mdb" << "名称";
+    QTest::newRow("earlier data file as NorvII") << false << AppNorv2 << "MarvSData.mdb" << "名称";
+    QTest::newRow("earlier data file as Tesmo") << false << AppTesmo << "MarvSData.mdb" << "名称";
+    QTest::newRow("customer file as products: no table") << true << AppMarvM << "link-norv.mdb" << "商品リンク参照";
+}
+
+void LinkImportTest::foreignLinkFile()
+{
+    QFETCH(bool, products);
+    QFETCH(QString, app);
+    QFETCH(QString, file);
+    QFETCH(QString, mentions);
+    const QString path = Fixture(file, store_->folder());
+    QVERIFY(!path.isEmpty());
+    QVERIFY(SqlExec(WorkDb(), "insert into w顧客マスタ (顧客名) values ('前の行')"));
+    QVERIFY(SqlExec(WorkDb(), "insert into w商品マスタ (品名) values ('前の品')"));
+    QString error;
+    QCOMPARE(products ? ImportProductLink(app, path, nullptr, &error) : ImportCustomerLink(app, path, nullptr, &error),
+             LinkResult::Failed);
+    QVERIFY2(error.contains(mentions), qPrintable(error));
+    QCOMPARE(Customers(), QStringList{"前の行|-|-|-"});
+    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(品名) from w商品マスタ").toString(), "前の品");
+}
+
+void LinkImportTest::registeringImportKeepsStored()
+{
+    // Imported customers carry no tax class: registering them keeps the stored one.
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, 敬称, 税区分) values ('北斗電機株式会社', '旧', '様', '非課税')"));
+    QCOMPARE(ImportCustomerLink(AppNorv, Fixture("link-norv.mdb", store_->folder())), LinkResult::Imported);
+    QVERIFY(Entry顧客情報());
+    QCOMPARE(SqlScalar(DataDb(), "select 税区分 from 顧客マスタ where 顧客名 = '北斗電機株式会社'").toString(), "非課税");
+    QCOMPARE(SqlScalar(DataDb(), "select 敬称 from 顧客マスタ where 顧客名 = '北斗電機株式会社'").toString(), "御中");
+    QVERIFY(SqlScalar(DataDb(), "select 税区分 from 顧客マスタ where 顧客名 = 'D''Arcy設計'").isNull());
 }
 
 void LinkImportTest::productLink()

@@ -45,6 +45,10 @@ private slots:
     void productFilters_data();
     void productFilters();
     void productEntryDeleteAndDetail();
+    void entryKeepsStoredValues_data();
+    void entryKeepsStoredValues();
+    void priceEntry_data();
+    void priceEntry();
     void referenceLists();
 
 private:
@@ -121,14 +125,14 @@ void MasterStoreTest::customerEntryAddsAndUpdates()
     AddCustomer("山田商店", "やまだ2", "二行目");  // the second of one name stays as it is
     AddCustomer("青木工業", "あおき");
     QVERIFY(SqlExec(WorkDb(), "insert into w顧客マスタ (チェック, 顧客名, 顧客情報, ふりがな, 敬称, 税区分) values "
-                              "(1, '山田商店', '新住所', 'やまだ', '御中', '内税'), "
+                              "(1, '山田商店', '新住所\n2F', 'やまだ', '御中', '内税'), "
                               "(0, '青木工業', null, 'あおき', '殿', null), "
                               "(0, '新顧客', '〒100-0001', 'しん', '様', '非課税'), "
                               "(0, null, 'no name', null, null, null)"));
     QVERIFY(Entry顧客情報());
     QCOMPARE(Column(DataDb(), "select 顧客名 || '|' || ifnull(顧客情報, '-') || '|' || ifnull(敬称, '-') || '|' || ifnull(税区分, '-') "
                               "from 顧客マスタ order by rowid"),
-             (QStringList{"山田商店|新住所|御中|内税", "山田商店|二行目|様|-", "青木工業|-|殿|-", "新顧客|〒100-0001|様|非課税"}));
+             (QStringList{"山田商店|新住所\r\n2F|御中|内税", "山田商店|二行目|様|-", "青木工業|-|殿|-", "新顧客|〒100-0001|様|非課税"}));
     // The list keeps its rows and ticks.
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w顧客マスタ where チェック <> 0").toInt(), 1);
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w顧客マスタ").toInt(), 4);
@@ -171,6 +175,9 @@ void MasterStoreTest::customerDetailStoreAndRemove()
     // Names compare without letter case; the first row of the name is updated, as typed.
     QVERIFY(Store顧客({"YAMADA", "新", "やまだ", "様", "内税"}));
     QCOMPARE(Column(DataDb(), "select 顧客名 || ':' || 顧客情報 from 顧客マスタ order by rowid"), (QStringList{"YAMADA:新", "Yamada:旧2"}));
+    // A block in any line-break form is stored with CR LF.
+    QVERIFY(Store顧客({"YAMADA", "〒1\n東京\rTEL", "やまだ", "様", "内税"}));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 顧客マスタ where 顧客名 = 'YAMADA'").toString(), QStringLiteral("〒1\r\n東京\r\nTEL"));
     QVERIFY(Store顧客({"D'Arcy", "", "", "", "内税"}));
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ where 顧客名 = 'D''Arcy' and 顧客情報 = ''").toInt(), 1);
     QVERIFY(Remove顧客("D'Arcy"));
@@ -217,7 +224,7 @@ void MasterStoreTest::productEntryDeleteAndDetail()
     QVERIFY(Entry商品情報());
     QCOMPARE(Column(DataDb(), "select 品名 || '|' || 単位 || '|' || ifnull(単価, '-') || '|' || 非課税 || '|' || ifnull(商品区分, '-') "
                               "from 商品マスタ order by rowid"),
-             (QStringList{"ノート|冊|98.5|1|-", "Joe's クリップ|箱|-|0|文具"}));
+             (QStringList{"ノート|冊|98.5|1|文具", "Joe's クリップ|箱|-|0|文具"}));  // an empty category keeps the stored one
     int names = 0;
     QVERIFY(Delete商品(&names));
     QCOMPARE(names, 1);
@@ -228,6 +235,93 @@ void MasterStoreTest::productEntryDeleteAndDetail()
     QCOMPARE(Column(DataDb(), "select 品名 || '|' || 単価 from 商品マスタ where 品名 = 'Note'"), QStringList{"note|10.0"});
     QVERIFY(Remove商品("ノート"));
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 商品マスタ").toInt(), 1);
+}
+
+void MasterStoreTest::entryKeepsStoredValues_data()
+{
+    // 登録 of the list: an empty value (an imported row's, or one never set)
+    // never replaces what the master holds; a value replaces it.
+    QTest::addColumn<bool>("product");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("listed");
+    QTest::addColumn<QVariant>("expected");
+    const QVariant null = NullValue();
+    QTest::newRow("税区分 Null keeps 非課税") << false << "税区分" << QVariant("非課税") << null << QVariant("非課税");
+    QTest::newRow("税区分 '' keeps 非課税") << false << "税区分" << QVariant("非課税") << QVariant("") << QVariant("非課税");
+    QTest::newRow("税区分 set replaces") << false << "税区分" << QVariant("非課税") << QVariant("外税") << QVariant("外税");
+    QTest::newRow("税区分 none stays none") << false << "税区分" << null << null << null;
+    QTest::newRow("敬称 Null keeps") << false << "敬称" << QVariant("御中") << null << QVariant("御中");
+    QTest::newRow("顧客情報 Null keeps") << false << "顧客情報" << QVariant("〒100-0001") << null << QVariant("〒100-0001");
+    QTest::newRow("単価 Null keeps") << true << "単価" << QVariant(150.0) << null << QVariant(150.0);
+    QTest::newRow("単価 0 replaces") << true << "単価" << QVariant(150.0) << QVariant(0.0) << QVariant(0.0);
+    QTest::newRow("非課税 Null keeps tax-free") << true << "非課税" << QVariant(1) << null << QVariant(1);
+    QTest::newRow("非課税 0 replaces") << true << "非課税" << QVariant(1) << QVariant(0) << QVariant(0);
+    QTest::newRow("商品区分 '' keeps") << true << "商品区分" << QVariant("文具") << QVariant("") << QVariant("文具");
+    QTest::newRow("単位 set replaces") << true << "単位" << QVariant("個") << QVariant("箱") << QVariant("箱");
+}
+
+void MasterStoreTest::entryKeepsStoredValues()
+{
+    QFETCH(bool, product);
+    QFETCH(QString, field);
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, listed);
+    QFETCH(QVariant, expected);
+    const MasterTable& t = product ? ProductTable() : CustomerTable();
+    const QString name = product ? QStringLiteral("ノート") : QStringLiteral("北斗電機株式会社");
+    QVERIFY(SqlExec(DataDb(), QString("insert into %1 (%2, \"%3\") values (?, ?)").arg(t.master, t.key(), field), {name, stored}));
+    QVERIFY(SqlExec(WorkDb(), QString("insert into %1 (%2, \"%3\") values (?, ?)").arg(t.work, t.key(), field), {name, listed}));
+    QVERIFY(EntryMasterList(t));
+    const QVariant now = SqlScalar(DataDb(), QString("select \"%1\" from %2").arg(field, t.master));
+    QCOMPARE(now.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(now.toString(), expected.toString());
+    QCOMPARE(SqlScalar(DataDb(), QString("select count(*) from %1").arg(t.master)).toInt(), 1);
+}
+
+void MasterStoreTest::priceEntry_data()
+{
+    // The product panel and the list's price cells take the same prices.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QVariant>("value");
+    const QVariant null = NullValue();
+    QTest::newRow("empty is no price") << "" << true << null;
+    QTest::newRow("beyond the old 99,999") << "150,001" << true << QVariant(150001.0);
+    QTest::newRow("top of the range") << "99999999.99" << true << QVariant(99999999.99);
+    QTest::newRow("bottom of the range") << "-99,999,999.99" << true << QVariant(-99999999.99);
+    QTest::newRow("two decimals kept") << "98.5" << true << QVariant(98.5);
+    QTest::newRow("third decimal rounded") << "1.239" << true << QVariant(1.24);
+    QTest::newRow("full-width digits") << "１２０" << true << QVariant(120.0);
+    QTest::newRow("past the top") << "100000000" << false << null;
+    QTest::newRow("rounds past the top") << "99999999.999" << false << null;
+    QTest::newRow("past the bottom") << "-100000000" << false << null;
+    QTest::newRow("1e20") << "1e20" << false << null;
+    QTest::newRow("1e300") << "1e300" << false << null;
+    QTest::newRow("inf") << "inf" << false << null;
+    QTest::newRow("-inf") << "-inf" << false << null;
+    QTest::newRow("nan") << "nan" << false << null;
+    QTest::newRow("letters") << "abc" << false << null;
+    QTest::newRow("number and letters") << "12円" << false << null;
+}
+
+void MasterStoreTest::priceEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(QVariant, value);
+    QVariant got = QStringLiteral("untouched");
+    QString why;
+    QCOMPARE(ParsePriceEntry(text, &got, &why), accepted);
+    if (!accepted) {
+        QCOMPARE(why, PriceRefusalText());
+        QCOMPARE(got.toString(), QStringLiteral("untouched"));
+        return;
+    }
+    QCOMPARE(got.isNull(), value.isNull());
+    if (!value.isNull())
+        QCOMPARE(got.toDouble(), value.toDouble());
 }
 
 void MasterStoreTest::referenceLists()

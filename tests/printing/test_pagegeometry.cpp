@@ -116,8 +116,12 @@ private slots:
     void limitsAreTight_data();
     void limitsAreTight();
     void unknownPaper();
+    void storedOffsetsOutsideTheRange_data();
+    void storedOffsetsOutsideTheRange();
     void longestTextsFit_data();
     void longestTextsFit();
+    void headingWordsOverTheirColumns_data();
+    void headingWordsOverTheirColumns();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -216,7 +220,7 @@ void PageGeometryTest::limitsAreTight_data()
             QTest::addRow("%s %s", p.name, title) << QString::fromUtf8(p.name) << QString::fromUtf8(title);
 }
 
-// One unit beyond each limit puts printed content off the paper.
+// The limits are the widest offsets that keep the printed content on the paper.
 void PageGeometryTest::limitsAreTight()
 {
     QFETCH(QString, paper);
@@ -224,20 +228,61 @@ void PageGeometryTest::limitsAreTight()
     const PaperDef* def = PaperNamed(paper);
     QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル位置 = ? where 型番 = ?", {title, def->型番}));
     const OffsetRange r = RangeOf(def->型番);
+    const PrintedExtent e = 印刷範囲(def->型番, *PrintFormAt(LoadPrintForm(def->型番)));
+
+    // The measured extent holds everything an invoice prints without offsets.
     QVERIFY(WriteLines(99));
-    const struct {
-        double tm, lm;
-        bool on;
-    } cases[] = {
-        {r.maxTop, r.maxLeft, true},    {r.minTop, r.minLeft, true}, {r.maxTop + 1, 0, false},
-        {r.minTop - 1, 0, false},       {0, r.maxLeft + 1, false},   {0, r.minLeft - 1, false},
-    };
-    for (const auto& c : cases) {
-        QVERIFY(SetOffsets(def->型番, c.tm, c.lm));
-        QCOMPARE(r.allowsTop(c.tm) && r.allowsLeft(c.lm), c.on);
-        const QString off = OffPaper(PreparePrintRun(*def, Source()));
-        QVERIFY2(off.isEmpty() == c.on, qPrintable(QStringLiteral("TM %1 LM %2: %3").arg(c.tm).arg(c.lm).arg(off)));
+    const LaidOutReport still = PreparePrintRun(*def, Source());
+    for (const LaidOutPage& page : still.pages)
+        for (const DrawItem& i : page.items)
+            QVERIFY2(e.content.adjusted(-0.01, -0.01, 0.01, 0.01).contains(Extent(i).topLeft()) &&
+                         e.content.adjusted(-0.01, -0.01, 0.01, 0.01).contains(Extent(i).bottomRight()),
+                     qPrintable(i.name));
+
+    // Each limit keeps it on the paper; one unit further would not.
+    const auto twips = [](double v) { return double(ConvTwip(v, "T")); };
+    QVERIFY(e.content.bottom() + twips(r.maxTop) <= e.paper.height());
+    QVERIFY(e.content.bottom() + twips(r.maxTop + 1) > e.paper.height());
+    QVERIFY(e.content.top() + twips(r.minTop) >= 0);
+    QVERIFY(e.content.top() + twips(r.minTop - 1) < 0);
+    QVERIFY(e.content.right() + twips(r.maxLeft) <= e.paper.width());
+    QVERIFY(e.content.right() + twips(r.maxLeft + 1) > e.paper.width());
+    QVERIFY(e.content.left() + twips(r.minLeft) >= 0);
+    QVERIFY(e.content.left() + twips(r.minLeft - 1) < 0);
+    QVERIFY(r.allowsTop(r.maxTop) && r.allowsTop(r.minTop) && !r.allowsTop(r.maxTop + 1) && !r.allowsTop(r.minTop - 1));
+    QVERIFY(r.allowsLeft(r.maxLeft) && r.allowsLeft(r.minLeft) && !r.allowsLeft(r.maxLeft + 1) && !r.allowsLeft(r.minLeft - 1));
+}
+
+void PageGeometryTest::storedOffsetsOutsideTheRange_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<double>("tm");
+    QTest::addColumn<double>("lm");
+    for (const Paper& p : papers) {
+        QTest::addRow("%s far down right", p.name) << QString::fromUtf8(p.name) << 99999.0 << 99999.0;
+        QTest::addRow("%s far up left", p.name) << QString::fromUtf8(p.name) << -99999.0 << -99999.0;
+        QTest::addRow("%s up right", p.name) << QString::fromUtf8(p.name) << -99999.0 << 99999.0;
     }
+}
+
+// Offsets stored before they were checked print at the nearest allowed ones:
+// the invoice stays whole on the paper instead of printing a blank sheet.
+void PageGeometryTest::storedOffsetsOutsideTheRange()
+{
+    QFETCH(QString, paper);
+    QFETCH(double, tm);
+    QFETCH(double, lm);
+    const PaperDef* def = PaperNamed(paper);
+    const OffsetRange range = RangeOf(def->型番);
+    QVERIFY(WriteLines(99));
+    const LaidOutReport still = PreparePrintRun(*def, Source());
+    QVERIFY(SetOffsets(def->型番, tm, lm));
+    const LaidOutReport r = PreparePrintRun(*def, Source());
+    QCOMPARE(r.pages.size(), still.pages.size());
+    const QString off = OffPaper(r);
+    QVERIFY2(off.isEmpty(), qPrintable(off + " leaves the paper"));
+    QCOMPARE(r.leftMargin - still.leftMargin, double(ConvTwip(lm > 0 ? range.maxLeft : range.minLeft, "T")));
+    QCOMPARE(r.topMargin - still.topMargin, double(ConvTwip(tm > 0 ? range.maxTop : range.minTop, "T")));
 }
 
 void PageGeometryTest::unknownPaper()
@@ -322,6 +367,50 @@ void PageGeometryTest::longestTextsFit()
 
     if (qEnvironmentVariableIsSet("MARV_KEEP_PDF"))
         QVERIFY(WritePdf(r, qEnvironmentVariable("MARV_KEEP_PDF") + "/" + def->型番 + (decimals == "数量+単価" ? "-d" : "") + ".pdf"));
+}
+
+void PageGeometryTest::headingWordsOverTheirColumns_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addRow("A4白紙") << QStringLiteral("A4白紙");
+    QTest::addRow("B5白紙") << QStringLiteral("B5白紙");
+}
+
+// The blank papers head four ruled columns with one label: each word stands
+// whole between its own two rules, on every page.
+void PageGeometryTest::headingWordsOverTheirColumns()
+{
+    QFETCH(QString, paper);
+    const PaperDef* def = PaperNamed(paper);
+    QVERIFY(WriteLines(99));
+    const LaidOutReport r = PreparePrintRun(*def, Source());
+    QVERIFY(r.pages.size() > 1);
+    for (const LaidOutPage& page : r.pages) {
+        QList<double> rules;
+        for (const char* n : {"Line36", "Line37", "Line38", "Line39"}) {
+            const DrawItem* rule = page.find(QString::fromUtf8(n));
+            QVERIFY(rule);
+            rules << rule->line.x1();
+        }
+        const DrawItem* frame = page.find(QStringLiteral("Shape2"));
+        QVERIFY(frame);
+        rules << frame->rect.right();
+        QList<const DrawItem*> words;
+        for (const DrawItem& i : page.items)
+            if (i.name == QStringLiteral("Lbl数量"))
+                words << &i;
+        QCOMPARE(words.size(), 4);
+        const QStringList want = {QStringLiteral("数　量"), QStringLiteral("単位"), QStringLiteral("単　価"), QStringLiteral("金　額")};
+        for (int k = 0; k < 4; ++k) {
+            const DrawItem& w = *words[k];
+            QCOMPARE(w.text, want[k]);
+            const double width = TextWidth(w.text, w.face, w.size, w.bold);
+            const double centre = w.rect.center().x();
+            QVERIFY2(centre - width / 2 > rules[k] && centre + width / 2 < rules[k + 1],
+                     qPrintable(QStringLiteral("%1 from %2 to %3, rules %4 and %5")
+                                    .arg(w.text).arg(centre - width / 2).arg(centre + width / 2).arg(rules[k]).arg(rules[k + 1])));
+        }
+    }
 }
 
 QTEST_MAIN(PageGeometryTest)

@@ -94,6 +94,8 @@ void PrintPanelTest::panelPlaces()
     // Every control lies inside the panel.
     if (w != page()->Cn印刷選択)
         QVERIFY(QRect(QPoint(0, 0), page()->Cn印刷選択->size()).contains(w->geometry()));
+    else if (qEnvironmentVariableIsSet("MARV_KEEP_SHOTS"))
+        page()->Cn印刷選択->grab().save(qEnvironmentVariable("MARV_KEEP_SHOTS") + "/printpanel.png");
 }
 
 void PrintPanelTest::openResetsPanel()

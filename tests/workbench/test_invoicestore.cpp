@@ -6,7 +6,11 @@
 #include "workbench/invoicestore.h"
 #include "workbench/linestore.h"
 
+#include <QSqlDriver>
 #include <QtTest>
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -78,6 +82,13 @@ private slots:
     void deleteInvoices();
     void historyFilters_data();
     void historyFilters();
+    void historyDateBoundsWithTimesOfDay_data();
+    void historyDateBoundsWithTimesOfDay();
+    void multiLineTextsStoredWithCrLf_data();
+    void multiLineTextsStoredWithCrLf();
+    void storeWaitsForAnotherWriter_data();
+    void storeWaitsForAnotherWriter();
+    void failedCommitReportsItsOwnError();
     void deleteMarkedHistory();
     void upgradeAddsMissingIndexes();
     void dataFileAloneIsCompleteAfterCheckpoint();
@@ -156,7 +167,7 @@ void InvoiceStoreTest::storeAndReadBack()
     InvoiceHeader r;
     QVERIFY(ReadInvoiceHeader(42, &r));
     QCOMPARE(r.顧客名, h.顧客名);
-    QCOMPARE(r.顧客情報, h.顧客情報);
+    QCOMPARE(r.顧客情報, QStringLiteral("〒100-0001\r\n東京都"));
     QCOMPARE(r.日付, h.日付);
     QVERIFY(r.件名.isEmpty() && r.メモ.isEmpty());
     QVERIFY(!r.消費税.isValid());
@@ -422,6 +433,174 @@ void InvoiceStoreTest::historyFilters()
     QCOMPARE(Count("select count(*) from w履歴リスト where チェック <> 0"), 0);
     QVERIFY(ClearHistoryList());
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w履歴リスト").toInt(), 0);
+}
+
+void InvoiceStoreTest::historyDateBoundsWithTimesOfDay_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("numbers");
+    const QDate d30(2024, 3, 30), d31(2024, 3, 31), d01(2024, 4, 1);
+    // Within a day by number, whatever the time of day: 2 (23:59:59), 3 (no
+    // time), 4 (10:30).
+    QTest::newRow("no bounds") << QString() << QDate() << QDate() << "5,6,2,3,4,1";
+    QTest::newRow("end on the day with times") << QString() << QDate() << d31 << "2,3,4,1";
+    QTest::newRow("end the day before") << QString() << QDate() << d30 << "1";
+    QTest::newRow("start on the day with times") << QString() << d31 << QDate() << "5,6,2,3,4";
+    QTest::newRow("start the day after") << QString() << d01 << QDate() << "5,6";
+    QTest::newRow("one day with times") << QString() << d31 << d31 << "2,3,4";
+    QTest::newRow("one day, time just past midnight") << QString() << d01 << d01 << "5,6";
+    QTest::newRow("one day without times") << QString() << d30 << d30 << "1";
+    QTest::newRow("customer and end") << QStringLiteral("山田") << QDate() << d31 << "2,4";
+    QTest::newRow("customer and one day") << QStringLiteral("山田") << d01 << d01 << "6";
+}
+
+void InvoiceStoreTest::historyDateBoundsWithTimesOfDay()
+{
+    QFETCH(QString, customer);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, numbers);
+    // Dates as the conversion keeps them: a time of day where the earlier file had one.
+    const struct {
+        int no;
+        const char* date;
+        const char* customer;
+    } rows[] = {{1, "2024-03-30", "鈴木"},          {2, "2024-03-31 23:59:59", "山田"},
+                {3, "2024-03-31", "鈴木"},          {4, "2024-03-31 10:30:00", "山田"},
+                {5, "2024-04-01", "鈴木"},          {6, "2024-04-01 00:00:01", "山田"}};
+    for (const auto& r : rows)
+        QVERIFY(SqlExec(DataDb(), "insert into 請求書ヘッダ (伝票番号, 日付, 顧客名) values (?, ?, ?)",
+                        {r.no, QString::fromLatin1(r.date), QString::fromUtf8(r.customer)}));
+    int n = -1;
+    QString error;
+    QVERIFY2(ReadHistory({customer, from, to}, &n, &error), qPrintable(error));
+    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(伝票番号) from (select 伝票番号 from w履歴リスト order by rowid)")
+                 .toString(),
+             numbers);
+    QCOMPARE(n, int(numbers.split(',', Qt::SkipEmptyParts).size()));
+}
+
+void InvoiceStoreTest::multiLineTextsStoredWithCrLf_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("typed (LF)") << "〒100-0001\n東京都\nTEL 03" << "〒100-0001\r\n東京都\r\nTEL 03";
+    QTest::newRow("postal search or conversion (CR LF)") << "〒100-0001\r\n東京都" << "〒100-0001\r\n東京都";
+    QTest::newRow("mixed, lone CR, blank line") << "a\r\nb\nc\rd\n\ne" << "a\r\nb\r\nc\r\nd\r\n\r\ne";
+    QTest::newRow("line separator") << QString("a") + QChar::LineSeparator + "b" << "a\r\nb";
+    QTest::newRow("trailing break") << "a\n" << "a\r\n";
+    QTest::newRow("one line") << "東京都" << "東京都";
+}
+
+void InvoiceStoreTest::multiLineTextsStoredWithCrLf()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    // A customer already in the master with a block in another form.
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, ふりがな) values ('山田商店', 'old\nblock', 'やまだ')"));
+    InvoiceHeader h = Header(8);
+    h.顧客情報 = given;
+    h.メモ = given;
+    QString error;
+    QVERIFY2(StoreInvoice(h, Work({Line("A", 1, 1, 1)}), &error), qPrintable(error));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 請求書ヘッダ where 伝票番号 = 8").toString(), stored);
+    QCOMPARE(SqlScalar(DataDb(), "select メモ from 請求書ヘッダ where 伝票番号 = 8").toString(), stored);
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 || '/' || ふりがな from 顧客マスタ where 顧客名 = '山田商店'").toString(),
+             stored + "/やまだ");
+    // Read back and stored again, it stays as it is.
+    InvoiceHeader r;
+    QVERIFY(ReadInvoiceHeader(8, &r));
+    QCOMPARE(r.顧客情報, stored);
+    QVERIFY(StoreInvoice(r, Work({Line("A", 1, 1, 1)})));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 請求書ヘッダ where 伝票番号 = 8").toString(), stored);
+    // A new customer gets the same form.
+    h.伝票番号 = 9;
+    h.顧客名 = QStringLiteral("新規");
+    QVERIFY(StoreInvoice(h, Work({Line("A", 1, 1, 1)})));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 顧客マスタ where 顧客名 = '新規'").toString(), stored);
+}
+
+void InvoiceStoreTest::storeWaitsForAnotherWriter_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("released within the busy timeout") << 400 << 5000 << true;
+    QTest::newRow("held past the busy timeout") << 2500 << 300 << false;
+}
+
+void InvoiceStoreTest::storeWaitsForAnotherWriter()
+{
+    QFETCH(int, holdMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(bool, stored);
+    QVERIFY(StoreInvoice(Header(3), Work({Line("A", 1, 1, 1)})));
+    QVERIFY(SqlExec(DataDb(), QStringLiteral("pragma busy_timeout = %1").arg(timeoutMs)));
+
+    // Another connection (as another copy of the program would hold) takes
+    // the write lock and keeps it for a while.
+    std::atomic<int> state{0};  // 1: lock held, -1: could not take it
+    std::thread other([&] {
+        const QString name = QStringLiteral("other-writer");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName(DataFilePath);
+            const bool held = db.open() && SqlExec(db, "begin immediate") &&
+                              SqlExec(db, "insert into 顧客マスタ (顧客名) values ('他の接続')");
+            state = held ? 1 : -1;
+            QThread::msleep(holdMs);
+            if (held)
+                SqlExec(db, "commit");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(state != 0, 5000);
+    QCOMPARE(state.load(), 1);
+
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    const bool ok = StoreInvoice(Header(3, QStringLiteral("鈴木")), Work({Line("B", 1, 1, 1)}), &error);
+    const qint64 waited = timer.elapsed();
+    other.join();
+    QCOMPARE(ok, stored);
+    if (stored) {
+        QVERIFY2(waited >= holdMs / 4, qPrintable(QString::number(waited)));
+        QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("鈴木"));
+    } else {
+        // It waited the timeout, then named the write's own trouble.
+        QVERIFY2(waited >= timeoutMs * 8 / 10, qPrintable(QString::number(waited)));
+        QVERIFY2(error.contains(QStringLiteral("database is locked")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("rollback")), qPrintable(error));
+        QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("山田商店"));
+    }
+    QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '他の接続'"), 1);
+}
+
+void InvoiceStoreTest::failedCommitReportsItsOwnError()
+{
+    QVERIFY(StoreInvoice(Header(6), Work({Line("A", 1, 1, 1)})));
+    // A commit that the engine refuses and rolls back itself, as on a full
+    // disk or an I/O error.
+    const QVariant handle = DataDb().driver()->handle();
+    QCOMPARE(handle.typeName(), "sqlite3*");
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    QVERIFY(db);
+    sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
+    QString error;
+    const bool ok = StoreInvoice(Header(6, QStringLiteral("鈴木")), Work({Line("B", 1, 1, 1)}), &error);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    QVERIFY(!ok);
+    QVERIFY2(error.startsWith(QStringLiteral("登録の確定")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("constraint failed")), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("rollback")), qPrintable(error));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 6").toString(), QStringLiteral("山田商店"));
+    // The connection is left out of any transaction: the next store works.
+    QVERIFY2(StoreInvoice(Header(6, QStringLiteral("鈴木")), Work({Line("B", 1, 1, 1)}), &error), qPrintable(error));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 6").toString(), QStringLiteral("鈴木"));
 }
 
 void InvoiceStoreTest::deleteMarkedHistory()

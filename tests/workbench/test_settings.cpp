@@ -23,6 +23,7 @@ private slots:
     void firstRowByRowid();
     void sizeNotANumberLeavesColumn();
     void singleTextWriteTouchesOneColumn();
+    void companyInformationStoredWithCrLf();
     void valuesCopied();
     void resetEmptiesInOneTransaction();
     void resetFailureKeepsEverything();
@@ -162,6 +163,23 @@ void SettingsTest::singleTextWriteTouchesOneColumn()
     QVERIFY(WriteSettingsText(QStringLiteral("自社情報"), QStringLiteral("住所")));
     QCOMPARE(RowCount(), 1);
     QVERIFY(Stored("自社名").isNull());
+}
+
+void SettingsTest::companyInformationStoredWithCrLf()
+{
+    TempDataStore store;
+    // Typed in the settings page's box (LF); the other texts keep their form.
+    SettingsRow r = NullRowSettings();
+    r.自社情報 = QStringLiteral("〒100-0001\n東京都\nTEL 03");
+    r.自社名 = QStringLiteral("社名");
+    QVERIFY(WriteSettingsRow(r));
+    QCOMPARE(Stored("自社情報").toString(), QStringLiteral("〒100-0001\r\n東京都\r\nTEL 03"));
+    QCOMPARE(ReadSettingsRow()->自社情報, QStringLiteral("〒100-0001\r\n東京都\r\nTEL 03"));
+    // Saved on leaving the box, and a converted block that already has CR LF.
+    QVERIFY(WriteSettingsText(QStringLiteral("自社情報"), QStringLiteral("A\nB")));
+    QCOMPARE(Stored("自社情報").toString(), QStringLiteral("A\r\nB"));
+    QVERIFY(WriteSettingsText(QStringLiteral("自社情報"), QStringLiteral("C\r\nD")));
+    QCOMPARE(Stored("自社情報").toString(), QStringLiteral("C\r\nD"));
 }
 
 void SettingsTest::valuesCopied()

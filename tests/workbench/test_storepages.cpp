@@ -53,6 +53,8 @@ private slots:
     void badNumberOnLeave();
     void deleteInvoice();
     void historyPage();
+    void addressBlockRoundTrip();
+    void historyEndDayKeepsInvoicesWithATime();
 
 private:
     void fillPage(const QString& no, const QString& customer);
@@ -359,6 +361,74 @@ void StorePagesTest::historyPage()
     page()->txtNo->setText("99");
     h->cmd請求書->click();
     QCOMPARE(page()->txtNo->text(), QStringLiteral("99"));
+}
+
+void StorePagesTest::addressBlockRoundTrip()
+{
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    // Typed: the box gives LF; stored with CR LF in the invoice and the master.
+    fillPage("21", QStringLiteral("山田商店"));
+    QPlainTextEdit* box = page()->txt顧客情報;
+    box->setFocus();
+    // Japanese text arrives committed by the input method.
+    auto type = [box](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(box, &e);
+    };
+    type(QStringLiteral("〒100-0001"));
+    QTest::keyClick(box, Qt::Key_Return);
+    type(QStringLiteral("東京都"));
+    QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);  // a line separator
+    QTest::keyClicks(box, "TEL 03");
+    msgs_->answers = {true};
+    page()->cmd登録->click();
+    const QString crlf = QStringLiteral("〒100-0001\r\n東京都\r\nTEL 03");
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 請求書ヘッダ where 伝票番号 = 21").toString(), crlf);
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 顧客マスタ where 顧客名 = '山田商店'").toString(), crlf);
+
+    // Read back: shown as three lines, no stray CR.
+    page()->txtNo->setText("21");
+    page()->Read請求書();
+    QCOMPARE(page()->txt顧客情報->document()->blockCount(), 3);
+    QCOMPARE(page()->txt顧客情報->toPlainText(), QStringLiteral("〒100-0001\n東京都\nTEL 03"));
+
+    // A converted invoice (CR LF) stored again keeps CR LF and writes that
+    // form over a master block held in another form.
+    const QString converted = QStringLiteral("〒530-0001\r\n大阪市北区\r\nTEL 06");
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報) values ('大阪商事', ?)", {"〒530-0001\n旧住所"}));
+    QVERIFY(SqlExec(DataDb(), "insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 顧客情報, 敬称, 税区分) "
+                              "values (22, '2024-03-31 10:30:00', '大阪商事', ?, '御中', '外税')",
+                    {converted}));
+    QVERIFY(SqlExec(DataDb(), "insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 数量, 単価, 金額, 非課税, 小計) "
+                              "values (22, 1, 0, '大阪商事', '2024-03-31 10:30:00', '品', 1, 100, 100, 0, 0)"));
+    page()->txtNo->setText("22");
+    page()->Read請求書();
+    QCOMPARE(page()->txt顧客情報->document()->blockCount(), 3);
+    QCOMPARE(page()->dt日付->date(), QDate(2024, 3, 31));
+    msgs_->answers = {true};
+    page()->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 大阪商事 を登録しました。"));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 請求書ヘッダ where 伝票番号 = 22").toString(), converted);
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 顧客マスタ where 顧客名 = '大阪商事'").toString(), converted);
+}
+
+void StorePagesTest::historyEndDayKeepsInvoicesWithATime()
+{
+    HistoryPage* h = main_->history;
+    StoreDirect(1, QStringLiteral("A"), QDate(2024, 3, 30), QStringLiteral("品"));
+    StoreDirect(2, QStringLiteral("B"), QDate(2024, 3, 31), QStringLiteral("品"));
+    QVERIFY(SqlExec(DataDb(), "update 請求書ヘッダ set 日付 = '2024-03-31 10:30:00' where 伝票番号 = 2"));
+    StoreDirect(3, QStringLiteral("C"), QDate(2024, 4, 1), QStringLiteral("品"));
+    h->txt開始->setDate(QDate(2024, 3, 31));
+    h->txt終了->setDate(QDate(2024, 3, 31));
+    h->cmd読込->click();
+    QCOMPARE(h->listModel()->rowCount(), 1);
+    QCOMPARE(h->listModel()->numberText(0), QStringLiteral("2"));
+    QCOMPARE(h->listModel()->data(h->listModel()->index(0, 2)).toString(), QStringLiteral("2024/03/31"));
+    QCOMPARE(h->num登録件数->value().toInt(), 1);
 }
 
 QTEST_MAIN(StorePagesTest)
