@@ -1,7 +1,8 @@
 #include "layout/layoutdialogs.h"
 
+#include "layout/fontpicker.h"
+
 #include <QColorDialog>
-#include <QFontDialog>
 
 namespace {
 LayoutDialogs Standard()
@@ -13,12 +14,11 @@ LayoutDialogs Standard()
             return std::nullopt;
         return c;
     };
-    d.pickFont = [](QWidget* owner, const QFont& initial) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, owner);
-        if (!ok)
+    d.pickFont = [](QWidget* owner, const QFont& initial, bool offerBold) -> std::optional<QFont> {
+        FontPickerDialog dialog(initial, offerBold, owner);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return f;
+        return dialog.selectedFont();
     };
     return d;
 }

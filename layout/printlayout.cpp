@@ -2,6 +2,7 @@
 
 #include "app/datastore/db.h"
 #include "app/messages/msg.h"
+#include "printing/offsetlimits.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -58,13 +59,68 @@ QString FontSizeText(double points)
     return QString::number(double(float(points)), 'f', 2).remove(QRegularExpression("\\.?0+$"));
 }
 
-std::optional<qint64> FontSizeForColumn(const QString& text)
+std::optional<double> FontSizeOf(const QString& text)
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d) || std::fabs(d) > 32767)
+    if (!ok || !std::isfinite(d))
         return std::nullopt;
-    return qint64(std::nearbyint(d));  // the default rounding mode: halves to even
+    return d;
+}
+
+std::optional<QVariant> FontSizeForColumn(const QString& text)
+{
+    const std::optional<double> d = FontSizeOf(text);
+    if (!d || std::fabs(*d) > 32767)
+        return std::nullopt;
+    // Hundredths at most, as the size boxes show them.
+    const double points = std::round(*d * 100) / 100;
+    if (points == std::floor(points))
+        return QVariant(qint64(points));
+    return QVariant(points);
+}
+
+PrintFormRecord LayoutRecord(const PaperLayout& paper, const PrintLayoutValues& v)
+{
+    PrintFormRecord r;
+    for (const QString& column : PrintFormColumnNames())
+        r.setValue(column, PrintFormDefault(column));
+    // The columns the window does not show print as stored.
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select * from 印刷フォーム where 型番 = ? order by rowid limit 1"), {paper.型番});
+    if (q.isActive() && q.next()) {
+        const QSqlRecord row = q.record();
+        for (int i = 0; i < row.count(); ++i)
+            if (!q.value(i).isNull())
+                r.setValue(row.fieldName(i), q.value(i));
+    }
+    for (const auto& [column, value] : PrintLayoutEditor(paper).EntryColumns(v))
+        if (!value.isNull())
+            r.setValue(column, value);
+    return r;
+}
+
+QList<LayoutBoxRule> LayoutBoxRules(const PaperLayout& paper, const PrintLayoutValues& v)
+{
+    QList<LayoutBoxRule> rules;
+    for (const char* block : {"自社名", "自社情報", "顧客名", "顧客情報"}) {
+        const QString name = QString::fromUtf8(block);
+        rules.append({"txt" + name + "サイズ", name + QStringLiteral("のサイズ"), MinFontSize, MaxFontSize, QStringLiteral("ポイント")});
+    }
+    const OffsetRange margins = 印刷余白範囲(paper.型番, LayoutRecord(paper, v));
+    rules.append({QStringLiteral("numTM"), QStringLiteral("トップマージン(TM)"), margins.minTop, margins.maxTop, QStringLiteral("0.1mm 単位")});
+    rules.append({QStringLiteral("numLM"), QStringLiteral("レフトマージン(LM)"), margins.minLeft, margins.maxLeft, QStringLiteral("0.1mm 単位")});
+    return rules;
+}
+
+std::optional<QString> LayoutBoxRefusal(const LayoutBoxRule& rule, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<double> d = FontSizeOf(text);
+    if (d && *d >= rule.min && *d <= rule.max)
+        return std::nullopt;
+    return QStringLiteral("%1 には %2 から %3 までの数（%4）を入力してください。")
+        .arg(rule.caption, FontSizeText(rule.min), FontSizeText(rule.max), rule.unit);
 }
 
 void PrintLayoutEditor::Clear印刷設定(PrintLayoutValues& v) const
@@ -149,7 +205,7 @@ QList<std::pair<QString, QVariant>> PrintLayoutEditor::EntryColumns(const PrintL
         if (text.isEmpty())
             return put(name, whenEmpty);
         // A text that is no number is not stored: the column keeps its content.
-        if (const std::optional<qint64> points = FontSizeForColumn(text))
+        if (const std::optional<QVariant> points = FontSizeForColumn(text))
             put(name, *points);
     };
     put("型番", paper_.型番);

@@ -3,6 +3,8 @@
 // moved between the window's controls (held here as PrintLayoutValues) and the
 // data file. No widgets here.
 
+#include "printing/printform.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -69,6 +71,30 @@ private:
 
 // A font size as the size boxes show it: no trailing zeros ("16", "10.5").
 QString FontSizeText(double points);
-// The size box's text as a whole number of points for the column (halves to
-// even, as the earlier data engine converted); nullopt when it is no number.
-std::optional<qint64> FontSizeForColumn(const QString& text);
+// A size box's text as a number of points; nullopt when it is no number.
+std::optional<double> FontSizeOf(const QString& text);
+// The size box's text as the column keeps it: a whole size as a whole number,
+// a half size (10.5) as it is, since it prints so; nullopt when it is no number.
+std::optional<QVariant> FontSizeForColumn(const QString& text);
+
+// Sizes that print legibly, in points.
+constexpr double MinFontSize = 6;
+constexpr double MaxFontSize = 72;
+
+// The layout that the window's values would print: the stored row (or the
+// defaults) with the values over it.
+PrintFormRecord LayoutRecord(const PaperLayout& paper, const PrintLayoutValues& v);
+
+// What a size or margin box accepts.
+struct LayoutBoxRule {
+    QString box;      // objectName of the box
+    QString caption;  // how the message names it
+    double min, max;
+    QString unit;     // "ポイント", "0.1mm 単位"
+};
+// The rules of the window's size boxes and margin boxes. The margins allowed
+// depend on the paper and on what else the layout prints (its fonts and sizes).
+QList<LayoutBoxRule> LayoutBoxRules(const PaperLayout& paper, const PrintLayoutValues& v);
+// The message for a box's text that the rule refuses; nullopt when accepted.
+// An empty box is accepted (the store puts its default in).
+std::optional<QString> LayoutBoxRefusal(const LayoutBoxRule& rule, const QString& text);

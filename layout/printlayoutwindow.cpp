@@ -1,22 +1,24 @@
 #include "layout/printlayoutwindow.h"
 
 #include "app/hint/hintwindow.h"
+#include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
 #include "app/ui/inputs.h"
+#include "app/ui/pictures.h"
 #include "app/ui/windows.h"
+#include "layout/fontpicker.h"
 #include "layout/layoutdialogs.h"
 #include "printing/printform.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
@@ -47,10 +49,38 @@ private:
     std::function<void()> fn_;
 };
 
-// A reduced sample invoice with the marks of the places the settings move.
+// Where the marks lie over a paper's picture, in twips inside the picture.
+struct PictureMarks {
+    QRect 顧客情報, 顧客名, 自社名, 自社情報, タイトル;
+    int tmX, tmLength;  // the top-margin line from the picture's top edge
+    QPoint tmLabel;
+    int lmY, lmLength;  // the left-margin line from the picture's left edge
+    QPoint lmLabel;
+    int rowsTop, rowsBottom, rowStep;
+};
+
+PictureMarks MarksFor(const PaperLayout& paper)
+{
+    if (paper.pictureTwips.width() > paper.pictureTwips.height())
+        // A5 lies on its side: the blocks keep their size, the rows are fewer.
+        return {QRect(480, 720, 1995, 315), QRect(480, 1035, 1995, 255), QRect(3060, 720, 1755, 255),
+                QRect(3060, 1035, 1755, 480), QRect(3900, 330, 915, 240), 840, 330, QPoint(960, 0),
+                1650, 400, QPoint(180, 1690), 1650, 3330, 180};
+    // The A4 places; the other portrait papers scale them to their picture.
+    const double sx = paper.pictureTwips.width() / 5235.0, sy = paper.pictureTwips.height() / 7335.0;
+    auto r = [&](int x, int y, int w, int h) { return QRect(qRound(x * sx), qRound(y * sy), qRound(w * sx), qRound(h * sy)); };
+    return {r(480, 585, 1995, 315), r(480, 900, 1995, 255), r(3060, 720, 1755, 255), r(3060, 1080, 1755, 555),
+            r(4080, 300, 915, 240), qRound(840 * sx), qRound(300 * sy), QPoint(qRound(960 * sx), 60),
+            qRound(2400 * sy), 400, QPoint(180, qRound(2460 * sy)), qRound(2400 * sy), qRound(6900 * sy), qRound(240 * sy)};
+}
+
+QRectF Px(const QRect& twips) { return QRectF(twips.x() / 15.0, twips.y() / 15.0, twips.width() / 15.0, twips.height() / 15.0); }
+
+// A reduced sample invoice on the paper, with the marks of the places the
+// settings move.
 class PaperPicture : public QFrame {
 public:
-    PaperPicture(QSize twips, QWidget* parent) : QFrame(parent), twips_(twips)
+    PaperPicture(const PaperLayout& paper, QWidget* parent) : QFrame(parent), paper_(paper), marks_(MarksFor(paper))
     {
         setObjectName("Picture1");
         setFrameShape(QFrame::Box);
@@ -65,45 +95,86 @@ protected:
     {
         QFrame::paintEvent(e);
         QPainter painter(this);
-        // Marks are placed for an A4 portrait picture and follow the paper's size.
-        const double sx = twips_.width() / 5235.0, sy = twips_.height() / 7335.0;
-        auto r = [&](int x, int y, int w, int h) {
-            return QRectF(x * sx / 15, y * sy / 15, w * sx / 15, h * sy / 15);
-        };
-        painter.setPen(QColor(190, 190, 190));
-        // Detail rules of the sample.
-        for (int y = 2400; y * sy < twips_.height() - 300; y += 240)
-            painter.drawLine(r(480, y, 4300, 0).topLeft(), r(480, y, 4300, 0).topRight());
-        QFont small = font();
-        auto block = [&](const QString& text, QRectF place, double points) {
-            painter.fillRect(place, palette().color(QPalette::Base));
-            painter.setPen(palette().color(QPalette::Text));
-            painter.drawRect(place);
-            // The marks shrink with a smaller paper.
-            small.setPointSizeF(std::max(5.0, points * std::min(sx, sy)));
-            painter.setFont(small);
-            painter.drawText(place, Qt::AlignCenter, text);
-        };
-        block(QStringLiteral("顧客情報"), r(480, 585, 1995, 315), 9.75);
-        block(QStringLiteral("顧客名"), r(480, 900, 1995, 255), 9);
-        block(QStringLiteral("自社名"), r(3060, 720, 1755, 255), 9);
-        block(QStringLiteral("自社情報"), r(3060, 1080, 1755, 555), 9);
-        painter.setPen(Qt::black);
-        small.setPointSizeF(9);
-        painter.setFont(small);
-        painter.drawText(r(4080, 300, 915, 240), Qt::AlignCenter, QStringLiteral("タイトル"));
-        // Top and left margin marks.
-        painter.setPen(QPen(Qt::red, 1));
-        painter.drawLine(r(840, 0, 0, 300).topLeft(), r(840, 0, 0, 300).bottomLeft());
-        painter.drawLine(r(0, 2400, 400, 0).topLeft(), r(0, 2400, 400, 0).topRight());
-        small.setPointSizeF(14.25);
-        painter.setFont(small);
-        painter.drawText(r(960, 120, 600, 360).topLeft() + QPointF(0, 16), QStringLiteral("TM"));
-        painter.drawText(r(180, 2460, 600, 360).topLeft() + QPointF(0, 16), QStringLiteral("LM"));
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSample(painter);
+        drawMarks(painter);
     }
 
 private:
-    QSize twips_;
+    void drawSample(QPainter& p) const
+    {
+        const PictureMarks& m = marks_;
+        const QColor band = paper_.titleColour ? BgrColor(quint32(paper_.clearRuleColour)) : QColor(90, 90, 90);
+        const QColor rule(185, 185, 185);
+        // The title: a coloured band on the papers with a title colour, a rule under it on the others.
+        const QRectF title = Px(m.タイトル).adjusted(-8, -3, 8, 3);
+        if (paper_.titleColour) {
+            const double left = qMin(Px(m.自社名).left(), title.left()), right = qMax(Px(m.自社情報).right(), title.right());
+            p.fillRect(QRectF(left, title.top(), right - left, title.height()), band);
+        } else {
+            p.setPen(QPen(band, 1.5));
+            p.drawLine(title.bottomLeft(), title.bottomRight());
+        }
+        // The detail rows with their head and the totals under them.
+        const double left = Px(m.顧客情報).left(), right = Px(m.自社情報).right();
+        const double top = m.rowsTop / 15.0, bottom = m.rowsBottom / 15.0, step = m.rowStep / 15.0;
+        p.fillRect(QRectF(left, top, right - left, step), paper_.titleColour ? band.lighter(220) : QColor(235, 235, 235));
+        p.setPen(QPen(rule, 0.8));
+        double y = top;
+        for (; y + step <= bottom; y += step)
+            p.drawLine(QPointF(left, y), QPointF(right, y));
+        p.drawLine(QPointF(left, y), QPointF(right, y));
+        for (double f : {0.55, 0.68, 0.8})
+            p.drawLine(QPointF(left + (right - left) * f, top), QPointF(left + (right - left) * f, y));
+        p.drawRect(QRectF(left, top, right - left, y - top));
+        const double totals = qMin(double(height()) - 6, y + step * 1.6);
+        p.drawRect(QRectF(left + (right - left) * 0.55, y + step * 0.3, (right - left) * 0.45, totals - y - step * 0.3));
+    }
+
+    void drawMarks(QPainter& p) const
+    {
+        const PictureMarks& m = marks_;
+        const QColor text = palette().color(QPalette::Text);
+        // A caption in a frame: as large as the frame allows, never above its size.
+        auto block = [&](const QString& caption, const QRect& place, double points) {
+            const QRectF r = Px(place);
+            p.fillRect(r, palette().color(QPalette::Base));
+            p.setPen(text);
+            p.drawRect(r);
+            QFont f = font();
+            f.setPointSizeF(points);
+            while (f.pointSizeF() > 6 && QFontMetricsF(f).height() > r.height())
+                f.setPointSizeF(f.pointSizeF() - 0.5);
+            p.setFont(f);
+            p.drawText(r, Qt::AlignCenter, caption);
+        };
+        block(QStringLiteral("顧客情報"), m.顧客情報, 9.75);
+        block(QStringLiteral("顧客名"), m.顧客名, 9);
+        block(QStringLiteral("自社名"), m.自社名, 9);
+        block(QStringLiteral("自社情報"), m.自社情報, 9);
+        // The title's label on white.
+        const QRectF title = Px(m.タイトル);
+        p.fillRect(title, Qt::white);
+        QFont f = font();
+        f.setPointSizeF(9);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(title, Qt::AlignCenter, QStringLiteral("タイトル"));
+        // The margin marks; their labels hang from their top so that none is cut.
+        p.setPen(QPen(Qt::red, 1.5));
+        p.drawLine(QPointF(m.tmX / 15.0, 0), QPointF(m.tmX / 15.0, m.tmLength / 15.0));
+        p.drawLine(QPointF(0, m.lmY / 15.0), QPointF(m.lmLength / 15.0, m.lmY / 15.0));
+        f.setPointSizeF(14.25);
+        p.setFont(f);
+        const QFontMetricsF fm(f);
+        for (auto [at, label] : {std::pair{m.tmLabel, "TM"}, std::pair{m.lmLabel, "LM"}}) {
+            const QRectF r(at.x() / 15.0, at.y() / 15.0, fm.horizontalAdvance(QString::fromLatin1(label)) + 2, fm.height());
+            p.drawText(r, Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(label));
+        }
+    }
+
+    const PaperLayout& paper_;
+    PictureMarks marks_;
 };
 
 QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width = 0, int height = 255)
@@ -135,6 +206,7 @@ PrintLayoutWindow::PrintLayoutWindow(const PaperLayout& paper, QWidget* parent) 
 {
     setObjectName(paper.formName);
     setWindowTitle(paper.caption);
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twip(11235), Twip(7845));
     setAutoFillBackground(true);
@@ -162,7 +234,7 @@ void PrintLayoutWindow::createControls()
     body->setFrameShape(QFrame::Panel);
     body->setFrameShadow(QFrame::Raised);
 
-    Picture1 = new PaperPicture(p.pictureTwips, body);
+    Picture1 = new PaperPicture(p, body);
     Picture1->setGeometry(TwipRect(180, 180, p.pictureTwips.width(), p.pictureTwips.height()));
 
     auto* panel = MakeControl<QFrame>(body, "imContainer3D2", TwipRect(5580, 180, 5475, p.panelHeightTwips));
@@ -170,7 +242,9 @@ void PrintLayoutWindow::createControls()
     panel->setFrameShadow(QFrame::Sunken);
 
     Caption(panel, QStringLiteral("タイトル"), 180, 300);
-    txtタイトル1 = MakeControl<QLineEdit>(panel, "txtタイトル1", TwipRect(1080, 240, 1575, 345));
+    // Our faces are wider than the designed one: the box reaches to Ｔ1's box
+    // (its label is hidden) so that a title such as "INVOICE テスト" shows whole.
+    txtタイトル1 = MakeControl<QLineEdit>(panel, "txtタイトル1", TwipRect(1080, 240, 2205, 345));
     lblT1 = Caption(panel, QStringLiteral("Ｔ1"), 2880, 300);
     lblT1->hide();
     numT1 = Number(panel, "numT1", TwipRect(3360, 240, 600, 345), -99999, 99999);
@@ -192,8 +266,10 @@ void PrintLayoutWindow::createControls()
 
     Caption(panel, QStringLiteral("トップマージン(TM)"), 180, 1200);
     numTM = Number(panel, "numTM", TwipRect(2520, 1170, 600, 320), -99999, 99999);
+    numTM->setKeepsRefusedText(true);
     Caption(panel, QStringLiteral("レフトマージン(LM)"), 180, 1560);
     numLM = Number(panel, "numLM", TwipRect(2520, 1520, 600, 320), -99999, 99999);
+    numLM->setKeepsRefusedText(true);
 
     const QString pickTip = QStringLiteral("ここをダブルクリックして色を指定");
     auto colourBox = [&](const QString& name, int left, int top) {
@@ -251,23 +327,29 @@ void PrintLayoutWindow::createControls()
     Caption(panel, QStringLiteral("自社情報印刷"), 3360, p.printSwitchTopTwips);
     chk自社情報印刷 = MakeControl<QCheckBox>(panel, "chk自社情報印刷", TwipRect(4980, p.printSwitchTopTwips, 255, 255));
 
-    auto button = [&](const char* name, const QString& text, int left) {
-        auto* b = MakeControl<QPushButton>(body, QString::fromUtf8(name), TwipRect(left, 6675, 795, 855));
+    // Caption under its picture, as the other windows' picture buttons.
+    auto button = [&](const char* name, const QString& text, const QIcon& icon, int left) {
+        auto* b = MakeControl<QToolButton>(body, QString::fromUtf8(name), TwipRect(left, 6675, 795, 855));
         b->setText(text);
-        b->setAutoDefault(false);
+        b->setIcon(icon);
+        b->setIconSize(QSize(28, 28));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QFont small = b->font();
+        small.setPointSizeF(9);
+        b->setFont(small);
         return b;
     };
-    cmdHint = button("cmdHint", QStringLiteral("ヒント"), 6900);
-    cmdクリア = button("cmdクリア", QStringLiteral("クリア"), 7740);
-    cmd登録 = button("cmd登録", QStringLiteral("登録"), 8580);
-    cmd読込 = button("cmd読込", QStringLiteral("読込"), 9420);
-    cmd閉じる = button("cmd閉じる", QStringLiteral("閉じる"), 10260);
+    cmdHint = button("cmdHint", QStringLiteral("ヒント"), HelpButtonIcon(), 6900);
+    cmdクリア = button("cmdクリア", QStringLiteral("クリア"), ClearButtonIcon(), 7740);
+    cmd登録 = button("cmd登録", QStringLiteral("登録"), StoreButtonIcon(), 8580);
+    cmd読込 = button("cmd読込", QStringLiteral("読込"), ReadButtonIcon(), 9420);
+    cmd閉じる = button("cmd閉じる", QStringLiteral("閉じる"), CloseButtonIcon(), 10260);
 
-    connect(cmdHint, &QPushButton::clicked, this, [this] { ShowHint(this, cmdHint->objectName()); });
-    connect(cmdクリア, &QPushButton::clicked, this, [this] { Clear印刷設定(); });
-    connect(cmd登録, &QPushButton::clicked, this, [this] { Entry印刷設定(); });
-    connect(cmd読込, &QPushButton::clicked, this, [this] { Read印刷設定(); });
-    connect(cmd閉じる, &QPushButton::clicked, this, [this] { UnloadWindow(objectName()); });
+    connect(cmdHint, &QToolButton::clicked, this, [this] { ShowHint(this, cmdHint->objectName()); });
+    connect(cmdクリア, &QToolButton::clicked, this, [this] { Clear印刷設定(); });
+    connect(cmd登録, &QToolButton::clicked, this, [this] { Entry印刷設定(); });
+    connect(cmd読込, &QToolButton::clicked, this, [this] { Read印刷設定(); });
+    connect(cmd閉じる, &QToolButton::clicked, this, [this] { UnloadWindow(objectName()); });
 }
 
 PrintLayoutValues PrintLayoutWindow::values() const
@@ -354,8 +436,29 @@ void PrintLayoutWindow::Read印刷設定()
         setValues(v);
 }
 
+bool PrintLayoutWindow::CheckBoxes()
+{
+    const PrintLayoutValues v = values();
+    for (const LayoutBoxRule& rule : LayoutBoxRules(paper(), v)) {
+        auto* box = findChild<QLineEdit*>(rule.box);
+        if (!box)
+            continue;
+        if (const std::optional<QString> message = LayoutBoxRefusal(rule, box->text())) {
+            ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), *message);
+            // The text stays for the user to correct.
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 void PrintLayoutWindow::Entry印刷設定()
 {
+    // Nothing is stored while a box holds a value that would not print.
+    if (!CheckBoxes())
+        return;
     editor_.Entry印刷設定(values());
     // The cache follows the stored row, whatever the answer was.
     LoadPrintForm(paper().型番);
@@ -379,25 +482,30 @@ void PrintLayoutWindow::PickFont(LayoutFontBlock block)
     CommonDialog1.Flags = 3;
     CommonDialog1.FontName = face;
     CommonDialog1.FontSize = size;
-    if (block == Block自社名)
+    const bool hasBold = block == Block自社名;
+    if (hasBold)
         CommonDialog1.FontBold = chk自社名太字->isChecked();
 
-    QFont start(face);
+    // The dialog opens on the face the name prints in: "ＭＳ Ｐ明朝" is no
+    // installed family, it is IPAPMincho here.
+    const QString printed = PrintedFamily(face);
+    QFont start(printed);
     start.setPointSizeF(size);
-    start.setBold(CommonDialog1.FontBold);
-    const std::optional<QFont> chosen = LayoutDialogServices().pickFont(this, start);
+    start.setBold(hasBold && CommonDialog1.FontBold);
+    const std::optional<QFont> chosen = LayoutDialogServices().pickFont(this, start, hasBold);
     // Cancel changes nothing.
     if (!chosen)
         return;
-    // The face keeps its stored name when the user kept the face it stands for.
-    const QString family = chosen->family() == QFontInfo(start).family() ? face : chosen->family();
-    CommonDialog1.FontName = family;
-    CommonDialog1.FontSize = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : size;
-    CommonDialog1.FontBold = chosen->bold();
+    // Keeping that face keeps its stored name.
+    CommonDialog1.FontName = chosen->family() == printed ? face : chosen->family();
+    if (chosen->pointSizeF() > 0)
+        CommonDialog1.FontSize = chosen->pointSizeF();
     faceBox->setText(CommonDialog1.FontName);
     sizeBox->setText(FontSizeText(CommonDialog1.FontSize));
-    if (block == Block自社名)
+    if (hasBold) {
+        CommonDialog1.FontBold = chosen->bold();
         chk自社名太字->setChecked(CommonDialog1.FontBold);
+    }
 }
 
 void PrintLayoutWindow::PickColour(bool titleColour)

@@ -8,7 +8,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 class QRadioButton;
 class NumberBox;
 
@@ -31,8 +31,12 @@ public:
 
     void Clear印刷設定();
     void Read印刷設定();
-    // 登録: the save question and the store, then the printing's reload.
+    // 登録: the save question and the store, then the printing's reload. A size
+    // or margin the layout cannot print is refused first: the message names
+    // the box and its range, the box keeps its text, nothing is stored.
     void Entry印刷設定();
+    // The size and margin boxes against their rules; false after the message.
+    bool CheckBoxes();
 
     // The font picker of a block (the gesture on either of its boxes).
     void PickFont(LayoutFontBlock block);
@@ -64,11 +68,11 @@ public:
     QLineEdit* txt顧客情報フォント;
     QCheckBox* chk自社情報印刷;
     QList<QLineEdit*> txt印鑑;  // SetPrnSA5 only; never shown
-    QPushButton* cmdHint;
-    QPushButton* cmdクリア;
-    QPushButton* cmd登録;
-    QPushButton* cmd読込;
-    QPushButton* cmd閉じる;
+    QToolButton* cmdHint;
+    QToolButton* cmdクリア;
+    QToolButton* cmd登録;
+    QToolButton* cmd読込;
+    QToolButton* cmd閉じる;
 
 private:
     void createControls();

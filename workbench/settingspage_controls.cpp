@@ -107,6 +107,12 @@ void SettingsPage::createControls()
     cmdA4C = Button(imContainer3D5, "cmdA4C", QStringLiteral("A4 Type C"), 2340, 960, 1335, 495);
     cmdA5 = Button(imContainer3D5, "cmdA5", QStringLiteral("A5"), 3720, 960, 735, 495);
     cmdB5 = Button(imContainer3D5, "cmdB5", QStringLiteral("B5"), 4500, 960, 735, 495);
+    // Each paper button shows its sheet beside the caption.
+    for (auto [b, key] : {std::pair{cmdA4, "SA4"}, std::pair{cmdA4B, "SA4B"}, std::pair{cmdA4C, "SA4C"}, std::pair{cmdA5, "SA5"},
+                          std::pair{cmdB5, "SB5"}}) {
+        b->setIcon(PaperButtonIcon(QString::fromLatin1(key)));
+        b->setIconSize(QSize(20, 20));
+    }
 
     Label26 = Label(p, "Label26", QStringLiteral("商品表示順"), 420, 5820);
     cmb商品表示順 = Combo(p, "cmb商品表示順", 2460, 5760, 1995, 345);

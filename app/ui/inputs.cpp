@@ -59,6 +59,7 @@ void NumberBox::setValue(const QVariant& v)
         value_ = QVariant();
     else
         value_ = RoundTo(v.toDouble(), decimals_);
+    refused_ = false;
     showValue();
 }
 
@@ -77,6 +78,7 @@ void NumberBox::commitText()
 {
     QString t = text().trimmed();
     t.remove(',');
+    refused_ = false;
     if (t.isEmpty()) {
         const bool changed = value_.isValid();
         value_ = QVariant();
@@ -88,7 +90,10 @@ void NumberBox::commitText()
     double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v) || v < min_ || v > max_) {
         emit invalidEntry(text());
-        showValue();
+        if (keepsRefused_)
+            refused_ = true;
+        else
+            showValue();
         return;
     }
     v = RoundTo(v, decimals_);
@@ -101,14 +106,16 @@ void NumberBox::commitText()
 void NumberBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    showValue();
+    if (!refused_)
+        showValue();
 }
 
 void NumberBox::focusOutEvent(QFocusEvent* e)
 {
     commitText();
     QLineEdit::focusOutEvent(e);
-    showValue();
+    if (!refused_)
+        showValue();
 }
 
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent)

@@ -17,6 +17,9 @@ public:
     void setDecimals(int decimals);
     int decimals() const { return decimals_; }
     void setGrouping(bool on);
+    // A refused entry stays in the box to be corrected (the value is kept)
+    // instead of the value being shown again.
+    void setKeepsRefusedText(bool on) { keepsRefused_ = on; }
     // Null (invalid QVariant) when empty, else a double.
     QVariant value() const { return value_; }
     bool isNull() const { return !value_.isValid(); }
@@ -40,6 +43,8 @@ private:
     double max_ = 1e15;
     int decimals_ = 0;
     bool grouping_ = true;
+    bool keepsRefused_ = false;
+    bool refused_ = false;  // the box shows a refused entry
     QVariant value_;
 };
 

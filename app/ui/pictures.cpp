@@ -235,3 +235,108 @@ QIcon NextButtonIcon()
                                   << QPointF(r.left() + 4, r.bottom() - 2));
     });
 }
+
+QIcon PaperButtonIcon(const QString& 型番)
+{
+    return IconOf([型番](QPainter& p, const QRectF& r) {
+        const bool landscape = 型番 == QStringLiteral("SA5");
+        // B5 is the smaller sheet of the two portrait sizes.
+        const qreal scale = 型番 == QStringLiteral("SB5") ? 0.86 : 1.0;
+        QSizeF size = landscape ? QSizeF(r.width(), r.width() / 1.414) : QSizeF(r.height() / 1.414, r.height());
+        size *= scale;
+        const QRectF sheet(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2, size.width(), size.height());
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(sheet);
+        const qreal w = sheet.width(), h = sheet.height();
+        const QColor band = 型番 == QStringLiteral("SA4C") ? QColor(0x77, 0x9c, 0xbd)
+                           : (型番 == QStringLiteral("SA4B") || landscape) ? QColor(0x34, 0x50, 0x47)
+                                                                            : QColor();
+        const QRectF title(sheet.left() + w * 0.12, sheet.top() + h * 0.08, w * 0.76, h * 0.13);
+        if (band.isValid())
+            p.fillRect(title, band);
+        else
+            p.fillRect(QRectF(title.left() + w * 0.2, title.top() + title.height() * 0.3, w * 0.36, title.height() * 0.5), Navy);
+        // The rows of the invoice.
+        p.setPen(QPen(band.isValid() ? band : QColor(0x90, 0x90, 0x90), 1));
+        const int rows = landscape ? 3 : 5;
+        for (int i = 0; i < rows; ++i) {
+            const qreal y = sheet.top() + h * (0.34 + 0.56 * i / rows);
+            p.drawLine(QPointF(sheet.left() + w * 0.12, y), QPointF(sheet.right() - w * 0.12, y));
+        }
+    });
+}
+
+QIcon ClearButtonIcon()
+{
+    return IconOf([](QPainter& p, const QRectF& r) {
+        // An eraser over a sheet.
+        DrawSheet(p, r.adjusted(2, 0, -8, -2), QColor(0x80, 0x80, 0x80));
+        p.save();
+        p.translate(r.center() + QPointF(5, 6));
+        p.rotate(-35);
+        p.setPen(QPen(QColor(0x80, 0x30, 0x30), 1.2));
+        p.setBrush(QColor(0xe8, 0x8a, 0x8a));
+        p.drawRoundedRect(QRectF(-9, -4.5, 18, 9), 2, 2);
+        p.setBrush(QColor(0x4a, 0x6f, 0xb0));
+        p.drawRoundedRect(QRectF(-9, -4.5, 7, 9), 2, 2);
+        p.restore();
+    });
+}
+
+QIcon StoreButtonIcon()
+{
+    return IconOf([](QPainter& p, const QRectF& r) {
+        // A sheet going down into a tray.
+        DrawSheet(p, r.adjusted(6, 0, -6, -9), Navy);
+        p.setPen(QPen(Leaf, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath tray;
+        tray.moveTo(r.left() + 1, r.bottom() - 9);
+        tray.lineTo(r.left() + 1, r.bottom());
+        tray.lineTo(r.right() - 1, r.bottom());
+        tray.lineTo(r.right() - 1, r.bottom() - 9);
+        p.drawPath(tray);
+        p.setBrush(Leaf);
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF() << QPointF(r.center().x() - 6, r.bottom() - 9) << QPointF(r.center().x() + 6, r.bottom() - 9)
+                                  << QPointF(r.center().x(), r.bottom() - 2));
+    });
+}
+
+QIcon ReadButtonIcon()
+{
+    return IconOf([](QPainter& p, const QRectF& r) {
+        // A sheet coming up out of the tray.
+        DrawSheet(p, r.adjusted(6, 0, -6, -9), Navy);
+        p.setPen(QPen(Accent, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath tray;
+        tray.moveTo(r.left() + 1, r.bottom() - 9);
+        tray.lineTo(r.left() + 1, r.bottom());
+        tray.lineTo(r.right() - 1, r.bottom());
+        tray.lineTo(r.right() - 1, r.bottom() - 9);
+        p.drawPath(tray);
+        p.setBrush(Accent);
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF() << QPointF(r.center().x() - 6, r.bottom() - 2) << QPointF(r.center().x() + 6, r.bottom() - 2)
+                                  << QPointF(r.center().x(), r.bottom() - 9));
+    });
+}
+
+QIcon CloseButtonIcon()
+{
+    return IconOf([](QPainter& p, const QRectF& r) {
+        // A door left open.
+        p.setPen(QPen(QColor(0x6a, 0x4a, 0x2a), 1.5));
+        p.setBrush(QColor(0xf0, 0xe6, 0xd2));
+        p.drawRect(QRectF(r.left() + 4, r.top(), r.width() - 8, r.height()));
+        p.setBrush(QColor(0xb0, 0x7a, 0x40));
+        QPolygonF door;
+        door << QPointF(r.left() + 4, r.top()) << QPointF(r.left() + 15, r.top() + 4) << QPointF(r.left() + 15, r.bottom() + 0)
+             << QPointF(r.left() + 4, r.bottom());
+        p.drawPolygon(door);
+        p.setBrush(QColor(0xf2, 0xc0, 0x4a));
+        p.drawEllipse(QPointF(r.left() + 12.5, r.center().y() + 2), 1.5, 1.5);
+    });
+}

@@ -16,3 +16,11 @@ QIcon SearchButtonIcon();
 QIcon PostalButtonIcon();
 QIcon PreviousButtonIcon();
 QIcon NextButtonIcon();
+// The paper buttons of the settings page: a sheet of that paper ("SA4", "SB5",
+// "SA4B", "SA4C", "SA5"), A5 on its side, Type B and C with their title band.
+QIcon PaperButtonIcon(const QString& 型番);
+// The command buttons of the print layout windows.
+QIcon ClearButtonIcon();
+QIcon StoreButtonIcon();
+QIcon ReadButtonIcon();
+QIcon CloseButtonIcon();

@@ -280,13 +280,15 @@ void PrintLayoutTest::sizeTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariant>("stored");  // over a stored 20
-    QTest::newRow("whole") << "8" << QVariant(8);
-    QTest::newRow("fraction") << "10.75" << QVariant(11);
-    QTest::newRow("half to even down") << "10.5" << QVariant(10);
-    QTest::newRow("half to even up") << "11.5" << QVariant(12);
-    QTest::newRow("blanks around") << " 9 " << QVariant(9);
-    QTest::newRow("letters keep the column") << "abc" << QVariant(20);
-    QTest::newRow("quote keeps the column") << "1'; drop table 印刷フォーム; --" << QVariant(20);
+    QTest::addColumn<QString>("type");     // how the column holds it
+    QTest::newRow("whole") << "8" << QVariant(8.0) << "integer";
+    QTest::newRow("whole with a point") << "12.0" << QVariant(12.0) << "integer";
+    QTest::newRow("half kept") << "10.5" << QVariant(10.5) << "real";
+    QTest::newRow("quarters kept") << "10.75" << QVariant(10.75) << "real";
+    QTest::newRow("beyond hundredths") << "10.126" << QVariant(10.13) << "real";
+    QTest::newRow("blanks around") << " 9 " << QVariant(9.0) << "integer";
+    QTest::newRow("letters keep the column") << "abc" << QVariant(20.0) << "integer";
+    QTest::newRow("quote keeps the column") << "1'; drop table 印刷フォーム; --" << QVariant(20.0) << "integer";
 }
 
 void PrintLayoutTest::sizeTexts()
@@ -299,8 +301,13 @@ void PrintLayoutTest::sizeTexts()
     v.自社情報サイズ = text;
     msgs_->answers = {true};
     QCOMPARE(editor.Entry印刷設定(v), PrintLayoutEditor::EntryResult::Stored);
-    QCOMPARE(StoredRow("SA4B")["自社情報サイズ"].toInt(), stored.toInt());
+    QCOMPARE(StoredRow("SA4B")["自社情報サイズ"].toDouble(), stored.toDouble());
+    QTEST(SqlScalar(DataDb(), "select typeof(自社情報サイズ) from 印刷フォーム where 型番 = 'SA4B'").toString(), "type");
     QCOMPARE(StoredRow("SA4B")["顧客情報サイズ"].toInt(), 9);
+    // Read back as the box showed it.
+    PrintLayoutValues back;
+    QVERIFY(editor.Read印刷設定(back));
+    QCOMPARE(back.自社情報サイズ, FontSizeText(stored.toDouble()));
 }
 
 void PrintLayoutTest::otherColumnsAndRowsKept()

@@ -2,9 +2,12 @@
 // page, edited, stored, with the pickers answered by a script.
 #include "app/datastore/db.h"
 #include "app/hint/hintstore.h"
+#include "app/startup.h"
 #include "app/ui/geometry.h"
 #include "app/ui/inputs.h"
+#include "app/ui/pictures.h"
 #include "app/ui/windows.h"
+#include "layout/fontpicker.h"
 #include "layout/layoutdialogs.h"
 #include "layout/printlayoutwindow.h"
 #include "printing/printform.h"
@@ -13,10 +16,14 @@
 #include "workbench/settingspage.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -40,12 +47,18 @@ QColor Background(QLabel* box) { return box->palette().color(QPalette::Window); 
 class PrintLayoutWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void openedFromSettingsPage();
     void registerReadAndClear();
     void colourPicker();
     void fontPicker();
+    void pickerKeepsFaceBoldAndHalfSize_data();
+    void pickerKeepsFaceBoldAndHalfSize();
+    void fontDialogOpensOnPrintedFace();
+    void refusedBoxes_data();
+    void refusedBoxes();
     void hintButton();
 
 private:
@@ -55,7 +68,14 @@ private:
     QList<ColourCall> colourCalls_;
     QList<std::optional<QFont>> fontAnswers_;
     QList<QFont> fontCalls_;
+    QList<bool> boldOffered_;
 };
+
+void PrintLayoutWindowTest::initTestCase()
+{
+    // As at start: the stored Windows names print in the IPA faces.
+    InstallFontSubstitutions();
+}
 
 void PrintLayoutWindowTest::init()
 {
@@ -67,12 +87,14 @@ void PrintLayoutWindowTest::init()
     colourCalls_.clear();
     fontAnswers_.clear();
     fontCalls_.clear();
+    boldOffered_.clear();
     LayoutDialogServices().pickColor = [this](QWidget*, const QColor& initial, bool expanded) -> std::optional<QColor> {
         colourCalls_.append({initial, expanded});
         return colourAnswers_.isEmpty() ? std::nullopt : colourAnswers_.takeFirst();
     };
-    LayoutDialogServices().pickFont = [this](QWidget*, const QFont& initial) -> std::optional<QFont> {
+    LayoutDialogServices().pickFont = [this](QWidget*, const QFont& initial, bool offerBold) -> std::optional<QFont> {
         fontCalls_.append(initial);
+        boldOffered_.append(offerBold);
         return fontAnswers_.isEmpty() ? std::nullopt : fontAnswers_.takeFirst();
     };
 }
@@ -97,6 +119,22 @@ void PrintLayoutWindowTest::openedFromSettingsPage()
     for (const auto& [button, form] : buttons) {
         button->click();
         QVERIFY2(qobject_cast<PrintLayoutWindow*>(LoadedWindow(form)), qPrintable(form));
+    }
+    // Every paper button shows its caption with its picture; every window the
+    // program's icon, and its commands their captions with pictures.
+    const QImage programIcon = ProgramIcon().pixmap(32).toImage();
+    for (const auto& [button, form] : buttons) {
+        QVERIFY2(!button->text().isEmpty() && !button->icon().isNull(), qPrintable(form));
+        auto* w = qobject_cast<PrintLayoutWindow*>(LoadedWindow(form));
+        QCOMPARE(w->windowIcon().pixmap(32).toImage(), programIcon);
+        for (QToolButton* command : {w->cmdHint, w->cmdクリア, w->cmd登録, w->cmd読込, w->cmd閉じる}) {
+            QVERIFY(!command->text().isEmpty() && !command->icon().isNull());
+            QCOMPARE(command->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        }
+        // A title such as "INVOICE テスト" shows whole in the title box.
+        const QMargins m = w->txtタイトル1->textMargins();
+        QVERIFY(QFontMetrics(w->txtタイトル1->font()).horizontalAdvance("INVOICE テスト") + m.left() + m.right() + 8 <
+                w->txtタイトル1->width());
     }
     auto* a4c = qobject_cast<PrintLayoutWindow*>(LoadedWindow("SetPrnSA4C"));
     QCOMPARE(a4c->windowTitle(), QString("請求書　A4 Type C"));
@@ -218,7 +256,7 @@ void PrintLayoutWindowTest::fontPicker()
     fontAnswers_ = {chosen};
     QTest::mouseDClick(w->txt顧客名サイズ, Qt::LeftButton);
     QCOMPARE(fontCalls_.size(), 1);
-    QCOMPARE(fontCalls_[0].family(), QString("ＭＳ Ｐ明朝"));
+    QCOMPARE(fontCalls_[0].family(), PrintedFamily("ＭＳ Ｐ明朝"));
     QCOMPARE(fontCalls_[0].pointSizeF(), 16.0);
     QCOMPARE(w->txt顧客名フォント->text(), QString("Test Mincho"));
     QCOMPARE(w->txt顧客名サイズ->text(), QString("10.5"));
@@ -247,6 +285,236 @@ void PrintLayoutWindowTest::fontPicker()
     QTest::mouseDClick(w->txt顧客情報サイズ, Qt::LeftButton);
     QCOMPARE(fontCalls_.size(), 3);
     QCOMPARE(w->txt顧客情報サイズ->text(), QString("大きめ"));
+}
+
+namespace {
+QLineEdit* SizeBox(PrintLayoutWindow* w, const QString& block) { return w->findChild<QLineEdit*>("txt" + block + "サイズ"); }
+QLineEdit* FaceBox(PrintLayoutWindow* w, const QString& block) { return w->findChild<QLineEdit*>("txt" + block + "フォント"); }
+}  // namespace
+
+void PrintLayoutWindowTest::pickerKeepsFaceBoldAndHalfSize_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("face");       // the font box before
+    QTest::addColumn<QString>("size");       // the size box before
+    QTest::addColumn<bool>("boldBefore");    // chk自社名太字 before
+    QTest::addColumn<QString>("answerFace"); // "": the face the dialog opened on
+    QTest::addColumn<double>("answerSize");  // 0: as opened
+    QTest::addColumn<QVariant>("answerBold");// invalid: as opened
+    QTest::addColumn<QString>("face2");
+    QTest::addColumn<QString>("size2");
+    QTest::addColumn<bool>("bold2");
+
+    const QString mincho = "ＭＳ Ｐ明朝";
+    QTest::newRow("own name untouched keeps name, half size and bold")
+        << "自社名" << mincho << "10.5" << true << "" << 0.0 << QVariant() << mincho << "10.5" << true;
+    QTest::newRow("own name: bold switched off") << "自社名" << mincho << "16" << true << "" << 0.0 << QVariant(false) << mincho << "16" << false;
+    QTest::newRow("own name: bold switched on") << "自社名" << mincho << "16" << false << "" << 0.0 << QVariant(true) << mincho << "16" << true;
+    QTest::newRow("gothic name kept") << "顧客情報" << "ＭＳ ゴシック" << "11" << true << "" << 0.0 << QVariant() << "ＭＳ ゴシック" << "11" << true;
+    QTest::newRow("empty face box gets the preset name") << "自社情報" << "" << "12" << false << "" << 0.0 << QVariant() << mincho << "12" << false;
+    QTest::newRow("another face is stored by its name")
+        << "顧客名" << mincho << "16" << false << "Noto Serif CJK JP" << 0.0 << QVariant() << "Noto Serif CJK JP" << "16" << false;
+    QTest::newRow("half size chosen") << "顧客名" << mincho << "16" << true << "" << 10.5 << QVariant() << mincho << "10.5" << true;
+    QTest::newRow("bold in another block leaves the switch") << "顧客名" << mincho << "16" << false << "" << 0.0 << QVariant(true) << mincho << "16" << false;
+}
+
+void PrintLayoutWindowTest::pickerKeepsFaceBoldAndHalfSize()
+{
+    QFETCH(QString, block);
+    QFETCH(QString, face);
+    QFETCH(QString, size);
+    QFETCH(bool, boldBefore);
+    QFETCH(QString, answerFace);
+    QFETCH(double, answerSize);
+    QFETCH(QVariant, answerBold);
+    PrintLayoutWindow* w = ShowPrintLayoutWindow("SA4B");
+    FaceBox(w, block)->setText(face);
+    SizeBox(w, block)->setText(size);
+    w->chk自社名太字->setChecked(boldBefore);
+    LayoutDialogServices().pickFont = [&](QWidget*, const QFont& initial, bool offerBold) -> std::optional<QFont> {
+        fontCalls_.append(initial);
+        boldOffered_.append(offerBold);
+        QFont f = initial;
+        if (!answerFace.isEmpty())
+            f.setFamily(answerFace);
+        if (answerSize > 0)
+            f.setPointSizeF(answerSize);
+        if (answerBold.isValid())
+            f.setBold(answerBold.toBool());
+        return f;
+    };
+    QTest::mouseDClick(FaceBox(w, block), Qt::LeftButton);
+    QCOMPARE(fontCalls_.size(), 1);
+    // Opened on the face that prints, the size shown and (own name) the switch.
+    QCOMPARE(fontCalls_[0].family(), PrintedFamily(face.isEmpty() ? "ＭＳ Ｐ明朝" : face));
+    QCOMPARE(fontCalls_[0].pointSizeF(), size.toDouble());
+    QCOMPARE(boldOffered_[0], block == "自社名");
+    QCOMPARE(fontCalls_[0].bold(), block == "自社名" && boldBefore);
+    QTEST(FaceBox(w, block)->text(), "face2");
+    QTEST(SizeBox(w, block)->text(), "size2");
+    QTEST(w->chk自社名太字->isChecked(), "bold2");
+}
+
+void PrintLayoutWindowTest::fontDialogOpensOnPrintedFace()
+{
+    // The program's own dialog, answered as a user would.
+    ResetLayoutDialogServices();
+    PrintLayoutWindow* w = ShowPrintLayoutWindow("SA4");
+    w->txt自社名フォント->setText("ＭＳ Ｐ明朝");
+    w->txt自社名サイズ->setText("10.5");
+    w->chk自社名太字->setChecked(true);
+    QString family, size;
+    bool bold = false, boldShown = false, okEnabled = false;
+    WhenDialogShows([&](QDialog* d) {
+        auto* picker = qobject_cast<FontPickerDialog*>(d);
+        if (!picker)
+            return d->reject();
+        family = picker->familyList->currentItem() ? picker->familyList->currentItem()->text() : QString();
+        size = picker->sizeEdit->text();
+        bold = picker->boldBox->isChecked();
+        boldShown = !picker->boldBox->isHidden();
+        picker->buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseDClick(w->txt自社名フォント, Qt::LeftButton);
+    QCOMPARE(family, PrintedFamily("ＭＳ Ｐ明朝"));
+    if (QFontDatabase::hasFamily("IPAPMincho"))
+        QCOMPARE(family, QString("IPAPMincho"));
+    QCOMPARE(size, QString("10.5"));
+    QVERIFY(bold && boldShown);
+    // OK without a change keeps all three.
+    QCOMPARE(w->txt自社名フォント->text(), QString("ＭＳ Ｐ明朝"));
+    QCOMPARE(w->txt自社名サイズ->text(), QString("10.5"));
+    QVERIFY(w->chk自社名太字->isChecked());
+
+    // A half size typed into the dialog stays a half size; the customer
+    // block has no bold switch there.
+    QString tooBig;
+    WhenDialogShows([&](QDialog* d) {
+        auto* picker = qobject_cast<FontPickerDialog*>(d);
+        if (!picker)
+            return d->reject();
+        boldShown = !picker->boldBox->isHidden();
+        picker->sizeEdit->clear();
+        QTest::keyClicks(picker->sizeEdit, "105");
+        tooBig = picker->sizeEdit->text();
+        okEnabled = picker->buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        picker->sizeEdit->clear();
+        QTest::keyClicks(picker->sizeEdit, "10.5");
+        size = picker->sizeEdit->text();
+        picker->buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseDClick(w->txt顧客名サイズ, Qt::LeftButton);
+    QVERIFY(!boldShown);
+    QCOMPARE(tooBig, QString("105"));
+    QVERIFY(!okEnabled);  // beyond the legible sizes
+    QCOMPARE(size, QString("10.5"));
+    QCOMPARE(w->txt顧客名サイズ->text(), QString("10.5"));
+    QCOMPARE(w->txt顧客名フォント->text(), QString("ＭＳ Ｐ明朝"));
+
+    // Stored and read back as half sizes.
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名サイズ from 印刷フォーム where 型番 = 'SA4'").toDouble(), 10.5);
+    QCOMPARE(SqlScalar(DataDb(), "select 自社名サイズ from 印刷フォーム where 型番 = 'SA4'").toDouble(), 10.5);
+    QCOMPARE(SqlScalar(DataDb(), "select 自社名フォント from 印刷フォーム where 型番 = 'SA4'").toString(), QString("ＭＳ Ｐ明朝"));
+    QCOMPARE(SqlScalar(DataDb(), "select 自社名太字 from 印刷フォーム where 型番 = 'SA4'").toInt(), 1);
+    w->cmdクリア->click();
+    w->cmd読込->click();
+    QCOMPARE(w->txt顧客名サイズ->text(), QString("10.5"));
+    QCOMPARE(w->txt自社名サイズ->text(), QString("10.5"));
+}
+
+void PrintLayoutWindowTest::refusedBoxes_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");  // empty: accepted
+    QTest::addColumn<QVariant>("stored");  // what an accepted value stores
+
+    for (const char* block : {"自社名", "自社情報", "顧客名", "顧客情報"}) {
+        const QString b = QString::fromUtf8(block);
+        const QString box = "txt" + b + "サイズ";
+        const QString caption = b + "のサイズ";
+        QTest::addRow("%s 5", block) << "SA4" << box << "5" << caption << QVariant();
+        QTest::addRow("%s 6", block) << "SA4" << box << "6" << "" << QVariant(6);
+        QTest::addRow("%s 72", block) << "SA4" << box << "72" << "" << QVariant(72);
+        QTest::addRow("%s 72.5", block) << "SA4" << box << "72.5" << caption << QVariant();
+        QTest::addRow("%s abc", block) << "SA4" << box << "abc" << caption << QVariant();
+    }
+    QTest::newRow("size -5") << "SB5" << "txt自社名サイズ" << "-5" << "自社名のサイズ" << QVariant();
+    QTest::newRow("size 0") << "SA4B" << "txt自社情報サイズ" << "0" << "自社情報のサイズ" << QVariant();
+    QTest::newRow("size 2000") << "SA5" << "txt顧客情報サイズ" << "2000" << "顧客情報のサイズ" << QVariant();
+    QTest::newRow("size 30000") << "SA4C" << "txt顧客名サイズ" << "30000" << "顧客名のサイズ" << QVariant();
+    QTest::newRow("size 10.5") << "SA5" << "txt顧客情報サイズ" << "10.5" << "" << QVariant(10.5);
+    QTest::newRow("size blanks around") << "SA5" << "txt顧客情報サイズ" << " 9 " << "" << QVariant(9);
+    QTest::newRow("size empty stores the default") << "SA4" << "txt顧客名サイズ" << "" << "" << QVariant(14);
+
+    // Margins: MIN and MAX stand for the paper's allowed range.
+    for (const char* key : {"SA4", "SB5", "SA4B", "SA4C", "SA5"}) {
+        for (const auto& [box, caption] : {std::pair{"numTM", "トップマージン(TM)"}, std::pair{"numLM", "レフトマージン(LM)"}}) {
+            QTest::addRow("%s %s 0", key, box) << key << box << "0" << "" << QVariant(0);
+            QTest::addRow("%s %s largest", key, box) << key << box << "MAX" << "" << QVariant("MAX");
+            QTest::addRow("%s %s smallest", key, box) << key << box << "MIN" << "" << QVariant("MIN");
+            QTest::addRow("%s %s beyond the largest", key, box) << key << box << "MAX+1" << caption << QVariant();
+            QTest::addRow("%s %s below the smallest", key, box) << key << box << "MIN-1" << caption << QVariant();
+            QTest::addRow("%s %s 99999", key, box) << key << box << "99999" << caption << QVariant();
+            QTest::addRow("%s %s -99999", key, box) << key << box << "-99999" << caption << QVariant();
+        }
+    }
+    QTest::newRow("margin abc") << "SA4" << "numTM" << "abc" << "トップマージン(TM)" << QVariant();
+    QTest::newRow("margin beyond the box") << "SA5" << "numLM" << "150000" << "レフトマージン(LM)" << QVariant();
+}
+
+void PrintLayoutWindowTest::refusedBoxes()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+    QFETCH(QVariant, stored);
+    PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
+    auto* edit = w->findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    const LayoutBoxRule rule = [&] {
+        for (const LayoutBoxRule& r : LayoutBoxRules(w->paper(), w->values()))
+            if (r.box == box)
+                return r;
+        return LayoutBoxRule{};
+    }();
+    QCOMPARE(rule.box, box);
+    // Every paper leaves room to move the print both ways.
+    if (box.startsWith("num"))
+        QVERIFY2(rule.min < 0 && rule.max > 0, qPrintable(QString("%1 to %2").arg(rule.min).arg(rule.max)));
+    // The paper's bounds, as the printing computes them.
+    const QHash<QString, double> bounds{{"MAX", rule.max}, {"MAX+1", rule.max + 1}, {"MIN", rule.min}, {"MIN-1", rule.min - 1}};
+    if (bounds.contains(typed))
+        typed = FontSizeText(bounds[typed]);
+    if (bounds.contains(stored.toString()))
+        stored = qint64(bounds[stored.toString()]);
+    edit->setText(typed);
+    // Typed and confirmed in the box, as the user leaves it.
+    QTest::keyClick(edit, Qt::Key_Return);
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    const QString column = box.mid(3);  // txt自社名サイズ, numTM
+    if (caption.isEmpty()) {
+        QCOMPARE(msgs_->shown.size(), 1);  // the save question only
+        QVERIFY(msgs_->shown[0].question());
+        QCOMPARE(SqlScalar(DataDb(), QString("select %1 from 印刷フォーム where 型番 = ?").arg(column), {key}), stored);
+        return;
+    }
+    // Refused: one message naming the box and its range, no question, nothing stored.
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->shown[0].style, MsgWarning);
+    const QString text = msgs_->lastText();
+    QVERIFY2(text.contains(caption), qPrintable(text));
+    QVERIFY2(text.contains(QString("%1 から %2").arg(FontSizeText(rule.min), FontSizeText(rule.max))), qPrintable(text));
+    if (box.startsWith("txt"))
+        QVERIFY2(text.contains("6 から 72"), qPrintable(text));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 印刷フォーム where 型番 = ?", {key}).toInt(), 0);
+    // The box keeps what was typed, to be corrected.
+    QCOMPARE(edit->text(), typed);
 }
 
 void PrintLayoutWindowTest::hintButton()

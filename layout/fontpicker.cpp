@@ -1,0 +1,148 @@
+#include "layout/fontpicker.h"
+
+#include "layout/printlayout.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+// The sizes offered in the list; any size of the range may be typed.
+const double OfferedSizes[] = {6, 6.5, 7, 7.5, 8, 9, 10, 10.5, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+}  // namespace
+
+QString PrintedFamily(const QString& face)
+{
+    return QFontInfo(QFont(face)).family();
+}
+
+FontPickerDialog::FontPickerDialog(const QFont& initial, bool offerBold, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("FontPicker");
+    setWindowTitle(QStringLiteral("フォントの指定"));
+    auto* grid = new QGridLayout(this);
+
+    grid->addWidget(new QLabel(QStringLiteral("フォント名"), this), 0, 0);
+    familyEdit = new QLineEdit(this);
+    familyEdit->setObjectName("familyEdit");
+    familyList = new QListWidget(this);
+    familyList->setObjectName("familyList");
+    familyList->addItems(QFontDatabase::families());
+    grid->addWidget(familyEdit, 1, 0);
+    grid->addWidget(familyList, 2, 0, 2, 1);
+
+    grid->addWidget(new QLabel(QStringLiteral("サイズ"), this), 0, 1);
+    sizeEdit = new QLineEdit(this);
+    sizeEdit->setObjectName("sizeEdit");
+    sizeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}([.]\\d{0,2})?")), this));
+    sizeList = new QListWidget(this);
+    sizeList->setObjectName("sizeList");
+    for (double s : OfferedSizes)
+        sizeList->addItem(FontSizeText(s));
+    grid->addWidget(sizeEdit, 1, 1);
+    grid->addWidget(sizeList, 2, 1);
+
+    boldBox = new QCheckBox(QStringLiteral("太字"), this);
+    boldBox->setObjectName("boldBox");
+    boldBox->setChecked(offerBold && initial.bold());
+    boldBox->setVisible(offerBold);
+    grid->addWidget(boldBox, 3, 1, Qt::AlignTop);
+
+    sample = new QLabel(QStringLiteral("請求書 Aa 123"), this);
+    sample->setObjectName("sample");
+    sample->setFrameShape(QFrame::StyledPanel);
+    sample->setAlignment(Qt::AlignCenter);
+    sample->setFixedHeight(96);
+    grid->addWidget(sample, 4, 0, 1, 2);
+
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    grid->addWidget(buttons, 5, 0, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 1);
+    resize(460, 420);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(familyList, &QListWidget::currentTextChanged, this, [this](const QString& family) {
+        if (!familyEdit->hasFocus())
+            familyEdit->setText(family);
+        refresh();
+    });
+    // Typing a name moves to the first family that starts with it.
+    connect(familyEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        for (int i = 0; i < familyList->count(); ++i)
+            if (familyList->item(i)->text().startsWith(text, Qt::CaseInsensitive)) {
+                familyList->setCurrentRow(i);
+                return;
+            }
+    });
+    connect(sizeList, &QListWidget::currentTextChanged, this, [this](const QString& size) {
+        if (!size.isEmpty() && !sizeEdit->hasFocus())
+            sizeEdit->setText(size);
+    });
+    connect(sizeEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QList<QListWidgetItem*> same = sizeList->findItems(text, Qt::MatchExactly);
+        {
+            const QSignalBlocker quiet(sizeList);
+            if (same.isEmpty())
+                sizeList->setCurrentRow(-1);
+            else
+                sizeList->setCurrentItem(same.first());
+        }
+        refresh();
+    });
+    connect(boldBox, &QCheckBox::toggled, this, [this] { refresh(); });
+
+    selectFamily(initial.family());
+    sizeEdit->setText(FontSizeText(initial.pointSizeF() > 0 ? initial.pointSizeF() : 12));
+    refresh();
+}
+
+void FontPickerDialog::selectFamily(const QString& family)
+{
+    QList<QListWidgetItem*> found = familyList->findItems(family, Qt::MatchFixedString);
+    if (found.isEmpty()) {
+        // A face the database does not list by that name is still offered.
+        familyList->insertItem(0, family);
+        found = {familyList->item(0)};
+    }
+    familyList->setCurrentItem(found.first());
+    familyList->scrollToItem(found.first(), QAbstractItemView::PositionAtCenter);
+    familyEdit->setText(family);
+}
+
+void FontPickerDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The chosen face and size in the middle of their lists, once they have their size.
+    if (QListWidgetItem* face = familyList->currentItem())
+        familyList->scrollToItem(face, QAbstractItemView::PositionAtCenter);
+    if (QListWidgetItem* size = sizeList->currentItem())
+        sizeList->scrollToItem(size, QAbstractItemView::PositionAtCenter);
+}
+
+std::optional<QFont> FontPickerDialog::selectedFont() const
+{
+    const std::optional<double> size = FontSizeOf(sizeEdit->text());
+    if (!familyList->currentItem() || !size || *size < MinFontSize || *size > MaxFontSize)
+        return std::nullopt;
+    QFont f(familyList->currentItem()->text());
+    f.setPointSizeF(*size);
+    f.setBold(boldBox->isChecked());
+    return f;
+}
+
+void FontPickerDialog::refresh()
+{
+    const std::optional<QFont> f = selectedFont();
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(f.has_value());
+    if (f)
+        sample->setFont(*f);
+}
