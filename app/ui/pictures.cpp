@@ -284,12 +284,13 @@ QIcon ClearButtonIcon()
     });
 }
 
-QIcon StoreButtonIcon()
+namespace {
+// A sheet over a tray, with an arrow into it (storing) or out of it (reading).
+QIcon TrayIcon(const QColor& colour, bool down)
 {
-    return IconOf([](QPainter& p, const QRectF& r) {
-        // A sheet going down into a tray.
+    return IconOf([colour, down](QPainter& p, const QRectF& r) {
         DrawSheet(p, r.adjusted(6, 0, -6, -9), Navy);
-        p.setPen(QPen(Leaf, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         QPainterPath tray;
         tray.moveTo(r.left() + 1, r.bottom() - 9);
@@ -297,31 +298,23 @@ QIcon StoreButtonIcon()
         tray.lineTo(r.right() - 1, r.bottom());
         tray.lineTo(r.right() - 1, r.bottom() - 9);
         p.drawPath(tray);
-        p.setBrush(Leaf);
+        p.setBrush(colour);
         p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF() << QPointF(r.center().x() - 6, r.bottom() - 9) << QPointF(r.center().x() + 6, r.bottom() - 9)
-                                  << QPointF(r.center().x(), r.bottom() - 2));
+        const double base = down ? r.bottom() - 9 : r.bottom() - 2, tip = down ? r.bottom() - 2 : r.bottom() - 9;
+        p.drawPolygon(QPolygonF() << QPointF(r.center().x() - 6, base) << QPointF(r.center().x() + 6, base)
+                                  << QPointF(r.center().x(), tip));
     });
+}
+}  // namespace
+
+QIcon StoreButtonIcon()
+{
+    return TrayIcon(Leaf, true);
 }
 
 QIcon ReadButtonIcon()
 {
-    return IconOf([](QPainter& p, const QRectF& r) {
-        // A sheet coming up out of the tray.
-        DrawSheet(p, r.adjusted(6, 0, -6, -9), Navy);
-        p.setPen(QPen(Accent, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath tray;
-        tray.moveTo(r.left() + 1, r.bottom() - 9);
-        tray.lineTo(r.left() + 1, r.bottom());
-        tray.lineTo(r.right() - 1, r.bottom());
-        tray.lineTo(r.right() - 1, r.bottom() - 9);
-        p.drawPath(tray);
-        p.setBrush(Accent);
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF() << QPointF(r.center().x() - 6, r.bottom() - 2) << QPointF(r.center().x() + 6, r.bottom() - 2)
-                                  << QPointF(r.center().x(), r.bottom() - 9));
-    });
+    return TrayIcon(Accent, false);
 }
 
 QIcon CloseButtonIcon()
