@@ -242,26 +242,21 @@ void InvoicePage::setupGridEntry()
         }
         Calc明細();
     });
-    // The invoice's tax class and the tax rounding apply at once.
-    connect(cmb顧客税区分, &QComboBox::activated, this, [this] {
-        if (!TotalsFit(*this, entry_->model->lines())) {
-            Warn(TotalsLimitMessage);
-            cmb顧客税区分->setText(entry_->lastClass);
-            return;
-        }
-        Calc明細();
-    });
-    if (main_ && main_->settings) {
-        PickCombo* rounding = main_->settings->cmb税端数;
-        connect(rounding, &QComboBox::activated, this, [this, rounding] {
+    // The invoice's tax class and the tax rounding apply at once; a choice
+    // beyond the limit goes back to what the totals were computed with.
+    auto applyChoice = [this](PickCombo* box, QString EntryState::*last) {
+        connect(box, &QComboBox::activated, this, [this, box, last] {
             if (!TotalsFit(*this, entry_->model->lines())) {
                 Warn(TotalsLimitMessage);
-                rounding->setText(entry_->lastRounding);
+                box->setText(entry_->*last);
                 return;
             }
             Calc明細();
         });
-    }
+    };
+    applyChoice(cmb顧客税区分, &EntryState::lastClass);
+    if (main_ && main_->settings)
+        applyChoice(main_->settings->cmb税端数, &EntryState::lastRounding);
 
     Grid明細->setModel(model);
     Grid明細->setItemDelegate(delegate);
