@@ -11,15 +11,13 @@
 
 namespace {
 
-QRect Place(const QRect& twips) { return TwipRect(twips.x(), twips.y(), twips.width(), twips.height()); }
-
 QPushButton* Button(QWidget* parent, const ControlDef& c)
 {
     auto* b = MakeControl<QPushButton>(parent, QString::fromUtf8(c.name));
     b->setText(QString::fromUtf8(c.text));
     if (c.tip)
         b->setToolTip(QString::fromUtf8(c.tip));
-    b->setGeometry(Place(c.at));
+    b->setGeometry(TwipRect(c.at));
     return b;
 }
 
@@ -27,7 +25,7 @@ QLabel* Caption(QWidget* parent, const ControlDef& c)
 {
     auto* l = MakeControl<QLabel>(parent, QString::fromUtf8(c.name));
     l->setText(QString::fromUtf8(c.text));
-    l->setGeometry(Place(c.at));
+    l->setGeometry(TwipRect(c.at));
     return l;
 }
 
@@ -49,26 +47,26 @@ QFont MasterWindow::detailFont() const { return QFont(QStringLiteral("ＭＳ Ｐ
 void MasterWindow::buildControls()
 {
     countCaption = Caption(this, def_.countCaption);
-    Lbl登録数 = MakeControl<QLabel>(this, QStringLiteral("Lbl登録数"), Place(def_.countAt));
-    cmdHint = MakeControl<QPushButton>(this, QStringLiteral("cmdHint"), Place(def_.hintAt));
+    Lbl登録数 = MakeControl<QLabel>(this, QStringLiteral("Lbl登録数"), TwipRect(def_.countAt));
+    cmdHint = MakeControl<QPushButton>(this, QStringLiteral("cmdHint"), TwipRect(def_.hintAt));
     cmdHint->setIcon(HelpButtonIcon());
     cmdHint->setIconSize(cmdHint->size() - QSize(6, 6));
 
     model_ = new WorkTableModel(def_.table->work, def_.columns, true, this);
     grid_ = new MasterGrid(model_, this);
     grid_->setObjectName(QString::fromUtf8(def_.gridName));
-    grid_->setGeometry(Place(def_.gridAt));
+    grid_->setGeometry(TwipRect(def_.gridAt));
 
     notice_ = MakeControl<QFrame>(this, QString::fromUtf8(def_.noticePanel));
     notice_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     notice_->setAutoFillBackground(true);
-    notice_->setGeometry(Place(def_.noticeAt));
+    notice_->setGeometry(TwipRect(def_.noticeAt));
     noticeLabel_ = MakeControl<QLabel>(notice_, QString::fromUtf8(def_.noticeLabel), TwipRect(270, 150, 2655, 255));
     notice_->hide();
 
     CnButtons = MakeControl<QFrame>(this, QStringLiteral("imContainer3D2"));
     CnButtons->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    CnButtons->setGeometry(Place(def_.buttonsAt));
+    CnButtons->setGeometry(TwipRect(def_.buttonsAt));
     QPushButton** buttons[] = {&cmd閉じる, &cmd読込, &cmd登録, &cmd削除, &cmdクリア, &cmd詳細, &cmd新規, &linkButton, &cmd選択};
     for (int i = 0; i < 9; ++i)
         *buttons[i] = Button(CnButtons, def_.buttons[i]);
@@ -77,12 +75,12 @@ void MasterWindow::buildControls()
     detail_ = MakeControl<QFrame>(this, QString::fromUtf8(def_.detailName));
     detail_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     detail_->setAutoFillBackground(true);
-    detail_->setGeometry(Place(def_.detailAt));
+    detail_->setGeometry(TwipRect(def_.detailAt));
     detailInner_ = MakeControl<QFrame>(detail_, QStringLiteral("imFrame3D1"));
     detailInner_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    detailInner_->setGeometry(Place(def_.detailInnerAt));
+    detailInner_->setGeometry(TwipRect(def_.detailInnerAt));
     detailInner_->setStyleSheet(QStringLiteral("QFrame#imFrame3D1 { background: white; }"));
-    auto* band = MakeControl<QLabel>(detailInner_, QStringLiteral("lblTitleBand"), Place(def_.detailBandAt));
+    auto* band = MakeControl<QLabel>(detailInner_, QStringLiteral("lblTitleBand"), TwipRect(def_.detailBandAt));
     band->setAutoFillBackground(true);
     QPalette bp = band->palette();
     bp.setColor(QPalette::Window, BgrColor(0x00C98256));

@@ -90,7 +90,7 @@ void PrintPanelTest::panelPlaces()
     QWidget* w = page()->Cn印刷選択->objectName() == control ? page()->Cn印刷選択
                                                             : page()->Cn印刷選択->findChild<QWidget*>(control);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), TwipRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(w->geometry(), TwipRect(twips));
     // Every control lies inside the panel.
     if (w != page()->Cn印刷選択)
         QVERIFY(QRect(QPoint(0, 0), page()->Cn印刷選択->size()).contains(w->geometry()));
