@@ -1,6 +1,6 @@
 #include "collation/japanesecollation.h"
+#include "collation/sqlitehandle.h"
 
-#include <QSqlDriver>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -45,12 +45,7 @@ void CloseCollator(void* collator) { ucol_close(static_cast<UCollator*>(collator
 
 bool RegisterJapaneseCollation(const QSqlDatabase& db)
 {
-    if (!db.isOpen() || !db.driver())
-        return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* connection = SqliteHandle(db);
     if (!connection)
         return false;
     // One collator per connection: a connection is used by one thread only.

@@ -3,9 +3,9 @@
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 #include "collation/japanesecollation.h"
+#include "collation/sqlitehandle.h"
 
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringConverter>
 #include <QStringEncoder>
@@ -113,12 +113,8 @@ static QString StoreFileProblem(const QSqlDatabase& db, const QString& path, con
         return cannotWrite.arg(path, QStringLiteral("フォルダ %1 が書き込み禁止になっています。").arg(file.absolutePath()));
     // Root passes the permission tests; the engine still knows when it could
     // only open the file for reading (or its format allows no writes).
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-        if (h && sqlite3_db_readonly(h, "main") == 1)
-            return cannotWrite.arg(path, QStringLiteral("読み取り専用でしか開けないファイルです。"));
-    }
+    if (sqlite3* h = SqliteHandle(db); h && sqlite3_db_readonly(h, "main") == 1)
+        return cannotWrite.arg(path, QStringLiteral("読み取り専用でしか開けないファイルです。"));
     return {};
 }
 

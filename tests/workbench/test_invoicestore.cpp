@@ -2,11 +2,11 @@
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 #include "app/datastore/upgrade.h"
+#include "collation/sqlitehandle.h"
 #include "support/testsupport.h"
 #include "workbench/invoicestore.h"
 #include "workbench/linestore.h"
 
-#include <QSqlDriver>
 #include <QtTest>
 #include <atomic>
 #include <sqlite3.h>
@@ -585,9 +585,7 @@ void InvoiceStoreTest::failedCommitReportsItsOwnError()
     QVERIFY(StoreInvoice(Header(6), Work({Line("A", 1, 1, 1)})));
     // A commit that the engine refuses and rolls back itself, as on a full
     // disk or an I/O error.
-    const QVariant handle = DataDb().driver()->handle();
-    QCOMPARE(handle.typeName(), "sqlite3*");
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* db = SqliteHandle(DataDb());
     QVERIFY(db);
     sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
     QString error;
