@@ -1,4 +1,5 @@
-// The history page's customer filter as the user types it.
+// The history page's customer filter as the user types it, and the list's
+// number column.
 #include "app/datastore/db.h"
 #include "support/testsupport.h"
 #include "workbench/historylistmodel.h"
@@ -42,6 +43,7 @@ private slots:
     void cleanup();
     void customerFilterIsTheNameAsTyped_data();
     void customerFilterIsTheNameAsTyped();
+    void numberColumnFitsTheLargestNumber();
 
 private:
     void openMainWindow();
@@ -108,6 +110,19 @@ void HistoryPageTest::customerFilterIsTheNameAsTyped()
     QCOMPARE(h->cmb履歴顧客名->currentText(), keys + committed);
     h->cmd読込->click();
     QTEST(Listed(h), "listed");
+}
+
+void HistoryPageTest::numberColumnFitsTheLargestNumber()
+{
+    StoreDirect(2147483647, QStringLiteral("A"));
+    openMainWindow();
+    HistoryPage* h = main_->history;
+    h->cmd読込->click();
+    QCOMPARE(Listed(h), QStringList{"2147483647"});
+    QTableView* grid = h->Grid履歴リスト;
+    // What the grid's own delegate needs for the cell, margins included.
+    const int needed = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(1);
+    QVERIFY2(grid->columnWidth(1) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(grid->columnWidth(1)).arg(needed)));
 }
 
 QTEST_MAIN(HistoryPageTest)
