@@ -20,11 +20,6 @@ QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
     b->setDefault(false);
     return b;
 }
-
-QString ShownCode(const QString& code)
-{
-    return code.size() == 7 ? code.left(3) + '-' + code.mid(3) : code;
-}
 }  // namespace
 
 PostalSearchDialog::PostalSearchDialog(const PostalDictionary* dictionary, QWidget* parent)
@@ -89,7 +84,7 @@ void PostalSearchDialog::search(const QString& text)
     Grid結果->setRowCount(0);
     Grid結果->setRowCount(found_.size());
     for (int row = 0; row < found_.size(); ++row) {
-        Grid結果->setItem(row, 0, new QTableWidgetItem(ShownCode(found_[row].code)));
+        Grid結果->setItem(row, 0, new QTableWidgetItem(ShownPostalCode(found_[row].code)));
         Grid結果->setItem(row, 1, new QTableWidgetItem(found_[row].address()));
     }
     if (found_.isEmpty())

@@ -13,7 +13,7 @@
 #include <QVariant>
 
 namespace {
-constexpr int BuildingCodeLength = 5;
+constexpr int ShortCodeLength = 5;
 
 // Unique even when several copies of this code are loaded into one process.
 QString NewConnectionName() { return QStringLiteral("postal-dictionary-") + QUuid::createUuid().toString(); }
@@ -47,6 +47,11 @@ QString SearchText(const PostalEntry& e)
     return FoldForSearch(e.prefecture + e.city + e.town + ' ' + e.prefectureKana + e.cityKana);
 }
 }  // namespace
+
+QString ShownPostalCode(const QString& code)
+{
+    return code.size() > 3 ? code.left(3) + '-' + code.mid(3) : code;
+}
 
 QString FoldForSearch(const QString& text)
 {
@@ -125,25 +130,29 @@ QList<PostalEntry> PostalDictionary::search(const QString& input, int limit, boo
         return found;
     const QString columns = "郵便番号, 都道府県, 市区町村, 町域, 都道府県カナ, 市区町村カナ";
     QSqlQuery q(QSqlDatabase::database(connection_, false));
+    // Places that the data gives only under a five-digit code (large buildings,
+    // some villages) are found by every longer code that begins with it, but
+    // always shown with their own code: the data holds no full code for them.
+    const QString shortCode = query.code.left(ShortCodeLength);
     switch (query.kind) {
     case PostalQuery::Code:
-        // A building's floors share its five-digit prefix.
         q.prepare("SELECT " + columns + " FROM 郵便番号 WHERE 郵便番号 = ? OR 郵便番号 = ? ORDER BY 郵便番号, rowid LIMIT ?");
         q.addBindValue(query.code);
-        q.addBindValue(query.code.left(BuildingCodeLength));
+        q.addBindValue(shortCode);
         break;
     case PostalQuery::CodePrefix:
         q.prepare("SELECT " + columns
-                  + " FROM 郵便番号 WHERE substr(郵便番号, 1, ?) = ? AND length(郵便番号) = 7"
+                  + " FROM 郵便番号 WHERE substr(郵便番号, 1, ?) = ? OR 郵便番号 = ?"
                     " ORDER BY 郵便番号, rowid LIMIT ?");
         q.addBindValue(int(query.code.size()));
         q.addBindValue(query.code);
+        q.addBindValue(shortCode);
         break;
     case PostalQuery::Words: {
-        QString where;
+        QStringList where;
         for (int i = 0; i < query.words.size(); ++i)
-            where += " AND 検索 LIKE ? ESCAPE '\\'";
-        q.prepare("SELECT " + columns + " FROM 郵便番号 WHERE length(郵便番号) = 7" + where
+            where << "検索 LIKE ? ESCAPE '\\'";
+        q.prepare("SELECT " + columns + " FROM 郵便番号 WHERE " + where.join(" AND ")
                   + " ORDER BY 郵便番号, rowid LIMIT ?");
         for (const QString& word : query.words)
             q.addBindValue(ContainsPattern(word));
@@ -161,10 +170,7 @@ QList<PostalEntry> PostalDictionary::search(const QString& input, int limit, boo
                 *more = true;
             break;
         }
-        PostalEntry e = EntryFromQuery(q);
-        if (query.kind == PostalQuery::Code)
-            e.code = query.code;
-        found << e;
+        found << EntryFromQuery(q);
     }
     return found;
 }

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 struct PostalEntry {
-    QString code;  // seven digits; five for a building's own prefix
+    QString code;  // seven digits; five where the data gives no more (large buildings, some villages)
     QString prefecture;
     QString city;
     QString town;
@@ -26,6 +26,9 @@ struct PostalQuery {
 };
 PostalQuery ParsePostalQuery(const QString& input);
 
+// A code as the user reads it: 123-4567, or 123-45 for a five-digit code.
+QString ShownPostalCode(const QString& code);
+
 // Folds text for matching: compatibility forms (full-width digits and letters,
 // half-width kana) to their standard form, hiragana to katakana.
 QString FoldForSearch(const QString& text);
@@ -42,8 +45,8 @@ public:
     QString error() const { return error_; }
 
     // Entries for the input, ordered by code, at most limit of them; more is
-    // set when further entries were left off. A building's entries found by a
-    // full code carry that code.
+    // set when further entries were left off. Every entry carries its own code
+    // as stored: a five-digit place found by a longer code keeps its five digits.
     QList<PostalEntry> search(const QString& input, int limit = 1000, bool* more = nullptr) const;
 
 private:

@@ -20,7 +20,9 @@ QVariant PostalLookupInstance::Search()
     PostalSearchDialog dialog(&dictionary, owner);
     if (dialog.exec() == QDialog::Accepted && dialog.chosen()) {
         const PostalEntry& e = *dialog.chosen();
-        code_ = e.code;
+        // The caller dashes seven digits itself; a five-digit code goes out
+        // as shown, so that it reads as the start of a code.
+        code_ = e.code.size() == 7 ? e.code : ShownPostalCode(e.code);
         prefecture_ = e.prefecture;
         city_ = e.city;
         town_ = e.town;

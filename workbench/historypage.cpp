@@ -11,9 +11,14 @@
 #include "workbench/workbenchstate.h"
 
 #include <QHeaderView>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QtMath>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <limits>
 
 void HistoryPage::setupBehaviour()
 {
@@ -66,6 +71,21 @@ void HistoryPage::FormInit履歴()
     const int widths[] = {360, 900, 1365, 3690, 3870};
     for (int c = 0; c < 5; ++c)
         Grid履歴リスト->setColumnWidth(c, Twip(widths[c]));
+    // No. fits the largest number as the grid writes it (item views leave out
+    // digit grouping), with a cell's text margins and the grid line; the
+    // subject column gives up what that takes.
+    QLocale locale = Grid履歴リスト->locale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString largest = QString::number(std::numeric_limits<qint32>::max());
+    if (auto* delegate = qobject_cast<QStyledItemDelegate*>(Grid履歴リスト->itemDelegate()))
+        largest = delegate->displayText(std::numeric_limits<qint32>::max(), locale);
+    const int textMargin = Grid履歴リスト->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid履歴リスト) + 1;
+    const int numberWidth = qCeil(QFontMetricsF(Grid履歴リスト->font()).horizontalAdvance(largest)) + 2 * textMargin
+                            + (Grid履歴リスト->showGrid() ? 1 : 0);
+    if (numberWidth > Twip(widths[1])) {
+        Grid履歴リスト->setColumnWidth(4, Twip(widths[4]) - (numberWidth - Twip(widths[1])));
+        Grid履歴リスト->setColumnWidth(1, numberWidth);
+    }
     Grid履歴リスト->horizontalHeader()->setSectionsMovable(false);
     model_->refresh();
 }

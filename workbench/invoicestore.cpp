@@ -395,8 +395,10 @@ bool ReadHistory(const HistoryFilter& f, int* count, QString* error)
     QStringList where;
     QVariantList binds;
     if (!f.顧客名.isEmpty()) {
-        where << QStringLiteral("顧客名 = ?");
-        binds << f.顧客名;
+        // The column compares without case (for the masters' keys); the filter
+        // is the name exactly. The first test keeps the index in use.
+        where << QStringLiteral("顧客名 = ? and 顧客名 = ? collate binary");
+        binds << f.顧客名 << f.顧客名;
     }
     // A date may carry a time of day ("2024-03-31 10:30:00"); the invoice
     // still belongs to its day. A half-open range keeps the date index usable.

@@ -49,6 +49,7 @@ private slots:
     void foundByClassIdentifier();
     void brokenFilesAreSkipped();
     void searchChoosesAddress();
+    void searchGivesFiveDigitsAsShown();
     void searchClosedWithoutChoice();
     void missingDictionaryMessage();
 
@@ -65,6 +66,7 @@ void PostalComponentTest::initTestCase()
     const QList<PostalEntry> entries{
         {"1000001", "東京都", "千代田区", "千代田", "ﾄｳｷｮｳﾄ", "ﾁﾖﾀﾞｸ"},
         {"1000002", "東京都", "千代田区", "皇居外苑", "ﾄｳｷｮｳﾄ", "ﾁﾖﾀﾞｸ"},
+        {"10060", "東京都", "千代田区", "霞が関霞が関ビル", "ﾄｳｷｮｳﾄ", "ﾁﾖﾀﾞｸ"},
     };
     QVERIFY2(WritePostalDictionary(PostalFilePath, entries, &error), qPrintable(error));
     SetMessagePresenter(new RecordedMessages(&messages_));
@@ -136,6 +138,27 @@ void PostalComponentTest::searchChoosesAddress()
     QCOMPARE(result.town, QString("皇居外苑"));
     QCOMPARE(PostalAddressBlock(result), QString("〒100-0002\r\n東京都千代田区皇居外苑"));
     QVERIFY(messages_.isEmpty());
+}
+
+// A place known only by five digits gets no made-up code, even when a full
+// code was typed; it reads as the start of a code.
+void PostalComponentTest::searchGivesFiveDigitsAsShown()
+{
+    WhenDialogShows([](QDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>("txt検索");
+        auto* grid = dialog->findChild<QTableWidget*>("Grid結果");
+        if (!edit || !grid)
+            return dialog->reject();
+        edit->setText("100-6099");
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (grid->rowCount() != 1 || grid->item(0, 0)->text() != "100-60")
+            return dialog->reject();
+        grid->setCurrentCell(0, 1);
+        dialog->findChild<QPushButton*>("cmd選択")->click();
+    });
+    PostalResult result;
+    QVERIFY(RunPostalSearch(nullptr, &result));
+    QCOMPARE(PostalAddressBlock(result), QString("〒100-60\r\n東京都千代田区霞が関霞が関ビル"));
 }
 
 void PostalComponentTest::searchClosedWithoutChoice()

@@ -39,6 +39,8 @@ private slots:
     void parseQuery();
     void search_data();
     void search();
+    void publishedData_data();
+    void publishedData();
     void limitSaysMore();
     void missingOrForeignDictionary();
     void readsPackageMaster();
@@ -48,6 +50,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     QString dictionary_;
+    QString published_;  // made from the package data once, when that is at hand
 };
 
 void PostalSearchTest::initTestCase()
@@ -92,9 +95,12 @@ void PostalSearchTest::search_data()
     QTest::newRow("code with dash") << "100-0002" << QStringList{"1000002東京都千代田区皇居外苑"};
     QTest::newRow("code of two cities")
         << "190-0100" << QStringList{"1900100東京都八王子市", "1900100東京都日の出町"};
-    QTest::newRow("building floor") << "100-6012" << QStringList{"1006012東京都千代田区霞が関霞が関ビル"};
+    // A five-digit place keeps its own code: no full code is made up for it.
+    QTest::newRow("building floor") << "100-6012" << QStringList{"10060東京都千代田区霞が関霞が関ビル"};
     QTest::newRow("leading digits")
-        << "100" << QStringList{"1000001東京都千代田区千代田", "1000002東京都千代田区皇居外苑"};
+        << "100"
+        << QStringList{"1000001東京都千代田区千代田", "1000002東京都千代田区皇居外苑", "10060東京都千代田区霞が関霞が関ビル"};
+    QTest::newRow("building by words") << "霞が関ビル" << QStringList{"10060東京都千代田区霞が関霞が関ビル"};
     QTest::newRow("words") << "千代田区 皇居" << QStringList{"1000002東京都千代田区皇居外苑"};
     QTest::newRow("kana of city") << "さっぽろ" << QStringList{"0600000北海道札幌市中央区"};
     QTest::newRow("half-width digits") << "8240-1" << QStringList{"4070311山梨県北杜市大泉町西井出８２４０－１"};
@@ -114,13 +120,63 @@ void PostalSearchTest::search()
     QTEST(found, "found");
 }
 
+// Expected rows read by hand from the package's zip5.json and zip7.json.
+void PostalSearchTest::publishedData_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("found");  // code + address
+    const QString kasumigaseki = "10060東京都千代田区霞が関霞が関ビル";
+    const QString teuri = "07839北海道苫前郡羽幌町天売";
+    const QString koetoi = "09865北海道稚内市声問村";
+    QTest::newRow("seven digits") << "100-0001" << QStringList{"1000001東京都千代田区千代田"};
+    QTest::newRow("seven digits, one off") << "1000009" << QStringList();
+    QTest::newRow("building by its code") << "100-60" << QStringList{kasumigaseki};
+    QTest::newRow("building, full width") << "１００６０" << QStringList{kasumigaseki};
+    QTest::newRow("building by a longer code") << "1006099" << QStringList{kasumigaseki};
+    QTest::newRow("building, one off") << "10061" << QStringList{"10061東京都千代田区永田町山王パークタワー"};
+    QTest::newRow("building by words") << "霞が関ビル" << QStringList{kasumigaseki};
+    QTest::newRow("village by its code") << "07839" << QStringList{teuri};
+    QTest::newRow("village by six digits") << "078-399" << QStringList{teuri};
+    QTest::newRow("village by a longer code") << "０７８－３９９９" << QStringList{teuri};
+    QTest::newRow("village, one off") << "07838" << QStringList{"0783871北海道苫前郡羽幌町焼尻"};
+    QTest::newRow("village by words") << "天売" << QStringList{teuri};
+    QTest::newRow("second village by its code") << "098-65" << QStringList{koetoi};
+    QTest::newRow("second village by a longer code") << "0986599" << QStringList{koetoi};
+    QTest::newRow("second village, one off") << "09864" << QStringList();
+    QTest::newRow("second village by words")
+        << "稚内市 声問村"
+        << QStringList{"0984582北海道稚内市声問村", koetoi, "0986642北海道稚内市声問村", "0986643北海道稚内市声問村",
+                       "0986645北海道稚内市声問村"};
+}
+
+void PostalSearchTest::publishedData()
+{
+    QFETCH(QString, input);
+    if (published_.isEmpty()) {
+        const QString master = QStringLiteral(MARV_POSTAL_MASTER);
+        if (!QFileInfo(master + "/zip7.json").isFile())
+            QSKIP("the package data is not at hand (scripts/setup.sh fetches it)");
+        QList<PostalEntry> entries;
+        QString error;
+        QVERIFY2(ReadZipcodeMaster(master, &entries, &error), qPrintable(error));
+        QVERIFY2(WritePostalDictionary(dir_.filePath("published.db"), entries, &error), qPrintable(error));
+        published_ = dir_.filePath("published.db");
+    }
+    const PostalDictionary dictionary(published_);
+    QVERIFY2(dictionary.isOpen(), qPrintable(dictionary.error()));
+    QStringList found;
+    for (const PostalEntry& e : dictionary.search(input))
+        found << e.code + e.address();
+    QTEST(found, "found");
+}
+
 void PostalSearchTest::limitSaysMore()
 {
     const PostalDictionary dictionary(dictionary_);
     bool more = false;
     QCOMPARE(dictionary.search("東京都", 2, &more).size(), 2);
     QVERIFY(more);
-    QCOMPARE(dictionary.search("東京都", 10, &more).size(), 4);
+    QCOMPARE(dictionary.search("東京都", 10, &more).size(), 5);
     QVERIFY(!more);
 }
 
@@ -183,7 +239,8 @@ void PostalSearchTest::dialogChoosesAndCancels()
         QVERIFY(edit && grid);
         edit->setText("千代田区");
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->item(2, 0)->text(), QString("100-60"));
         QCOMPARE(grid->item(0, 0)->text(), QString("100-0001"));
         QVERIFY(dialog.isVisible());  // Enter searched; it chose nothing
         grid->setCurrentCell(1, 0);

@@ -398,7 +398,7 @@ void InvoiceStoreTest::historyFilters_data()
     QTest::newRow("one day") << QString() << QDate(2024, 2, 1) << QDate(2024, 2, 1) << "3" << 1;
     QTest::newRow("range reversed") << QString() << QDate(2024, 3, 1) << QDate(2024, 1, 1) << "" << 0;
     QTest::newRow("quote in the name") << "O'Brien" << QDate() << QDate() << "2,1" << 2;
-    QTest::newRow("letter case") << "o'brien" << QDate() << QDate() << "2,1" << 2;
+    QTest::newRow("letter case") << "o'brien" << QDate() << QDate() << "" << 0;
     QTest::newRow("part of a name") << "O'Bri" << QDate() << QDate() << "" << 0;
     QTest::newRow("name and range") << "O'Brien" << QDate(2024, 1, 2) << QDate(2024, 12, 31) << "2" << 1;
 }
