@@ -1,6 +1,7 @@
 #include "masters/masterstore.h"
 
 #include "app/datastore/db.h"
+#include "app/helpers.h"
 #include "workbench/lines.h"
 
 #include <QLocale>
@@ -333,8 +334,7 @@ bool Store商品(const ProductRow& row, QString* error)
 QStringList CodeNames(const QString& kcode)
 {
     QStringList names;
-    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select sname from コードマスタ where kcode = ? and sname is not null order by code, rowid"),
-                           {kcode});
+    QSqlQuery q = SqlQuery(DataDb(), CodeNamesSql(), {kcode});
     while (q.next())
         names << q.value(0).toString();
     return names;

@@ -1,5 +1,6 @@
 #include "app/datastore/db.h"
 #include "masters/masterstore.h"
+#include "workbench/linestore.h"
 #include "support/testsupport.h"
 
 #include <QtTest>
@@ -50,6 +51,7 @@ private slots:
     void priceEntry_data();
     void priceEntry();
     void referenceLists();
+    void listsShowOnlySlots();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -333,6 +335,23 @@ void MasterStoreTest::referenceLists()
     QCOMPARE(Column(WorkDb(), "select sname from w単位参照 order by rowid"), (QStringList{"個", "本"}));
     QCOMPARE(Read商品区分参照(), QStringList{"文具"});
     QCOMPARE(Column(WorkDb(), "select sname from w商品区分参照"), QStringList{"文具"});
+}
+
+void MasterStoreTest::listsShowOnlySlots()
+{
+    // Every list of a kind shows what the code window shows: the slots "01"
+    // to "30" in code order, a slot stored twice with its later row's name;
+    // rows of other codes never show.
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values "
+                              "('単位', '10', '箱'), ('単位', 'YY', 'YY'), ('単位', null, 'XX'), ('単位', '1', '一'), "
+                              "('単位', '31', '三十一'), ('単位', '00', '零'), ('単位', '03', '旧'), ('単位', '01', '個'), "
+                              "('単位', '03', '本'), ('単位', '02', null), ('単位', '30', '式'), ('商品区分', '02', '文具')"));
+    const QStringList shown{"個", "本", "箱", "式"};
+    QCOMPARE(CodeNames("単位"), shown);
+    QCOMPARE(Read単位参照(), shown);
+    QVERIFY(FillUnitRefs());  // the invoice page's unit drop-down
+    QCOMPARE(ReadUnitRefs(), shown);
+    QCOMPARE(Read商品区分参照(), QStringList{"文具"});
 }
 
 QTEST_GUILESS_MAIN(MasterStoreTest)
