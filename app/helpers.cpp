@@ -107,6 +107,16 @@ bool RegisterCodeName(const QString& kcode, const QVariant& name)
     return SqlExec(DataDb(), QStringLiteral("update コードマスタ set sname = ? where rowid = ?"), {text, freeRow});
 }
 
+QString CodeNamesSql(const QString& schema)
+{
+    // Rows of other codes (odd ones, Null) are no slot and never listed.
+    return QStringLiteral("select c.sname from %1コードマスタ c where c.kcode = ? "
+                          "and c.code glob '[0-3][0-9]' and c.code between '01' and '30' "
+                          "and c.rowid = (select max(d.rowid) from %1コードマスタ d where d.kcode = c.kcode and d.code = c.code) "
+                          "and c.sname is not null order by c.code")
+        .arg(schema);
+}
+
 QString FormatPostalCode(const QString& code)
 {
     if (code.isEmpty())

@@ -35,6 +35,11 @@ qint64 InclusiveTax(qint64 taxable, int ratePercent, const QString& mode);
 
 // Puts a new unit or category name into the first free slot of コードマスタ.
 bool RegisterCodeName(const QString& kcode, const QVariant& name);
+// The names of a kind as every list of it shows them, as the code window does:
+// the slots "01" to "30" in code order, each with the name of its last stored
+// row, free slots left out. A select of sname with one bound value, the kind;
+// schema "data." where the data file is attached.
+QString CodeNamesSql(const QString& schema = {});
 
 QString FormatPostalCode(const QString& code);
 

@@ -136,6 +136,9 @@ void CustomerWindow::FormInit()
     dd税区分->setObjectName(QStringLiteral("DD税区分"));
     Grid顧客マスタ->setItemDelegateForColumn(4, dd敬称);
     Grid顧客マスタ->setItemDelegateForColumn(5, dd税区分);
+    // The honorific and tax class columns show their longest name whole.
+    Grid顧客マスタ->setColumnValues(4, 敬称リスト);
+    Grid顧客マスタ->setColumnValues(5, 税区分リスト);
     cmb税区分->clearList();
     cmb税区分->addItems(税区分リスト);
     cmb税区分->setText(QString());

@@ -64,6 +64,8 @@ LinkResult ReplaceList(const LinkTable& link, const QStringList& fields, const s
     bool ok = SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(link.list.work)), {}, &why);
     for (size_t i = 0; ok && i < rows.size(); ++i)
         ok = SqlExec(WorkDb(), insert, rows[i], &why);
+    // What the link file left empty keeps the master's values when registered.
+    ok = ok && MarkImportedList(link.list, &why);
     if (!ok || !tx.commit()) {
         SetError(error, link.subject + QStringLiteral("の") + link.list.what + QStringLiteral("を一覧に書けませんでした。") + why);
         return LinkResult::Failed;

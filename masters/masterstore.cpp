@@ -1,6 +1,7 @@
 #include "masters/masterstore.h"
 
 #include "app/datastore/db.h"
+#include "app/helpers.h"
 #include "workbench/lines.h"
 
 #include <QLocale>
@@ -64,28 +65,69 @@ bool UpsertByKey(const QSqlDatabase& db, const QString& table, const QStringList
 
 bool NameEmpty(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 
-// Writes every row of a work table into its master by the key (first field).
-bool EntryAll(const QString& work, const QString& master, const QStringList& fields, const QString& what, QString* error)
+// The marks of imported empty cells: a temporary table beside the work list,
+// one row per work row (by rowid), one flag per field.
+QString MarksTable(const MasterTable& t) { return t.work + QStringLiteral("_取込空欄"); }
+
+bool EnsureImportMarks(const MasterTable& t, QString* error)
 {
-    QStringList quoted;
+    const QString marks = QuoteIdent(MarksTable(t));
+    const QString work = QuoteIdent(t.work);
+    QStringList flags{QStringLiteral("row integer primary key")};
+    for (const QString& f : t.fields.mid(1))
+        flags << QuoteIdent(f) + QStringLiteral(" integer");
+    bool ok = SqlExec(WorkDb(), QStringLiteral("create temp table if not exists %1 (%2)").arg(marks, flags.join(", ")), {}, error) &&
+              SqlExec(WorkDb(),
+                      QStringLiteral("create temp trigger if not exists %1 after delete on main.%2 begin "
+                                     "delete from %3 where row = old.rowid; end")
+                          .arg(QuoteIdent(MarksTable(t) + QStringLiteral("_削除")), work, marks),
+                      {}, error);
+    // A cell the user edits holds what the user typed, empty or not.
+    for (const QString& f : t.fields.mid(1))
+        ok = ok && SqlExec(WorkDb(),
+                           QStringLiteral("create temp trigger if not exists %1 after update of %2 on main.%3 begin "
+                                          "update %4 set %2 = 0 where row = old.rowid; end")
+                               .arg(QuoteIdent(MarksTable(t) + QStringLiteral("_") + f), QuoteIdent(f), work, marks),
+                           {}, error);
+    return ok;
+}
+
+// Writes every row of a work table into its master by the key (first field).
+bool EntryAll(const MasterTable& t, QString* error)
+{
+    const QStringList& fields = t.fields;
+    const QString& what = t.what;
+    QStringList quoted, flags;
     for (const QString& f : fields)
-        quoted << QuoteIdent(f);
-    bool ok = false;
-    const auto rows = ReadRows(WorkDb(), QStringLiteral("select %1 from %2 order by rowid").arg(quoted.join(", "), QuoteIdent(work)),
-                               int(fields.size()), {}, &ok);
+        quoted << QStringLiteral("w.") + QuoteIdent(f);
+    for (const QString& f : fields.mid(1))
+        flags << QStringLiteral("ifnull(m.%1, 0)").arg(QuoteIdent(f));
+    bool ok = EnsureImportMarks(t, nullptr);
+    const int n = int(fields.size());
+    const auto rows = ok ? ReadRows(WorkDb(),
+                                    QStringLiteral("select %1, %2 from %3 w left join %4 m on m.row = w.rowid order by w.rowid")
+                                        .arg(quoted.join(", "), flags.join(", "), QuoteIdent(t.work), QuoteIdent(MarksTable(t))),
+                                    2 * n - 1, {}, &ok)
+                         : std::vector<QVariantList>{};
     if (!ok) {
         SetError(error, what + QStringLiteral("の一覧を読めませんでした。"));
         return false;
     }
     const qsizetype lines = fields.indexOf(QStringLiteral("顧客情報"));
     SqlTransaction tx(DataDb());
-    for (QVariantList r : rows) {
+    for (const QVariantList& all : rows) {
+        QVariantList r = all.mid(0, n);
         if (NameEmpty(r.first()))
             continue;
+        // Only the import's empty cells keep the stored values.
+        QStringList keep;
+        for (int i = 1; i < n; ++i)
+            if (all[n + i - 1].toInt() != 0)
+                keep << fields[i];
         if (lines >= 0 && !r[lines].isNull())
             r[lines] = LinesToDb(r[lines].toString());
         QString why;
-        if (!UpsertByKey(DataDb(), master, fields, r, fields.mid(1), &why)) {
+        if (!UpsertByKey(DataDb(), t.master, fields, r, keep, &why)) {
             SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を登録できませんでした。") + why);
             return false;
         }
@@ -205,9 +247,20 @@ const MasterTable& ProductTable()
     return t;
 }
 
-bool EntryMasterList(const MasterTable& table, QString* error)
+bool EntryMasterList(const MasterTable& table, QString* error) { return EntryAll(table, error); }
+
+bool MarkImportedList(const MasterTable& table, QString* error)
 {
-    return EntryAll(table.work, table.master, table.fields, table.what, error);
+    QStringList fields, flags;
+    for (const QString& f : table.fields.mid(1)) {
+        fields << QuoteIdent(f);
+        flags << QStringLiteral("coalesce(%1, '') = ''").arg(QuoteIdent(f));
+    }
+    return EnsureImportMarks(table, error) &&
+           SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(MarksTable(table))), {}, error) &&
+           SqlExec(WorkDb(), QStringLiteral("insert into %1 (row, %2) select rowid, %3 from %4")
+                                 .arg(QuoteIdent(MarksTable(table)), fields.join(", "), flags.join(", "), QuoteIdent(table.work)),
+                   {}, error);
 }
 
 bool DeleteTickedRows(const MasterTable& table, int* names, QString* error)
@@ -333,8 +386,7 @@ bool Store商品(const ProductRow& row, QString* error)
 QStringList CodeNames(const QString& kcode)
 {
     QStringList names;
-    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select sname from コードマスタ where kcode = ? and sname is not null order by code, rowid"),
-                           {kcode});
+    QSqlQuery q = SqlQuery(DataDb(), CodeNamesSql(), {kcode});
     while (q.next())
         names << q.value(0).toString();
     return names;

@@ -31,10 +31,17 @@ const MasterTable& CustomerTable();
 const MasterTable& ProductTable();
 
 // Adds or updates every list row in the master by its key (the first row of
-// the name is updated); rows without a name are passed over. An empty list
-// value (Null or "") never replaces a stored one: an imported row without a
-// tax class keeps the class the customer has. One transaction.
+// the name is updated); rows without a name are passed over. A list value
+// replaces the stored one, an empty one (the user cleared it) included;
+// only a cell the link import left empty keeps what the master holds, so an
+// imported customer without a tax class keeps the class it has. One transaction.
 bool EntryMasterList(const MasterTable& table, QString* error = nullptr);
+// Marks every row of the list as taken in by the link import: its empty
+// cells keep the master's values on registering. The mark of a cell goes
+// when the cell is edited, that of a row when the row is deleted (triggers
+// of the work connection, which holds the marks for its life). Runs inside
+// the caller's transaction, if any.
+bool MarkImportedList(const MasterTable& table, QString* error = nullptr);
 // Deletes every master row of each ticked name, then the ticked list rows.
 // *names: number of ticked rows found (0: nothing was done).
 bool DeleteTickedRows(const MasterTable& table, int* names, QString* error = nullptr);

@@ -40,6 +40,21 @@ MasterWindow::MasterWindow(const MasterWindowDef& def, QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     resize(Twip(def.size.width()), Twip(def.size.height()));
+    setMinimumSize(size());
+}
+
+void MasterWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (!grid_)
+        return;
+    // The list grows with the window; the commands and the hint keep to its right edge.
+    const QSize grow = size() - QSize(Twip(def_.size.width()), Twip(def_.size.height()));
+    const QRect list = TwipRect(def_.gridAt);
+    grid_->setGeometry(list.adjusted(0, 0, qMax(0, grow.width()), qMax(0, grow.height())));
+    const QPoint right(qMax(0, grow.width()), 0);
+    CnButtons->move(TwipRect(def_.buttonsAt).topLeft() + right);
+    cmdHint->move(TwipRect(def_.hintAt).topLeft() + right);
 }
 
 QFont MasterWindow::detailFont() const { return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12); }
@@ -115,8 +130,14 @@ void MasterWindow::buildControls()
     connect(grid_, &MasterGrid::currentCellChanged, this, [this](int, int column) {
         grid_->paneOf(column)->setImeWanted(!def_.imeOffColumns.contains(column));
     });
-    // Shown once the editor has closed, not from inside the list's commit.
-    connect(model_, &WorkTableModel::entryRefused, this, [](const QString& why) { WarnMaster(why); }, Qt::QueuedConnection);
+    // Told once the commit is over, not from inside it; the refused entry stays in its cell for correction.
+    connect(
+        model_, &WorkTableModel::entryRefused, this,
+        [this](const QString& why) {
+            WarnMaster(why);
+            grid_->focusRefused();
+        },
+        Qt::QueuedConnection);
     grid_->keyHook = [this](QKeyEvent* e) { return enterKey(e); };
     connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { closeDetail(); });
     connect(cmd登録詳細, &QPushButton::clicked, this, [this] { entryDetail(); });
@@ -133,10 +154,9 @@ void MasterWindow::initList()
 
 void MasterWindow::runCommand(const std::function<void()>& f)
 {
-    model_->takeRefusal();
-    grid_->commitPending();
-    // The refused entry's message follows; the command waits for a valid one.
-    if (model_->takeRefusal())
+    // A refused entry, typed just now or before the click took the focus,
+    // stays in its cell and its message follows; the command waits for a valid one.
+    if (!grid_->commitPending())
         return;
     f();
 }

@@ -174,6 +174,8 @@ void ProductWindow::FormInit()
     ddCategory->setObjectName(QStringLiteral("DD商品区分"));
     Grid商品マスタ->setItemDelegateForColumn(2, ddUnit);
     Grid商品マスタ->setItemDelegateForColumn(6, ddCategory);
+    // The price column shows the widest price a cell takes whole.
+    Grid商品マスタ->setColumnValues(3, {PriceText(-PriceLimit, whole), PriceText(PriceLimit, whole)});
     initList();
 }
 

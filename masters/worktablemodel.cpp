@@ -9,9 +9,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QVBoxLayout>
 
 WorkTableModel::WorkTableModel(const QString& table, const QList<Column>& columns, bool appendRow, QObject* parent)
     : QAbstractTableModel(parent), table_(table), columns_(columns), appendRow_(appendRow)
@@ -218,17 +221,56 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(20);
 }
 
-void GridView::commitPending()
+QWidget* GridView::openEditor() const
 {
     if (state() != QAbstractItemView::EditingState)
+        return nullptr;
+    // The open editor is the viewport's shown child, whatever has the focus now.
+    for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            return w;
+    return nullptr;
+}
+
+QWidget* GridView::refusedEditor() const { return refused_ && refused_ == openEditor() ? refused_.data() : nullptr; }
+
+bool GridView::commitPending()
+{
+    QWidget* w = openEditor();
+    if (!w)
+        return true;
+    commitData(w);
+    if (w == refused_) {
+        w->setFocus();
+        return false;
+    }
+    closeEditor(w, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+namespace {
+QVariant EditorValue(QWidget* editor) { return editor->metaObject()->userProperty().read(editor); }
+}  // namespace
+
+void GridView::commitData(QWidget* editor)
+{
+    // An editor closed already (a command committed it before its own queued
+    // commit after Enter came round) is done with.
+    if (editor->isHidden())
         return;
-    // The open editor is the viewport's visible child, whatever has the focus now.
-    for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->isVisible()) {
-            commitData(w);
-            closeEditor(w, QAbstractItemDelegate::NoHint);
-            return;
-        }
+    // A refused entry not changed since is refused still, and was told once.
+    const QVariant typed = EditorValue(editor);
+    if (editor == refused_ && typed == refusedValue_)
+        return;
+    auto* m = qobject_cast<WorkTableModel*>(model());
+    if (m)
+        m->takeRefusal();
+    QTableView::commitData(editor);
+    if (m && m->takeRefusal()) {
+        refused_ = editor;
+        refusedValue_ = typed;
+    } else if (editor == refused_) {
+        refused_ = nullptr;
     }
 }
 
@@ -256,8 +298,8 @@ bool GridView::focusNextPrevChild(bool next)
 {
     // Tab leaves the list rather than walking its cells or panes.
     if (leaveHook) {
-        commitPending();
-        leaveHook(next);
+        if (commitPending())
+            leaveHook(next);
         return true;
     }
     return QTableView::focusNextPrevChild(next);
@@ -265,6 +307,14 @@ bool GridView::focusNextPrevChild(bool next)
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (editor->isHidden())
+        return;
+    // A refused entry stays for correction, however the edit ended; Escape drops it.
+    if (editor == refused_) {
+        if (hint != QAbstractItemDelegate::RevertModelCache)
+            return;
+        refused_ = nullptr;
+    }
     // Tab in an open editor: the edit is committed already; close it and leave.
     if (leaveHook && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -299,8 +349,16 @@ MasterGrid::MasterGrid(WorkTableModel* model, QWidget* parent) : QWidget(parent)
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    left_ = new GridView(this);
+    auto* leftBox = new QWidget(this);
+    auto* leftLay = new QVBoxLayout(leftBox);
+    leftLay->setContentsMargins(0, 0, 0, 0);
+    leftLay->setSpacing(0);
+    left_ = new GridView(leftBox);
     left_->setObjectName(QStringLiteral("Split0"));
+    // Stands where the right pane has its horizontal bar: both viewports are equally high.
+    strip_ = new QWidget(leftBox);
+    leftLay->addWidget(left_, 1);
+    leftLay->addWidget(strip_);
     right_ = new GridView(this);
     right_->setObjectName(QStringLiteral("Split1"));
     left_->setModel(model);
@@ -315,10 +373,19 @@ MasterGrid::MasterGrid(WorkTableModel* model, QWidget* parent) : QWidget(parent)
     left_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     right_->verticalHeader()->hide();
     right_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lay->addWidget(left_);
+    right_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Rows keep one height in both panes.
+    left_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    right_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lay->addWidget(leftBox);
     lay->addWidget(right_, 1);
     connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
     connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(), &QScrollBar::setValue);
+    // A new range (rows read, the list resized) may have moved one pane alone.
+    connect(right_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { left_->verticalScrollBar()->setValue(right_->verticalScrollBar()->value()); });
+    connect(left_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { left_->verticalScrollBar()->setValue(right_->verticalScrollBar()->value()); });
     for (GridView* v : {left_, right_}) {
         connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
             // A double click on the check column only ticks.
@@ -334,8 +401,9 @@ MasterGrid::MasterGrid(WorkTableModel* model, QWidget* parent) : QWidget(parent)
     }
     connect(left_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex&) { emit currentCellChanged(cur.row(), cur.column()); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { fitLeft(); });
-    fitLeft();
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
+    alignPanes();
+    fitColumns();
 }
 
 QModelIndex MasterGrid::currentIndex() const { return left_->selectionModel()->currentIndex(); }
@@ -350,23 +418,35 @@ void MasterGrid::setCurrentCell(int row, int column, bool focus)
 
 void MasterGrid::setColumnWidth(int column, int px)
 {
-    left_->setColumnWidth(column, px);
-    right_->setColumnWidth(column, px);
-    fitLeft();
+    while (widths_.size() <= column)
+        widths_ << 0;
+    widths_[column] = px;
+    fitColumns();
+}
+
+void MasterGrid::setColumnValues(int column, const QStringList& texts)
+{
+    while (values_.size() <= column)
+        values_ << QStringList();
+    values_[column] = texts;
+    fitColumns();
 }
 
 void MasterGrid::setItemDelegateForColumn(int column, QAbstractItemDelegate* d)
 {
-    left_->setItemDelegateForColumn(column, d);
-    right_->setItemDelegateForColumn(column, d);
+    // A delegate's commit and close signals reach every view it is set on; only
+    // the pane that shows the column owns its editors.
+    paneOf(column)->setItemDelegateForColumn(column, d);
 }
 
-void MasterGrid::commitPending()
+bool MasterGrid::commitPending() { return left_->commitPending() && right_->commitPending(); }
+
+void MasterGrid::focusRefused()
 {
-    left_->commitPending();
-    right_->commitPending();
+    for (GridView* v : {left_, right_})
+        if (QWidget* e = v->refusedEditor())
+            e->setFocus();
 }
-
 void MasterGrid::focusGrid()
 {
     const QModelIndex cur = currentIndex();
@@ -403,9 +483,81 @@ void MasterGrid::leave(bool next)
     }
 }
 
-void MasterGrid::fitLeft()
+void MasterGrid::resizeEvent(QResizeEvent* e)
 {
-    // Exactly the two columns and the row selectors.
-    const int w = left_->verticalHeader()->sizeHint().width() + left_->columnWidth(0) + left_->columnWidth(1) + 2 * left_->frameWidth();
-    left_->setFixedWidth(w);
+    QWidget::resizeEvent(e);
+    fitColumns();
+}
+
+void MasterGrid::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    alignPanes();
+    fitColumns();
+}
+
+void MasterGrid::alignPanes()
+{
+    const int header = qMax(left_->horizontalHeader()->sizeHint().height(), right_->horizontalHeader()->sizeHint().height());
+    left_->horizontalHeader()->setFixedHeight(header);
+    right_->horizontalHeader()->setFixedHeight(header);
+    strip_->setFixedHeight(right_->horizontalScrollBar()->sizeHint().height());
+}
+
+int MasterGrid::neededWidth(int column) const
+{
+    // Text margins of a cell as the style draws them, the grid line and a little room.
+    const int pad = 2 * (right_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, right_) + 1) + 4;
+    int w = widths_.value(column);
+    const QFontMetrics fm = right_->fontMetrics();
+    for (const QString& t : values_.value(column))
+        w = qMax(w, fm.horizontalAdvance(t) + pad);
+    if (model_->kind(column) == WorkTableModel::Kind::Check)
+        w = qMax(w, right_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, right_) + pad);
+    const QHeaderView* h = paneOf(column)->horizontalHeader();
+    const QString caption = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    w = qMax(w, h->fontMetrics().horizontalAdvance(caption) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + pad);
+    return w;
+}
+
+void MasterGrid::fitColumns()
+{
+    const int n = model_->columnCount();
+    if (fitting_ || widths_.size() < n)
+        return;
+    fitting_ = true;
+    // Columns of known values take what they need; the others share the rest.
+    QList<int> w(n, 0);
+    int fixed = 0;
+    int freeBase = 0;
+    int lastFree = -1;
+    for (int c = 0; c < n; ++c) {
+        if ((c < values_.size() && !values_[c].isEmpty()) || model_->kind(c) == WorkTableModel::Kind::Check) {
+            w[c] = neededWidth(c);
+            fixed += w[c];
+        } else {
+            freeBase += widths_[c];
+            lastFree = c;
+        }
+    }
+    const int header = left_->verticalHeader()->sizeHint().width();
+    const int room = width() - 2 * left_->frameWidth() - header - 2 * right_->frameWidth() -
+                     right_->verticalScrollBar()->sizeHint().width();
+    const double share = freeBase > 0 ? qMax(0.3, double(room - fixed) / freeBase) : 0.0;
+    int used = fixed;
+    for (int c = 0; c < n; ++c) {
+        if (w[c] == 0) {
+            w[c] = int(widths_[c] * share);
+            used += w[c];
+        }
+    }
+    // What rounding left over goes to the right pane's last free column.
+    if (lastFree > 1 && used < room)
+        w[lastFree] += room - used;
+    for (int c = 0; c < n; ++c) {
+        left_->setColumnWidth(c, w[c]);
+        right_->setColumnWidth(c, w[c]);
+    }
+    left_->setFixedWidth(header + w[0] + w[1] + 2 * left_->frameWidth());
+    fitting_ = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVariant>
@@ -36,6 +37,7 @@ public:
     // Stored value of a cell (Null past the last row).
     QVariant value(int row, int column) const;
     int storedRows() const { return int(rows_.size()); }
+    Kind kind(int column) const { return column >= 0 && column < columns_.size() ? columns_[column].kind : Kind::Text; }
     const QString& table() const { return table_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -75,12 +77,17 @@ private:
 };
 
 // A list view whose pending edit can be committed by the commands, with a
-// hook for the Enter key (returns true when it consumed the key).
+// hook for the Enter key (returns true when it consumed the key). An entry
+// the model refuses keeps its editor open with the typed text, however the
+// edit was ended (Enter, Tab, a click elsewhere, a command); Escape drops it.
 class GridView : public QTableView {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
-    void commitPending();
+    // Commits an open edit; false (the editor keeps the focus) when its entry is refused.
+    bool commitPending();
+    // The open editor whose entry was refused (null: none).
+    QWidget* refusedEditor() const;
     bool editing() const { return state() == EditingState; }
     // Input method on or off; kept over the view's own switching on cell moves and focus.
     void setImeWanted(bool open);
@@ -91,17 +98,25 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    QWidget* openEditor() const;
     int imeWanted_ = -1;  // -1: the view's own choice
+    QPointer<QWidget> refused_;
+    QVariant refusedValue_;
 };
 
 // The master lists: a fixed left pane with the check and name columns (no
 // scroll bars, not resizable) and a right pane with the other columns, both
-// over one model and one current cell.
+// over one model and one current cell. The panes share one vertical position:
+// equal header and row heights, and under the left pane a strip as high as
+// the right pane's horizontal bar, so both viewports show the same rows.
+// Columns fit the list's width: a column of known values is as wide as its
+// widest value, the others share the rest in the proportions of their widths.
 class MasterGrid : public QWidget {
     Q_OBJECT
 public:
@@ -115,9 +130,16 @@ public:
     int currentRow() const { return currentIndex().row(); }
     int currentColumn() const { return currentIndex().column(); }
     void setCurrentCell(int row, int column, bool focus = true);
+    // The column's width at the window's own size.
     void setColumnWidth(int column, int px);
+    // The widest texts a column takes: it never gets narrower than they need.
+    void setColumnValues(int column, const QStringList& texts);
+    // Sets the delegate on the pane that shows the column (one view per delegate).
     void setItemDelegateForColumn(int column, QAbstractItemDelegate* d);
-    void commitPending();
+    // False when an open edit's entry was refused (it stays open for correction).
+    bool commitPending();
+    // Gives the focus back to an editor holding a refused entry.
+    void focusRefused();
     void focusGrid();
     // Moves the focus to the control after (or before) the list.
     void leave(bool next);
@@ -127,10 +149,20 @@ signals:
     void doubleClicked();
     void currentCellChanged(int row, int column);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
-    void fitLeft();
+    void fitColumns();
+    void alignPanes();
+    int neededWidth(int column) const;
     bool enterAcrossPanes(QKeyEvent* e);
     WorkTableModel* model_;
     GridView* left_;
     GridView* right_;
+    QWidget* strip_;
+    QList<int> widths_;
+    QList<QStringList> values_;
+    bool fitting_ = false;
 };

@@ -1,6 +1,7 @@
 #include "workbench/linestore.h"
 
 #include "app/datastore/db.h"
+#include "app/helpers.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -137,9 +138,7 @@ bool FillUnitRefs()
     SqlTransaction tx(db);
     if (!SqlExec(db, QStringLiteral("delete from w単位参照")))
         return false;
-    if (!SqlExec(db, QStringLiteral("insert into w単位参照 (sname) select sname from data.コードマスタ "
-                                    "where kcode = ? and sname is not null order by code, rowid"),
-                 {QStringLiteral("単位")}))
+    if (!SqlExec(db, QStringLiteral("insert into w単位参照 (sname) ") + CodeNamesSql(QStringLiteral("data.")), {QStringLiteral("単位")}))
         return false;
     return tx.commit();
 }

@@ -1,5 +1,6 @@
 #include "app/datastore/db.h"
 #include "masters/masterstore.h"
+#include "workbench/linestore.h"
 #include "support/testsupport.h"
 
 #include <QtTest>
@@ -50,6 +51,7 @@ private slots:
     void priceEntry_data();
     void priceEntry();
     void referenceLists();
+    void listsShowOnlySlots();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -224,7 +226,7 @@ void MasterStoreTest::productEntryDeleteAndDetail()
     QVERIFY(Entry商品情報());
     QCOMPARE(Column(DataDb(), "select 品名 || '|' || 単位 || '|' || ifnull(単価, '-') || '|' || 非課税 || '|' || ifnull(商品区分, '-') "
                               "from 商品マスタ order by rowid"),
-             (QStringList{"ノート|冊|98.5|1|文具", "Joe's クリップ|箱|-|0|文具"}));  // an empty category keeps the stored one
+             (QStringList{"ノート|冊|98.5|1|-", "Joe's クリップ|箱|-|0|文具"}));  // a category emptied in the list is stored empty
     int names = 0;
     QVERIFY(Delete商品(&names));
     QCOMPARE(names, 1);
@@ -239,26 +241,34 @@ void MasterStoreTest::productEntryDeleteAndDetail()
 
 void MasterStoreTest::entryKeepsStoredValues_data()
 {
-    // 登録 of the list: an empty value (an imported row's, or one never set)
-    // never replaces what the master holds; a value replaces it.
+    // 登録 of the list: a list value replaces the stored one, an empty one
+    // the user left or cleared included; only a cell the link import left
+    // empty keeps what the master holds, until the user edits that cell.
     QTest::addColumn<bool>("product");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QVariant>("listed");
+    QTest::addColumn<QString>("source");  // "typed", "imported", "imported, then edited"
     QTest::addColumn<QVariant>("expected");
     const QVariant null = NullValue();
-    QTest::newRow("税区分 Null keeps 非課税") << false << "税区分" << QVariant("非課税") << null << QVariant("非課税");
-    QTest::newRow("税区分 '' keeps 非課税") << false << "税区分" << QVariant("非課税") << QVariant("") << QVariant("非課税");
-    QTest::newRow("税区分 set replaces") << false << "税区分" << QVariant("非課税") << QVariant("外税") << QVariant("外税");
-    QTest::newRow("税区分 none stays none") << false << "税区分" << null << null << null;
-    QTest::newRow("敬称 Null keeps") << false << "敬称" << QVariant("御中") << null << QVariant("御中");
-    QTest::newRow("顧客情報 Null keeps") << false << "顧客情報" << QVariant("〒100-0001") << null << QVariant("〒100-0001");
-    QTest::newRow("単価 Null keeps") << true << "単価" << QVariant(150.0) << null << QVariant(150.0);
-    QTest::newRow("単価 0 replaces") << true << "単価" << QVariant(150.0) << QVariant(0.0) << QVariant(0.0);
-    QTest::newRow("非課税 Null keeps tax-free") << true << "非課税" << QVariant(1) << null << QVariant(1);
-    QTest::newRow("非課税 0 replaces") << true << "非課税" << QVariant(1) << QVariant(0) << QVariant(0);
-    QTest::newRow("商品区分 '' keeps") << true << "商品区分" << QVariant("文具") << QVariant("") << QVariant("文具");
-    QTest::newRow("単位 set replaces") << true << "単位" << QVariant("個") << QVariant("箱") << QVariant("箱");
+    QTest::newRow("税区分 Null imported keeps 非課税") << false << "税区分" << QVariant("非課税") << null << "imported" << QVariant("非課税");
+    QTest::newRow("税区分 '' imported keeps 非課税") << false << "税区分" << QVariant("非課税") << QVariant("") << "imported" << QVariant("非課税");
+    QTest::newRow("税区分 Null typed empties") << false << "税区分" << QVariant("非課税") << null << "typed" << null;
+    QTest::newRow("税区分 set replaces") << false << "税区分" << QVariant("非課税") << QVariant("外税") << "imported" << QVariant("外税");
+    QTest::newRow("税区分 none stays none") << false << "税区分" << null << null << "imported" << null;
+    QTest::newRow("敬称 Null imported keeps") << false << "敬称" << QVariant("御中") << null << "imported" << QVariant("御中");
+    QTest::newRow("敬称 cleared empties") << false << "敬称" << QVariant("御中") << null << "typed" << null;
+    QTest::newRow("敬称 imported, then cleared by the user") << false << "敬称" << QVariant("御中") << null << "imported, then edited" << null;
+    QTest::newRow("顧客情報 Null imported keeps") << false << "顧客情報" << QVariant("〒100-0001") << null << "imported" << QVariant("〒100-0001");
+    QTest::newRow("顧客情報 cleared empties") << false << "顧客情報" << QVariant("〒100-0001") << QVariant("") << "typed" << QVariant("");
+    QTest::newRow("単価 Null imported keeps") << true << "単価" << QVariant(150.0) << null << "imported" << QVariant(150.0);
+    QTest::newRow("単価 cleared empties") << true << "単価" << QVariant(150.0) << null << "typed" << null;
+    QTest::newRow("単価 0 replaces") << true << "単価" << QVariant(150.0) << QVariant(0.0) << "imported" << QVariant(0.0);
+    QTest::newRow("非課税 Null imported keeps tax-free") << true << "非課税" << QVariant(1) << null << "imported" << QVariant(1);
+    QTest::newRow("非課税 0 replaces") << true << "非課税" << QVariant(1) << QVariant(0) << "imported" << QVariant(0);
+    QTest::newRow("商品区分 '' imported keeps") << true << "商品区分" << QVariant("文具") << QVariant("") << "imported" << QVariant("文具");
+    QTest::newRow("商品区分 cleared empties") << true << "商品区分" << QVariant("文具") << null << "typed" << null;
+    QTest::newRow("単位 set replaces") << true << "単位" << QVariant("個") << QVariant("箱") << "typed" << QVariant("箱");
 }
 
 void MasterStoreTest::entryKeepsStoredValues()
@@ -267,11 +277,17 @@ void MasterStoreTest::entryKeepsStoredValues()
     QFETCH(QString, field);
     QFETCH(QVariant, stored);
     QFETCH(QVariant, listed);
+    QFETCH(QString, source);
     QFETCH(QVariant, expected);
     const MasterTable& t = product ? ProductTable() : CustomerTable();
     const QString name = product ? QStringLiteral("ノート") : QStringLiteral("北斗電機株式会社");
     QVERIFY(SqlExec(DataDb(), QString("insert into %1 (%2, \"%3\") values (?, ?)").arg(t.master, t.key(), field), {name, stored}));
-    QVERIFY(SqlExec(WorkDb(), QString("insert into %1 (%2, \"%3\") values (?, ?)").arg(t.work, t.key(), field), {name, listed}));
+    QVERIFY(SqlExec(WorkDb(), QString("insert into %1 (%2, \"%3\") values (?, ?)").arg(t.work, t.key(), field),
+                    {name, source == "imported, then edited" ? QVariant("一時") : listed}));
+    if (source != "typed")
+        QVERIFY(MarkImportedList(t));
+    if (source == "imported, then edited")
+        QVERIFY(SqlExec(WorkDb(), QString("update %1 set \"%2\" = ?").arg(t.work, field), {listed}));
     QVERIFY(EntryMasterList(t));
     const QVariant now = SqlScalar(DataDb(), QString("select \"%1\" from %2").arg(field, t.master));
     QCOMPARE(now.isNull(), expected.isNull());
@@ -333,6 +349,23 @@ void MasterStoreTest::referenceLists()
     QCOMPARE(Column(WorkDb(), "select sname from w単位参照 order by rowid"), (QStringList{"個", "本"}));
     QCOMPARE(Read商品区分参照(), QStringList{"文具"});
     QCOMPARE(Column(WorkDb(), "select sname from w商品区分参照"), QStringList{"文具"});
+}
+
+void MasterStoreTest::listsShowOnlySlots()
+{
+    // Every list of a kind shows what the code window shows: the slots "01"
+    // to "30" in code order, a slot stored twice with its later row's name;
+    // rows of other codes never show.
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values "
+                              "('単位', '10', '箱'), ('単位', 'YY', 'YY'), ('単位', null, 'XX'), ('単位', '1', '一'), "
+                              "('単位', '31', '三十一'), ('単位', '00', '零'), ('単位', '03', '旧'), ('単位', '01', '個'), "
+                              "('単位', '03', '本'), ('単位', '02', null), ('単位', '30', '式'), ('商品区分', '02', '文具')"));
+    const QStringList shown{"個", "本", "箱", "式"};
+    QCOMPARE(CodeNames("単位"), shown);
+    QCOMPARE(Read単位参照(), shown);
+    QVERIFY(FillUnitRefs());  // the invoice page's unit drop-down
+    QCOMPARE(ReadUnitRefs(), shown);
+    QCOMPARE(Read商品区分参照(), QStringList{"文具"});
 }
 
 QTEST_GUILESS_MAIN(MasterStoreTest)

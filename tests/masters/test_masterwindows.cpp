@@ -19,7 +19,9 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -52,6 +54,25 @@ void KeyEnter(MasterGrid* grid)
 // The code the postal search's stand-in answers with.
 QString g_postalCode;
 
+// Warnings printed while a check runs.
+QStringList g_warnings;
+void CollectWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+struct WarningCollector {
+    QtMessageHandler before;
+    WarningCollector() : before(qInstallMessageHandler(CollectWarning)) { g_warnings.clear(); }
+    ~WarningCollector() { qInstallMessageHandler(before); }
+};
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
 }  // namespace
 
 class MasterWindowsTest : public QObject {
@@ -77,11 +98,21 @@ private slots:
     void categoryFilterTakesWhatIsTyped();
     void foreignCustomerLinkFile();
     void codeWindow();
+    void panesShowOneRow_data();
+    void panesShowOneRow();
+    void clearedCellIsStoredEmpty_data();
+    void clearedCellIsStoredEmpty();
+    void refusedEntryStopsMouseCommand();
+    void editingWarnsNothing_data();
+    void editingWarnsNothing();
+    void columnsFitTheirValues_data();
+    void columnsFitTheirValues();
 
 private:
     template <class W>
     W* open(QPushButton* button, const QString& formName);
     ProductWindow* productWithRow(const QVariant& price, const QVariant& taxFree);
+    MasterWindow* openShown(bool product, int rows = 0);
     std::unique_ptr<QTemporaryDir> dir_;
     QPointer<MainWindow> main_;
     ScriptedMessages* msgs_ = nullptr;
@@ -715,6 +746,290 @@ void MasterWindowsTest::codeWindow()
     QCOMPARE(w->Gridコードマスタ->currentIndex().row(), 4);
     w->cmdクリア->click();
     QCOMPARE(w->model()->rowCount(), 0);
+}
+
+MasterWindow* MasterWindowsTest::openShown(bool product, int rows)
+{
+    // Rows "01".. in name and reading order alike.
+    for (int i = 1; i <= rows; ++i) {
+        const QString n = QString::asprintf("%02d", i);
+        if (product)
+            SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税, ふりがな) values (?, 1, 0, ?)",
+                    {QStringLiteral("品") + n, QStringLiteral("ひん") + n});
+        else
+            SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, ふりがな) values (?, ?)",
+                    {QStringLiteral("顧客") + n, QStringLiteral("こきゃく") + n});
+    }
+    MasterWindow* w = product ? static_cast<MasterWindow*>(open<ProductWindow>(main_->invoice->cmd商品, "Frm商品情報"))
+                              : static_cast<MasterWindow*>(open<CustomerWindow>(main_->invoice->cmd顧客マスタ, "Frm顧客情報"));
+    if (!w)
+        return nullptr;
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    Settle();
+    return w;
+}
+
+void MasterWindowsTest::panesShowOneRow_data()
+{
+    // However the list is scrolled, the two panes stand level and show the
+    // same rows, and an edit lands in the row beside its name.
+    QTest::addColumn<bool>("product");
+    QTest::addColumn<QString>("way");
+    for (const bool product : {false, true})
+        for (const char* way : {"bar to the end", "bar arrows", "wheel over the names", "PageDown in the names",
+                                "Ctrl+End", "Ctrl+End, Ctrl+Home", "Ctrl+End, resize", "Ctrl+End, 読込"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(product ? "product" : "customer", way))) << product << QString(way);
+}
+
+void MasterWindowsTest::panesShowOneRow()
+{
+    QFETCH(bool, product);
+    QFETCH(QString, way);
+    MasterWindow* w = openShown(product, 40);
+    QVERIFY(w);
+    MasterGrid* grid = w->grid();
+    GridView* left = grid->leftPane();
+    GridView* right = grid->rightPane();
+    QScrollBar* bar = right->verticalScrollBar();
+    grid->setCurrentCell(0, 1);
+    Settle();
+    if (way == "bar to the end") {
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else if (way == "bar arrows") {
+        for (int i = 0; i < 40; ++i)
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    } else if (way == "wheel over the names") {
+        for (int i = 0; i < 10; ++i) {
+            const QPointF at(10, 10);
+            QWheelEvent wheel(at, left->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(left->viewport(), &wheel);
+        }
+    } else if (way == "PageDown in the names") {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(left, Qt::Key_PageDown);
+    } else {
+        QTest::keyClick(left, Qt::Key_End, Qt::ControlModifier);
+        Settle();
+        if (way.endsWith("Ctrl+Home"))
+            QTest::keyClick(left, Qt::Key_Home, Qt::ControlModifier);
+        else if (way.endsWith("resize"))
+            w->resize(w->width() + 60, w->height() + 97);
+        else if (way.endsWith("読込"))
+            w->cmd読込->click();
+    }
+    Settle();
+    if (way.startsWith("bar") || way.startsWith("wheel") || way == "Ctrl+End")
+        QVERIFY(bar->value() > 0);
+
+    // Level viewports showing the same rows at the same places.
+    QCOMPARE(left->viewport()->mapTo(w, QPoint(0, 0)).y(), right->viewport()->mapTo(w, QPoint(0, 0)).y());
+    QCOMPARE(left->viewport()->height(), right->viewport()->height());
+    const int first = right->rowAt(0);
+    QCOMPARE(left->rowAt(0), first);
+    QCOMPARE(left->rowViewportPosition(first), right->rowViewportPosition(first));
+    const int bottom = right->viewport()->height() - 2;
+    QCOMPARE(left->rowAt(bottom), right->rowAt(bottom));
+
+    // Edit the reading of the lowest listed row in view, found by where it stands.
+    int row = right->rowAt(bottom) < 0 ? w->model()->rowCount() - 1 : right->rowAt(bottom);
+    row = qMin(row, w->model()->storedRows() - 1);
+    const int y = right->rowViewportPosition(row) + right->rowHeight(row) / 2;
+    const QString name = left->indexAt(QPoint(left->columnViewportPosition(1) + 5, y)).data().toString();
+    QVERIFY(!name.isEmpty());
+    const int reading = product ? 5 : 3;
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, QPoint(right->columnViewportPosition(reading) + 5, y));
+    if (!right->editing())
+        QTest::keyClick(right, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != right);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "zz");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    const QString table = product ? "w商品マスタ" : "w顧客マスタ";
+    const QString key = product ? "品名" : "顧客名";
+    QCOMPARE(Column(WorkDb(), QString("select %1 from %2 where ふりがな = 'zz'").arg(key, table)), QStringList{name});
+}
+
+void MasterWindowsTest::clearedCellIsStoredEmpty_data()
+{
+    // A value the user clears in the list is stored empty by 登録.
+    QTest::addColumn<bool>("product");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("customer 顧客情報") << false << 2 << "顧客情報";
+    QTest::newRow("customer 敬称") << false << 4 << "敬称";
+    QTest::newRow("product 単位") << true << 2 << "単位";
+    QTest::newRow("product 単価") << true << 3 << "単価";
+    QTest::newRow("product 商品区分") << true << 6 << "商品区分";
+}
+
+void MasterWindowsTest::clearedCellIsStoredEmpty()
+{
+    QFETCH(bool, product);
+    QFETCH(int, column);
+    QFETCH(QString, field);
+    if (product)
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな, 商品区分) values ('かみ', '枚', 10, 0, 'かみ', '文具')"));
+    else
+        QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, ふりがな, 敬称, 税区分) values ('あおば商店', '〒100-0001', 'あおば', '様', '外税')"));
+    MasterWindow* w = openShown(product);
+    QVERIFY(w);
+    MasterGrid* grid = w->grid();
+    grid->setCurrentCell(0, column);
+    QTest::keyClick(grid->paneOf(column), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid->paneOf(column));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    const QString master = product ? "商品マスタ" : "顧客マスタ";
+    QCOMPARE(SqlScalar(DataDb(), QString("select count(*) from %1 where coalesce(\"%2\", '') = ''").arg(master, field)).toInt(), 1);
+    w->cmd読込->click();
+    QCOMPARE(w->model()->value(0, column).toString(), QString());
+}
+
+void MasterWindowsTest::refusedEntryStopsMouseCommand()
+{
+    // A price the list refuses, then 登録 clicked with the mouse: the press
+    // takes the focus from the cell first. Only the warning shows, nothing is
+    // stored, and the cell keeps the typed text for correction.
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values ('かみ', 10, 0)"));
+    auto* w = static_cast<ProductWindow*>(openShown(true));
+    QVERIFY(w);
+    GridView* right = w->Grid商品マスタ->rightPane();
+    w->Grid商品マスタ->setCurrentCell(0, 3);
+    QTest::keyClick(right, Qt::Key_F2);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1e300");
+    const int before = msgs_->shown.size();
+    msgs_->answers = {true};
+    QTest::mousePress(w->cmd登録, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmd登録));
+    QTest::mouseRelease(w->cmd登録, Qt::LeftButton);
+    QTRY_VERIFY(msgs_->shown.size() > before);
+    Settle();
+    QCOMPARE(msgs_->shown.size(), before + 1);
+    QCOMPARE(msgs_->lastText(), PriceRefusalText());
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ").toDouble(), 10.0);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("1e300"));
+    QCOMPARE(right->refusedEditor(), editor.data());
+    QCOMPARE(QApplication::focusWidget(), editor.data());
+    // Corrected, the same click registers it.
+    editor->selectAll();
+    QTest::keyClicks(editor, "12");
+    QTest::mouseClick(w->cmd登録, Qt::LeftButton);
+    QCOMPARE(msgs_->shown.size(), before + 2);
+    QVERIFY(msgs_->shown.last().question());
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ").toDouble(), 12.0);
+}
+
+void MasterWindowsTest::editingWarnsNothing_data()
+{
+    // Editing the list's drop-down columns, ended by Enter, Tab or a command,
+    // never has a view handle an editor of the other pane.
+    QTest::addColumn<bool>("product");
+    QTest::addColumn<int>("column");
+    QTest::newRow("customer 敬称") << false << 4;
+    QTest::newRow("customer 税区分") << false << 5;
+    QTest::newRow("customer 顧客名") << false << 1;
+    QTest::newRow("product 単位") << true << 2;
+    QTest::newRow("product 単価") << true << 3;
+    QTest::newRow("product 商品区分") << true << 6;
+}
+
+void MasterWindowsTest::editingWarnsNothing()
+{
+    QFETCH(bool, product);
+    QFETCH(int, column);
+    MasterWindow* w = openShown(product, 3);
+    QVERIFY(w);
+    MasterGrid* grid = w->grid();
+    WarningCollector warnings;
+    const QStringList ends{"Enter", "Tab", "Backtab", "登録"};
+    for (int i = 0; i < ends.size(); ++i) {
+        grid->setCurrentCell(i % 3, column);
+        QTest::keyClick(grid->paneOf(column), Qt::Key_F2);
+        QWidget* typing = QApplication::focusWidget();
+        QVERIFY(typing && typing != grid->paneOf(column));
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        Type(typing, column == 3 ? QString::number(i + 5) : QStringLiteral("名%1").arg(i));
+        if (ends[i] == "Enter")
+            QTest::keyClick(typing, Qt::Key_Return);
+        else if (ends[i] == "Tab")
+            QTest::keyClick(typing, Qt::Key_Tab);
+        else if (ends[i] == "Backtab")
+            QTest::keyClick(typing, Qt::Key_Backtab);
+        else {
+            msgs_->answers = {true};
+            QTest::mouseClick(w->cmd登録, Qt::LeftButton);
+        }
+        Settle();
+        QCOMPARE(w->model()->value(i % 3, column).toString(), column == 3 ? QString::number(i + 5) : QStringLiteral("名%1").arg(i));
+    }
+    QVERIFY2(g_warnings.filter("editor").isEmpty(), qPrintable(g_warnings.join('\n')));
+}
+
+void MasterWindowsTest::columnsFitTheirValues_data()
+{
+    // At the window's own size every column shows its widest value whole and
+    // the whole list is in view; a larger window gives the list the room.
+    QTest::addColumn<bool>("product");
+    QTest::addColumn<QString>("decimals");
+    QTest::newRow("customer") << false << "使用しない";
+    QTest::newRow("product, whole yen") << true << "使用しない";
+    QTest::newRow("product, decimals") << true << "単価";
+}
+
+void MasterWindowsTest::columnsFitTheirValues()
+{
+    QFETCH(bool, product);
+    QFETCH(QString, decimals);
+    g小数 = decimals;
+    if (product)
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values ('高い', 99999999.99, 1), ('安い', -99999999.99, 0)"));
+    else
+        QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 敬称, 税区分) values ('あ', '御中', '非課税'), ('い', '様', '外税')"));
+    MasterWindow* w = openShown(product);
+    QVERIFY(w);
+    GridView* left = w->grid()->leftPane();
+    GridView* right = w->grid()->rightPane();
+    if (product)
+        QCOMPARE(right->model()->index(1, 3).data().toString(),
+                 decimals == "使用しない" ? QStringLiteral("100,000,000") : QStringLiteral("99,999,999.99"));
+    // Columns of known values: the check marks, the price and flag, the honorific and tax class.
+    const QList<int> known = product ? QList<int>{0, 3, 4} : QList<int>{0, 4, 5};
+    auto checkFit = [&] {
+        for (int c = 0; c < w->model()->columnCount(); ++c) {
+            GridView* pane = w->grid()->paneOf(c);
+            const QByteArray what = "column " + QByteArray::number(c);
+            if (known.contains(c))
+                QVERIFY2(static_cast<QAbstractItemView*>(pane)->sizeHintForColumn(c) <= pane->columnWidth(c), what);
+            QVERIFY2(pane->horizontalHeader()->sectionSizeHint(c) <= pane->columnWidth(c), what);
+        }
+        QCOMPARE(right->horizontalScrollBar()->maximum(), 0);
+    };
+    checkFit();
+    // The window made larger: the list grows with it and still fits.
+    const QSize list = w->grid()->size();
+    const int before = left->columnWidth(1) + right->columnWidth(product ? 6 : 2);
+    const QPoint close = w->cmd閉じる->mapTo(w, QPoint(0, 0));
+    w->resize(w->size() + QSize(150, 90));
+    Settle();
+    QCOMPARE(w->grid()->size(), list + QSize(150, 90));
+    QCOMPARE(w->cmd閉じる->mapTo(w, QPoint(0, 0)), close + QPoint(150, 0));
+    QVERIFY(left->columnWidth(1) + right->columnWidth(product ? 6 : 2) > before);
+    checkFit();
 }
 
 QTEST_MAIN(MasterWindowsTest)

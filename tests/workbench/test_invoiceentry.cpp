@@ -278,7 +278,7 @@ void InvoiceEntryTest::typedLinesGiveTotals()
 
     // A new unit is registered in a free slot and listed at once.
     for (int i = 1; i <= 30; ++i)
-        SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', ?, null)", {i});
+        SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', ?, null)", {QString::asprintf("%02d", i)});
     typeCell(3, Col単位, "ケース");
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ where sname = 'ケース'").toInt(), 1);
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w単位参照 where sname = 'ケース'").toInt(), 1);
