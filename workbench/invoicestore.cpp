@@ -228,7 +228,7 @@ bool InvoiceNumberStored(qint32 number)
 QString InvoiceNumberTakenText(qint32 number)
 {
     return QStringLiteral("伝票番号 %1 は登録済みです。\n新しい請求書で登録済みの請求書を置き換えることはできません。"
-                          "登録されていない伝票番号で登録してください。")
+                          "伝票番号を確かめてください。")
         .arg(number);
 }
 

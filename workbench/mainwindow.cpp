@@ -105,12 +105,12 @@ void MainWindow::LoadPages()
     history->num登録件数->clearValue();
 }
 
-void MainWindow::ReloadData()
+void MainWindow::ReloadData(QWidget* front)
 {
     LoadPages();
     // An open master window would show, and could store back, rows that were
-    // rewritten: each is loaded again where it was.
-    const QPointer<QWidget> active = QApplication::activeWindow();
+    // rewritten: each is loaded again where it was, without taking the focus.
+    const QPointer<QWidget> active = front ? front : QApplication::activeWindow();
     const std::pair<QString, std::function<QWidget*()>> masters[] = {
         {QStringLiteral("Frm顧客情報"), [] { return new CustomerWindow(); }},
         {QStringLiteral("Frm商品情報"), [] { return new ProductWindow(); }},
@@ -122,8 +122,12 @@ void MainWindow::ReloadData()
             continue;
         const QRect at = old->geometry();
         UnloadWindow(name);
-        if (QWidget* w = ShowWindow(name, make))
-            w->setGeometry(at);
+        QWidget* w = make();
+        w->setObjectName(name);
+        RegisterWindow(w);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->setGeometry(at);
+        w->show();
     }
     if (active)
         BringToFront(active);
@@ -200,9 +204,11 @@ void MainWindow::connectWindowButtons()
         connect(b, &QPushButton::clicked, this, [this, b] { showHintOf(b); });
     connect(settings->cmd情報, &QPushButton::clicked, this, [this] { ShowInfoWindow(this); });
     connect(settings->cmdデータ変換, &QPushButton::clicked, this, [this] {
+        const bool load = !OpenFrmデータ変換();
         ConversionWindow* w = ShowFrmデータ変換(this);
         RegisterWindow(w);
-        connect(w, &ConversionWindow::dataRewritten, this, &MainWindow::ReloadData, Qt::UniqueConnection);
+        if (load)
+            connect(w, &ConversionWindow::dataRewritten, this, [this, w] { ReloadData(w); });
     });
     // The master and print-layout windows are wired here as they come.
     connect(invoice->cmd顧客マスタ, &QPushButton::clicked, this, [] { ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報")); });

@@ -32,8 +32,9 @@ public:
     void LoadPages();
     // After an operation that rewrote stored rows (the conversion, the data
     // reset): the pages and every open master window as a restart leaves
-    // them, so nothing stale is shown or stored back.
-    void ReloadData();
+    // them, so nothing stale is shown or stored back. front: the window that
+    // stays in front (none: the active one).
+    void ReloadData(QWidget* front = nullptr);
 
     QFrame* imContainer3D1 = nullptr;
     QTabWidget* SSTab1 = nullptr;
