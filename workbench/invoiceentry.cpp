@@ -510,6 +510,7 @@ void InvoicePage::Seek顧客情報()
 
 void InvoicePage::Clear請求書(bool full)
 {
+    読込番号.reset();
     linesModel();
     cmb敬称->clear();
     cmb敬称->addItems({QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿")});

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QWidget>
+#include <optional>
 
 class MainWindow;
 class LinesModel;
@@ -159,6 +160,9 @@ public:
     void Delete請求書();
     // True while a store or read runs; the leave of txtNo does nothing then.
     bool storeBusy = false;
+    // The number of the stored invoice the page shows, read with its lines;
+    // none for a new invoice. Only such an invoice replaces a stored one.
+    std::optional<qint32> 読込番号;
 
     // Moves the focus from a control of the page's tab order to the next (or
     // previous) one; false when from is not in it or is its end.

@@ -81,6 +81,12 @@ void InvoicePage::cmd登録_Click()
         CnEntryMsg->hide();
         return;
     }
+    // A new invoice never replaces a stored one; the page keeps what was typed.
+    const auto number = ParseInvoiceNumber(txtNo->text());
+    if (number && 読込番号 != number && InvoiceNumberStored(*number)) {
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), InvoiceNumberTakenText(*number));
+        return;
+    }
     if (!CheckTotals())
         return;
     if (!ShowMsg登録(QStringLiteral("確認"), " " + cmb顧客名->currentText()))
@@ -138,7 +144,8 @@ bool InvoicePage::Entry請求書()
         CnEntryMsg->show();
         CnEntryMsg->repaint();
         const StoredLines work = ReadLines();
-        ok = work.ok ? StoreInvoice(h, work.lines, &error) : false;
+        const StoreAs as = 読込番号 == *number ? StoreAs::Replacement : StoreAs::NewInvoice;
+        ok = work.ok ? StoreInvoice(h, work.lines, &error, as) : false;
         if (!work.ok)
             error = QStringLiteral("明細を読み込めません");
         CnEntryMsg->hide();
@@ -183,7 +190,9 @@ void InvoicePage::Read請求書()
         return;
     }
     QString error;
-    if (!LoadInvoiceLinesIntoWork(*number, &error))
+    if (LoadInvoiceLinesIntoWork(*number, &error))
+        読込番号 = *number;
+    else
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
                 QStringLiteral("請求書 %1 の明細を読み込めませんでした。\n%2").arg(*number).arg(error));
     g明細変更 = false;

@@ -216,13 +216,31 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error)
     return true;
 }
 
-bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* error)
+bool InvoiceNumberStored(qint32 number)
+{
+    return SqlScalar(DataDb(),
+                     QStringLiteral("select exists (select 1 from 請求書ヘッダ where 伝票番号 = ?) "
+                                    "or exists (select 1 from 請求書 where 伝票番号 = ?)"),
+                     {number, number})
+               .toInt() != 0;
+}
+
+QString InvoiceNumberTakenText(qint32 number)
+{
+    return QStringLiteral("伝票番号 %1 は登録済みです。\n新しい請求書で登録済みの請求書を置き換えることはできません。"
+                          "伝票番号を確かめてください。")
+        .arg(number);
+}
+
+bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* error, StoreAs as)
 {
     if (h.伝票番号 < 1)
         return Fail(error, QStringLiteral("伝票番号"), {});
     SqlTransaction tx(DataDb());
     if (!tx.active())
         return Fail(error, QStringLiteral("登録の開始"), tx.error());
+    if (as == StoreAs::NewInvoice && InvoiceNumberStored(h.伝票番号))
+        return Fail(error, QStringLiteral("伝票番号"), InvoiceNumberTakenText(h.伝票番号));
 
     if (!HookAllows(QStringLiteral("顧客マスタ"), error) || !AutoEntry顧客マスタ(h, error))
         return false;
@@ -232,6 +250,18 @@ bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* 
     QString step = QStringLiteral("登録済み伝票の削除");
     if (!HookAllows(step, error))
         return false;
+    // 済 belongs to no window: what is stored stays when the invoice is
+    // stored again.
+    const bool has済 = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ")).contains(QStringLiteral("済"));
+    QVariant kept済 = Null();
+    if (has済) {
+        QSqlQuery old(DataDb());
+        if (!Prepare(old, QStringLiteral("select 済 from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1"), step, error) ||
+            !Run(old, {h.伝票番号}, step, error))
+            return false;
+        if (old.next())
+            kept済 = old.value(0);
+    }
     QSqlQuery delHeader(DataDb()), delLines(DataDb());
     if (!Prepare(delHeader, QStringLiteral("delete from 請求書ヘッダ where 伝票番号 = ?"), step, error) ||
         !Run(delHeader, {h.伝票番号}, step, error) ||
@@ -271,15 +301,17 @@ bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* 
     if (!HookAllows(step, error))
         return false;
     QSqlQuery head(DataDb());
+    QVariantList headValues{h.伝票番号, date, h.顧客名, Text(LinesToDb(h.顧客情報)), Text(h.敬称),
+                            EmptyToNull(LinesToDb(h.メモ)), EmptyToNull(h.件名), Amount(h.消費税), Amount(h.税抜計),
+                            Amount(h.合計), Amount(h.請求金額), Text(h.税区分)};
+    if (has済)
+        headValues << kept済;
     if (!Prepare(head,
                  QStringLiteral("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 顧客情報, 敬称, メモ, 件名, 消費税, 税抜計, "
-                                "合計, 請求金額, 税区分) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                "合計, 請求金額, 税区分%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+                     .arg(has済 ? QStringLiteral(", 済") : QString(), has済 ? QStringLiteral(", ?") : QString()),
                  step, error) ||
-        !Run(head,
-             {h.伝票番号, date, h.顧客名, Text(LinesToDb(h.顧客情報)), Text(h.敬称), EmptyToNull(LinesToDb(h.メモ)),
-              EmptyToNull(h.件名),
-              Amount(h.消費税), Amount(h.税抜計), Amount(h.合計), Amount(h.請求金額), Text(h.税区分)},
-             step, error))
+        !Run(head, headValues, step, error))
         return false;
 
     if (!HookAllows(QStringLiteral("伝票番号の更新"), error) || !RaiseCounter(h.伝票番号, error))

@@ -49,10 +49,23 @@ bool LineHoldsAnything(const EntryLine& line);
 bool AutoEntry顧客マスタ(const InvoiceHeader& header, QString* error = nullptr);
 bool AutoEntry商品(const EntryLines& workLines, QString* error = nullptr);
 
+// What a store does with an invoice already stored under the number.
+enum class StoreAs {
+    Replacement,  // the invoice was read from the file: it replaces what is stored
+    NewInvoice,   // a new invoice: a stored one under the number refuses the store
+};
+
 // Stores an invoice in one transaction: masters, units, the replacement of
-// what was stored under the number, lines, header and counter. On failure
-// nothing is changed and error names the step that failed.
-bool StoreInvoice(const InvoiceHeader& header, const EntryLines& workLines, QString* error = nullptr);
+// what was stored under the number, lines, header and counter. A replaced
+// header keeps its 済. On failure nothing is changed and error names the
+// step that failed.
+bool StoreInvoice(const InvoiceHeader& header, const EntryLines& workLines, QString* error = nullptr,
+                  StoreAs as = StoreAs::Replacement);
+
+// True when a header or a line is stored under the number.
+bool InvoiceNumberStored(qint32 number);
+// The refusal of a new invoice whose number is stored.
+QString InvoiceNumberTakenText(qint32 number);
 
 // The stored header of a number; false when there is none.
 bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);

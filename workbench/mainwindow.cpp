@@ -20,9 +20,11 @@
 #include "printing/printpanel.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
+#include "workbench/settings.h"
 #include "workbench/settingspage.h"
 #include "workbench/workbenchstate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
@@ -85,12 +87,50 @@ bool MainWindow::Load(const QString& programFolder)
     setWindowTitle(QStringLiteral("MarvS請求書 Pro Ver ") + QString::fromUtf8(AppVersion));
     Updateテーブル();
     SSTab1->setCurrentIndex(0);
+    LoadPages();
+    return true;
+}
+
+void MainWindow::LoadPages()
+{
     settings->Clear設定();
-    settings->Read設定();
+    // The data reset removes the row; the next start's upgrade adds one
+    // without values.
+    const SettingsRow row = ReadSettingsRow().value_or(NullRowSettings());
+    settings->showRow(row);
+    AssignSettingsValues(row);
     FormInit();
     invoice->Clear請求書(true);
     history->cmd履歴クリア_Click();
-    return true;
+    history->num登録件数->clearValue();
+}
+
+void MainWindow::ReloadData(QWidget* front)
+{
+    LoadPages();
+    // An open master window would show, and could store back, rows that were
+    // rewritten: each is loaded again where it was, without taking the focus.
+    const QPointer<QWidget> active = front ? front : QApplication::activeWindow();
+    const std::pair<QString, std::function<QWidget*()>> masters[] = {
+        {QStringLiteral("Frm顧客情報"), [] { return new CustomerWindow(); }},
+        {QStringLiteral("Frm商品情報"), [] { return new ProductWindow(); }},
+        {QStringLiteral("Frmコード"), [] { return new CodeWindow(); }},
+    };
+    for (const auto& [name, make] : masters) {
+        QWidget* old = LoadedWindow(name);
+        if (!old)
+            continue;
+        const QRect at = old->geometry();
+        UnloadWindow(name);
+        QWidget* w = make();
+        w->setObjectName(name);
+        RegisterWindow(w);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->setGeometry(at);
+        w->show();
+    }
+    if (active)
+        BringToFront(active);
 }
 
 void MainWindow::FormInit()
@@ -163,7 +203,13 @@ void MainWindow::connectWindowButtons()
     for (QPushButton* b : {invoice->cmdHint, history->cmdHint2, settings->cmdHint3})
         connect(b, &QPushButton::clicked, this, [this, b] { showHintOf(b); });
     connect(settings->cmd情報, &QPushButton::clicked, this, [this] { ShowInfoWindow(this); });
-    connect(settings->cmdデータ変換, &QPushButton::clicked, this, [this] { RegisterWindow(ShowFrmデータ変換(this)); });
+    connect(settings->cmdデータ変換, &QPushButton::clicked, this, [this] {
+        const bool load = !OpenFrmデータ変換();
+        ConversionWindow* w = ShowFrmデータ変換(this);
+        RegisterWindow(w);
+        if (load)
+            connect(w, &ConversionWindow::dataRewritten, this, [this, w] { ReloadData(w); });
+    });
     // The master and print-layout windows are wired here as they come.
     connect(invoice->cmd顧客マスタ, &QPushButton::clicked, this, [] { ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報")); });
     connect(invoice->cmd商品, &QPushButton::clicked, this, [] { ShowWindow<ProductWindow>(QStringLiteral("Frm商品情報")); });

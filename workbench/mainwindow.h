@@ -25,6 +25,16 @@ public:
     // formats by era, grid columns and number formats, product order list and
     // the company label fonts.
     void FormInit();
+    // The pages as the load leaves them, from what the data file holds now:
+    // the settings page and values (no settings row reads as a row without
+    // values), the layout by them, a new invoice with the next number and
+    // the lists refilled, empty history criteria.
+    void LoadPages();
+    // After an operation that rewrote stored rows (the conversion, the data
+    // reset): the pages and every open master window as a restart leaves
+    // them, so nothing stale is shown or stored back. front: the window that
+    // stays in front (none: the active one).
+    void ReloadData(QWidget* front = nullptr);
 
     QFrame* imContainer3D1 = nullptr;
     QTabWidget* SSTab1 = nullptr;

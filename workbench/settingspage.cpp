@@ -2,7 +2,6 @@
 
 #include "app/helpers.h"
 #include "app/messages/msg.h"
-#include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/mainwindow.h"
 #include "workbench/settings.h"
@@ -216,18 +215,15 @@ void SettingsPage::Data初期化()
         Warn(QStringLiteral("データを初期化できませんでした。データは元のままです。"), error);
         return;
     }
-    // The screen follows the emptied data: the settings a row without values
-    // reads as, and an empty invoice with the lists refilled.
-    Clear設定();
-    const SettingsRow defaults = NullRowSettings();
-    showRow(defaults);
-    AssignSettingsValues(defaults);
+    // The screen and the open windows follow the emptied data, as the next
+    // start would show them.
     if (main_) {
-        main_->invoice->lbl自社名->setText(QString());
-        main_->invoice->lbl自社情報->setText(QString());
-        main_->FormInit();
-        main_->invoice->Clear請求書(true);
-        main_->history->Clear履歴();
+        main_->ReloadData();
+    } else {
+        Clear設定();
+        const SettingsRow defaults = NullRowSettings();
+        showRow(defaults);
+        AssignSettingsValues(defaults);
     }
     ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), QStringLiteral("すべてのデータを初期化しました"));
 }

@@ -280,14 +280,11 @@ private:
             .arg(QuoteIdent(table), quoted.join(", "), marks.join(", "));
     }
 
-    // fills: columns written only where they are Null.
-    static QString UpdateSql(const QString& table, const QStringList& cols, const QStringList& fills = {})
+    static QString UpdateSql(const QString& table, const QStringList& cols)
     {
         QStringList sets;
         for (const QString& c : cols)
             sets << QuoteIdent(c) + QStringLiteral(" = ?");
-        for (const QString& c : fills)
-            sets << QStringLiteral("%1 = coalesce(%1, ?)").arg(QuoteIdent(c));
         return QStringLiteral("update %1 set %2 where rowid = ?").arg(QuoteIdent(table), sets.join(", "));
     }
 
@@ -444,22 +441,23 @@ private:
         if (m.targetNames.isEmpty())
             return;
 
-        // Earlier headers have no tax class; a copied header without one takes
-        // the earlier settings' class, so it reads with the figures it was
-        // stored with. A class already in the data file stays.
-        QStringList fillNames;
-        QVariantList fillValues;
+        // Earlier headers have no tax class. A header the run writes gets its
+        // figures from the earlier file, so it takes the class they were
+        // computed with, the earlier settings' class, and reads with them:
+        // also over a class changed since an earlier run.
+        QStringList classNames;
+        QVariantList classValues;
         if (step.table == QStringLiteral("請求書ヘッダ")) {
             auto it = std::find_if(targetColumns.begin(), targetColumns.end(), [](const QString& c) {
                 return c.compare(QStringLiteral("税区分"), Qt::CaseInsensitive) == 0;
             });
             if (it != targetColumns.end() && !m.targetNames.contains(*it, Qt::CaseInsensitive)) {
-                fillNames << *it;
-                fillValues << earlierTaxClass_;
+                classNames << *it;
+                classValues << earlierTaxClass_;
             }
         }
-        QSqlQuery insert = prepare(InsertSql(step.table, m.targetNames + fillNames));
-        QSqlQuery update = prepare(UpdateSql(step.table, m.targetNames, fillNames));
+        QSqlQuery insert = prepare(InsertSql(step.table, m.targetNames + classNames));
+        QSqlQuery update = prepare(UpdateSql(step.table, m.targetNames + classNames));
         const int numberIndex = source->columnIndex("伝票番号");
         const bool invoices = step.table == QStringLiteral("請求書ヘッダ") || step.table == QStringLiteral("請求書");
         for (const QVariantList& row : source->rows) {
@@ -487,10 +485,10 @@ private:
             const QString key = keyOf([&](int i) { return keyValues[i]; });
             auto it = rowByKey.constFind(key);
             if (it != rowByKey.constEnd()) {
-                execPrepared(update, values + fillValues + QVariantList{it.value()});
+                execPrepared(update, values + classValues + QVariantList{it.value()});
                 ++count.updated;
             } else {
-                execPrepared(insert, values + fillValues);
+                execPrepared(insert, values + classValues);
                 rowByKey.insert(key, insert.lastInsertId().toLongLong());
                 ++count.added;
             }
@@ -524,8 +522,10 @@ void Converter::raiseCounter(const QVariant& before)
     take(before);
     take(SqlScalar(db_, QStringLiteral("select max(伝票番号) from 請求書ヘッダ")));
     take(SqlScalar(db_, QStringLiteral("select max(伝票番号) from 請求書")));
-    if (highest && WholeNumber(copied) != highest)
+    if (highest && WholeNumber(copied) != highest) {
         exec(QStringLiteral("update 自社情報 set 最大請求書番号 = ? where rowid = ?"), {*highest, rowid});
+        result_.counterRaised = true;
+    }
 }
 
 }  // namespace
@@ -536,32 +536,44 @@ const QList<ConversionStep>& ConversionSteps()
     return steps;
 }
 
-QString CheckEarlierFile(const AccessFile& earlier)
+QStringList EarlierSource::columnNames(const QString& table, QString* error) const
 {
+    AccessRows rows;
+    if (!readTable(table, &rows, error))
+        return {};
+    return rows.columnNames();
+}
+
+bool ConversionResult::wroteAnything() const
+{
+    return counterRaised || std::any_of(counts.begin(), counts.end(), [](const ConversionTableCount& c) {
+               return c.added > 0 || c.updated > 0;
+           });
+}
+
+QString CheckEarlierSource(const EarlierSource& earlier, const QString& fileName)
+{
+    // Every copied field is read from the earlier file: one it lacks would
+    // be written as Null everywhere, so such a file is not converted at all.
     QStringList missing;
     for (const ConversionStep& step : ConversionSteps()) {
         if (!earlier.hasTable(step.table)) {
             missing << QStringLiteral("テーブル %1").arg(step.table);
             continue;
         }
-        if (step.keys.isEmpty())
-            continue;
         QString error;
-        const QList<AccessColumn> cols = earlier.columns(step.table, &error);
+        const QStringList cols = earlier.columnNames(step.table, &error);
         if (!error.isEmpty())
             return error;  // a damaged table definition
-        for (const QString& key : step.keys) {
-            const bool found = std::any_of(cols.begin(), cols.end(), [&](const AccessColumn& c) {
-                return c.name.compare(key, Qt::CaseInsensitive) == 0;
-            });
-            if (!found)
-                missing << QStringLiteral("%1 の列 %2").arg(step.table, key);
+        for (const QString& field : step.fields) {
+            if (!cols.contains(field, Qt::CaseInsensitive))
+                missing << QStringLiteral("%1 の列 %2").arg(step.table, field);
         }
     }
     if (missing.isEmpty())
         return {};
     return QStringLiteral("%1 は以前のリリースのデータファイルではないため、変換できません。\n足りないもの：%2")
-        .arg(QFileInfo(earlier.path()).fileName(), missing.join(QStringLiteral("、")));
+        .arg(fileName, missing.join(QStringLiteral("、")));
 }
 
 namespace {
@@ -573,11 +585,37 @@ public:
     {
         return file_.readTable(table, out, error);
     }
+    QStringList columnNames(const QString& table, QString* error) const override
+    {
+        QStringList names;
+        for (const AccessColumn& c : file_.columns(table, error))
+            names << c.name;
+        return names;
+    }
 
 private:
     const AccessFile& file_;
 };
 }  // namespace
+
+QString CheckEarlierFile(const AccessFile& earlier)
+{
+    return CheckEarlierSource(AccessSource(earlier), QFileInfo(earlier.path()).fileName());
+}
+
+ConversionResult ConvertEarlierSource(const EarlierSource& earlier, const QString& fileName, QSqlDatabase db,
+                                      const ConversionProgress& progress)
+{
+    // Nothing is written from tables that lack what the steps copy.
+    const QString foreign = CheckEarlierSource(earlier, fileName);
+    if (!foreign.isEmpty()) {
+        ConversionResult result;
+        result.status = ConversionResult::OpenFailed;
+        result.error = foreign;
+        return result;
+    }
+    return ConvertEarlierTables(earlier, db, progress);
+}
 
 ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db, const ConversionProgress& progress)
 {
@@ -593,14 +631,7 @@ ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db,
         result.error = error;
         return result;
     }
-    // Nothing is written from a file that lacks what the steps match on.
-    const QString foreign = CheckEarlierFile(earlier);
-    if (!foreign.isEmpty()) {
-        result.status = ConversionResult::OpenFailed;
-        result.error = foreign;
-        return result;
-    }
-    return ConvertEarlierTables(AccessSource(earlier), db, progress);
+    return ConvertEarlierSource(AccessSource(earlier), QFileInfo(earlierPath).fileName(), db, progress);
 }
 
 ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase db, const ConversionProgress& progress)

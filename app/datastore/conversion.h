@@ -33,8 +33,11 @@ struct ConversionResult {
     QString error;        // why (OpenFailed, Failed)
     QList<qint64> skippedInvoices;  // numbers stored before for another customer or date
     int nullKeyRows = 0;
+    bool counterRaised = false;  // the counter was set above the copied value
     QList<ConversionTableCount> counts;
     bool ok() const { return status == Done; }
+    // A run that changed the data file: what the windows show is stale.
+    bool wroteAnything() const;
 };
 
 using ConversionProgress = std::function<void(const QString& text)>;
@@ -48,20 +51,32 @@ public:
     virtual bool hasTable(const QString& table) const = 0;
     // False with a text in error when the table can't be read.
     virtual bool readTable(const QString& table, AccessRows* out, QString* error) const = 0;
+    // The table's column names; empty with a text in error when they can't
+    // be read. By default the table is read for them.
+    virtual QStringList columnNames(const QString& table, QString* error) const;
 };
 
 // Copies the earlier tables into db in one transaction (see below).
 ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase db,
                                       const ConversionProgress& progress = {});
 
+// Empty when the earlier tables hold the six tables with every column the
+// steps copy; else the text that names what is missing (or the damaged
+// table). fileName names the earlier file in that text.
+QString CheckEarlierSource(const EarlierSource& earlier, const QString& fileName);
+
 class AccessFile;
-// Empty when the open file holds the six tables with the columns each step
-// matches on; else the text that names what is missing (or the damaged table).
+// CheckEarlierSource over an open Access file.
 QString CheckEarlierFile(const AccessFile& earlier);
+
+// CheckEarlierSource, then ConvertEarlierTables: earlier tables that lack a
+// copied table or column are refused (OpenFailed) before anything is written.
+ConversionResult ConvertEarlierSource(const EarlierSource& earlier, const QString& fileName, QSqlDatabase db,
+                                      const ConversionProgress& progress = {});
 
 // Copies the earlier file at earlierPath into db in one transaction; on any
 // failure the transaction is rolled back and db is as it was. A file that is
-// not the earlier release's (CheckEarlierFile) is refused before anything is
+// not the earlier release's (CheckEarlierSource) is refused before anything is
 // written, as a file that can't be opened. Calls progress
 // with each step's text before the step runs. Shows no message.
 ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db,

@@ -94,6 +94,8 @@ void ConversionWindow::ExecChg97to2000()
     cmd実行->setEnabled(true);
     cmd閉じる->setEnabled(true);
     running_ = false;
+    if (result.ok() && result.wroteAnything())
+        emit dataRewritten();
 }
 
 void ConversionWindow::closeEvent(QCloseEvent* event)

@@ -23,6 +23,10 @@ public:
     QPushButton* cmd実行;
     QPushButton* cmd閉じる;
 
+signals:
+    // A run changed the data file: what other windows show is stale.
+    void dataRewritten();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -67,6 +67,15 @@ public:
         *out = tables.value(t);
         return true;
     }
+    // Drops a column of a table, with its values.
+    void drop(const QString& table, const QString& column)
+    {
+        AccessRows& r = tables[table];
+        const int i = r.columnIndex(column);
+        r.columns.removeAt(i);
+        for (QVariantList& row : r.rows)
+            row.removeAt(i);
+    }
     void add(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows)
     {
         AccessRows r;
@@ -96,6 +105,8 @@ private slots:
     void foreignFileRefused_data();
     void foreignFileRefused();
     void headersTakeTheEarlierTaxClass();
+    void copiedColumnMissing_data();
+    void copiedColumnMissing();
 
 private:
     void placeEarlier(const QString& fixture);
@@ -362,11 +373,12 @@ void ConversionTest::foreignFileRefused_data()
     QTest::addColumn<QString>("name");   // renamed in the copy ("" none)
     QTest::addColumn<QString>("other");
     QTest::addColumn<QStringList>("named");  // what the message names as missing
-    const QString customerKey = "顧客マスタ の列 顧客名";
+    // The link files' customers have 名称 and address pieces in place of 顧客名 and 顧客情報.
+    const QStringList customer = {"顧客マスタ の列 顧客名", "顧客マスタ の列 顧客情報"};
     const QStringList four = {"テーブル 商品マスタ", "テーブル コードマスタ", "テーブル 請求書ヘッダ", "テーブル 請求書"};
-    QTest::newRow("Norv link file") << "link-norv.mdb" << "" << "" << (QStringList{"テーブル 自社情報", customerKey} + four);
-    QTest::newRow("Norv II link file") << "link-norv2.mdb" << "" << "" << (QStringList{"テーブル 自社情報", customerKey} + four);
-    QTest::newRow("Tesmo link file") << "link-tesmo.mdb" << "" << "" << (QStringList{"テーブル 自社情報", customerKey} + four);
+    QTest::newRow("Norv link file") << "link-norv.mdb" << "" << "" << (QStringList{"テーブル 自社情報"} + customer + four);
+    QTest::newRow("Norv II link file") << "link-norv2.mdb" << "" << "" << (QStringList{"テーブル 自社情報"} + customer + four);
+    QTest::newRow("Tesmo link file") << "link-tesmo.mdb" << "" << "" << (QStringList{"テーブル 自社情報"} + customer + four);
     QTest::newRow("product link file") << "link-products.mdb" << "" << ""
                                        << QStringList{"テーブル 自社情報", "テーブル 顧客マスタ", "テーブル コードマスタ",
                                                       "テーブル 請求書ヘッダ", "テーブル 請求書"};
@@ -375,6 +387,9 @@ void ConversionTest::foreignFileRefused_data()
     QTest::newRow("damaged table list") << "MarvSData.mdb" << "請求書ヘッダ" << "請求書ヘッタ"
                                         << QStringList{"テーブル 請求書ヘッダ"};
     QTest::newRow("key column missing") << "MarvSData.mdb" << "伝票区分" << "伝票区X" << QStringList{"請求書 の列 伝票区分"};
+    QTest::newRow("copied column missing") << "MarvSData.mdb" << "消費税" << "消費X" << QStringList{"請求書ヘッダ の列 消費税"};
+    QTest::newRow("settings column missing") << "MarvSData.mdb" << "最大請求書番号" << "最大請求書番X"
+                                             << QStringList{"自社情報 の列 最大請求書番号"};
 }
 
 void ConversionTest::foreignFileRefused()
@@ -410,19 +425,29 @@ void ConversionTest::foreignFileRefused()
 void ConversionTest::headersTakeTheEarlierTaxClass()
 {
     // The earlier release computed every invoice with its settings' class
-    // (外税 in the fixture). A header that has a class keeps it.
+    // (外税 in the fixture). A header the run writes takes it, also over a
+    // class the data file held: its figures are the earlier ones.
     placeEarlier("MarvSData.mdb");
     Exec("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 税区分) values (1002, '2005-05-10', 'O''Brien商会', '非課税')");
     QVERIFY(ExecChg97to2000().ok());
     QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1001").toString(), QStringLiteral("外税"));
     QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1005").toString(), QStringLiteral("外税"));
-    QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1002").toString(), QStringLiteral("非課税"));
+    QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1002").toString(), QStringLiteral("外税"));
+
+    // 1001 stored again as 内税, with that class's figures; a second run
+    // writes the earlier figures back, and with them their class.
+    Exec("update 請求書ヘッダ set 税区分 = '内税', 消費税 = 893, 税抜計 = 18067, 合計 = 18960 where 伝票番号 = 1001");
+    QVERIFY(ExecChg97to2000().ok());
+    QCOMPARE(Value("select 税区分 || '/' || 消費税 || '/' || 税抜計 || '/' || 合計 || '/' || 請求金額 from 請求書ヘッダ "
+                   "where 伝票番号 = 1001")
+                 .toString(),
+             QStringLiteral("外税/938/18960/19898/19898"));
 
     // Settings changed later: a converted invoice still reads with the
     // figures it was stored with.
     Exec("update 自社情報 set 税区分 = '内税'");
     const QString rounding = Value("select 税端数 from 自社情報").toString();
-    for (qint32 number : {1001, 1005}) {
+    for (qint32 number : {1001, 1002, 1005}) {
         InvoiceHeader h;
         QVERIFY(ReadInvoiceHeader(number, &h));
         QVERIFY(!h.税区分Null);
@@ -438,6 +463,62 @@ void ConversionTest::headersTakeTheEarlierTaxClass()
     src.add("請求書ヘッダ", {"伝票番号", "顧客名"}, {{qint64(77), QString("乙")}});
     QVERIFY(ConvertEarlierTables(src, DataDb()).ok());
     QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 77").toString(), QStringLiteral("内税"));
+}
+
+namespace {
+// The tables of the earlier-release fixture, read once.
+const RowsSource& FixtureTables()
+{
+    static const RowsSource source = [] {
+        RowsSource src;
+        AccessFile f;
+        QString error;
+        if (!f.open(QStringLiteral(MARV_FIXTURES_DIR "/access/MarvSData.mdb"), &error))
+            qFatal("%s", qPrintable(error));
+        for (const QString& t : ConvertedTables) {
+            if (!f.readTable(t, &src.tables[t], &error))
+                qFatal("%s", qPrintable(error));
+        }
+        return src;
+    }();
+    return source;
+}
+}  // namespace
+
+void ConversionTest::copiedColumnMissing_data()
+{
+    // The fixture holds exactly the columns the six steps copy: a copy of it
+    // that lacks any one of them is refused, naming it.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("nothing missing") << QString() << QString();
+    for (const QString& t : ConvertedTables)
+        for (const QString& c : FixtureTables().tables.value(t).columnNames())
+            QTest::newRow(qPrintable(t + "." + c)) << t << c;
+}
+
+void ConversionTest::copiedColumnMissing()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    RowsSource damaged = FixtureTables();
+    if (!table.isEmpty())
+        damaged.drop(table, column);
+    Exec("insert into 顧客マスタ (顧客名) values ('既存顧客')");
+    Exec("insert into 自社情報 (自社名, 最大請求書番号) values ('旧社名', 10)");
+    const auto before = Snapshot();
+    const ConversionResult r = ConvertEarlierSource(damaged, EarlierDataFileName, DataDb());
+    if (table.isEmpty()) {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(r.wroteAnything());
+        QCOMPARE(Count("請求書ヘッダ"), 3);
+        return;
+    }
+    QCOMPARE(r.status, ConversionResult::OpenFailed);
+    QVERIFY(!r.wroteAnything());
+    QCOMPARE(Snapshot(), before);
+    QVERIFY2(r.error.startsWith("MarvSData.mdb は以前のリリースのデータファイルではないため、変換できません。"), qPrintable(r.error));
+    QCOMPARE(r.error.section(QStringLiteral("足りないもの："), 1), QStringLiteral("%1 の列 %2").arg(table, column));
 }
 
 QTEST_GUILESS_MAIN(ConversionTest)

@@ -1,11 +1,21 @@
 #include "app/datastore/conversionwindow.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
+#include "app/datastore/schema.h"
+#include "app/ui/windows.h"
+#include "masters/customerwindow.h"
 #include "support/testsupport.h"
+#include "workbench/invoicepage.h"
+#include "workbench/linesmodel.h"
+#include "workbench/linestore.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
+#include "workbench/workbenchstate.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -20,6 +30,21 @@ public:
         return ScriptedMessages::present(box);
     }
 };
+
+// Every row of a data-file table as text, the named columns only (all when none).
+QSet<QString> Rows(const QString& table, const QStringList& columns = {})
+{
+    QSet<QString> out;
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select %1 from %2")
+                                         .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(", "), QuoteIdent(table)));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        out << cells.join('|');
+    }
+    return out;
+}
 }  // namespace
 
 class ConversionWindowTest : public QObject {
@@ -32,6 +57,7 @@ private slots:
     void runWithoutEarlierFile();
     void runConvertsAndEmptiesTheNotice();
     void closeButton();
+    void convertedRowsStayWhenStoringAfterwards();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -114,6 +140,100 @@ void ConversionWindowTest::closeButton()
     QTest::mouseClick(w->cmd閉じる, Qt::LeftButton);
     QTRY_VERIFY(w.isNull());
     QVERIFY(!OpenFrmデータ変換());
+}
+
+void ConversionWindowTest::convertedRowsStayWhenStoringAfterwards()
+{
+    // The program running over a data file whose counter stands at 1000,
+    // with the customer window open.
+    store_.reset();
+    QTemporaryDir program;
+    CreateMissingDataFiles(program.path() + "/data");
+    auto main = std::make_unique<MainWindow>();
+    QVERIFY(main->Load(program.path()));
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 最大請求書番号 = 1000"));
+    InvoicePage* page = main->invoice;
+    SettingsPage* settings = main->settings;
+    page->Clear請求書(true);
+    QCOMPARE(page->txtNo->text(), QStringLiteral("1001"));
+    ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報"));
+
+    // A run that writes nothing leaves the screen as it is.
+    const QString empty = CopyFixture(MARV_FIXTURES_DIR "/access/MarvSData-empty-tables.mdb", DataFolder);
+    QVERIFY(QFile::rename(empty, DataFolder + EarlierDataFileName));
+    page->cmb顧客名->setEditText(QStringLiteral("書きかけ"));
+    settings->cmdデータ変換->click();
+    ConversionWindow* w = OpenFrmデータ変換();
+    QVERIFY(w);
+    QTest::mouseClick(w->cmd実行, Qt::LeftButton);
+    QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
+    QCOMPARE(page->cmb顧客名->currentText(), QStringLiteral("書きかけ"));
+
+    QVERIFY(!CopyFixture(MARV_FIXTURES_DIR "/access/MarvSData.mdb", DataFolder).isEmpty());
+    QTest::mouseClick(w->cmd実行, Qt::LeftButton);
+    QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
+
+    // As a restart leaves them: the converted settings on the page and in the
+    // values, the next number after the converted counter, the lists refilled.
+    QCOMPARE(settings->txt自社名->text(), QStringLiteral("株式会社テスト商事"));
+    QCOMPARE(settings->cmb税区分->text(), QStringLiteral("外税"));
+    QCOMPARE(settings->cmb税端数->text(), QStringLiteral("切り捨て"));
+    QCOMPARE(settings->cmb小数->text(), QStringLiteral("数量"));
+    QCOMPARE(g自社名, QStringLiteral("株式会社テスト商事"));
+    QCOMPARE(g税区分, QStringLiteral("外税"));
+    QCOMPARE(g小数, QStringLiteral("数量"));
+    QCOMPARE(page->lbl自社名->text(), QStringLiteral("株式会社テスト商事"));
+    QCOMPARE(page->txtNo->text(), QStringLiteral("1006"));
+    QVERIFY(page->cmb顧客名->findText(QStringLiteral("O'Brien商会")) >= 0);
+    auto* customers = qobject_cast<CustomerWindow*>(LoadedWindow(QStringLiteral("Frm顧客情報")));
+    QVERIFY(customers);
+    QCOMPARE(customers->model()->storedRows(), 5);
+
+    // Invoice 1002 reads with the converted rounding and decimals.
+    page->txtNo->setText("1002");
+    page->Read請求書();
+    QCOMPARE(page->num消費税->value().toLongLong(), 112);
+    QCOMPARE(page->num合計->value().toLongLong(), 2362);
+    QCOMPARE(page->linesModel()->index(0, Col数量).data().toString(), QStringLiteral("0.50"));
+
+    // The settings store keeps an empty link text as Null, which reads the same.
+    const QStringList settingsColumns = {"自社名", "自社情報", "年号", "税区分", "税端数", "行端数", "小数", "印刷用紙",
+                                         "coalesce(商品リンクアプリ, '')", "coalesce(商品リンクパス, '')",
+                                         "coalesce(顧客リンクアプリ, '')", "coalesce(顧客リンクパス, '')", "商品表示順",
+                                         "Version", "LastUpdate", "白紙罫線色"};
+    const QSet<QString> settingsRow = Rows("自社情報", settingsColumns);
+    QMap<QString, QSet<QString>> converted;
+    for (const char* t : {"顧客マスタ", "商品マスタ", "コードマスタ", "請求書ヘッダ", "請求書"})
+        converted.insert(QString::fromUtf8(t), Rows(QString::fromUtf8(t)));
+
+    // A new invoice under the proposed number, then the settings page stored.
+    page->Clear請求書(true);
+    page->cmb顧客名->setEditText(QStringLiteral("新規商店"));
+    EntryLine line;
+    line.品名 = QStringLiteral("新しい品");
+    line.数量 = 2;
+    line.単価 = 500;
+    line.金額 = 1000;
+    QVERIFY(WriteLines({line}));
+    messages_->answers = {true};
+    page->cmd登録->click();
+    QCOMPARE(messages_->lastText(), QStringLiteral(" 新規商店 を登録しました。"));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 1006").toString(), QStringLiteral("新規商店"));
+    messages_->answers = {true};
+    settings->cmd設定登録->click();
+    QCOMPARE(messages_->lastText(), QStringLiteral("設定 を登録しました。"));
+
+    // Every converted row is as the conversion wrote it; the counter rose.
+    QCOMPARE(Rows("自社情報", settingsColumns), settingsRow);
+    QCOMPARE(SqlScalar(DataDb(), "select 最大請求書番号 from 自社情報").toLongLong(), 1006LL);
+    for (auto it = converted.cbegin(); it != converted.cend(); ++it) {
+        const QSet<QString> now = Rows(it.key());
+        QVERIFY2(now.contains(it.value()), qPrintable(it.key()));
+    }
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 4);
+    main->close();
+    for (QWidget* other : LoadedWindows())
+        delete other;
 }
 
 QTEST_MAIN(ConversionWindowTest)

@@ -73,6 +73,10 @@ private slots:
     void invoiceNumbers();
     void storeAndReadBack();
     void storingTheSameNumberTwice();
+    void storingAgainKeepsDone_data();
+    void storingAgainKeepsDone();
+    void newInvoiceNeverReplacesAStoredOne_data();
+    void newInvoiceNeverReplacesAStoredOne();
     void unitsTakeSlotsInLineOrder();
     void counter_data();
     void counter();
@@ -222,6 +226,72 @@ void InvoiceStoreTest::storingTheSameNumberTwice()
     QCOMPARE(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 5"), 1);
     QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 5").toString(), QStringLiteral("鈴木"));
     QCOMPARE(SqlScalar(DataDb(), "select group_concat(品名) from 請求書 where 伝票番号 = 5").toString(), QStringLiteral("D"));
+}
+
+void InvoiceStoreTest::storingAgainKeepsDone_data()
+{
+    QTest::addColumn<QVariant>("done");
+    QTest::newRow("済 1") << QVariant(1);
+    QTest::newRow("済 0") << QVariant(0);
+    QTest::newRow("済 Null") << QVariant();
+}
+
+void InvoiceStoreTest::storingAgainKeepsDone()
+{
+    QFETCH(QVariant, done);
+    QVERIFY(StoreInvoice(Header(5), Work({Line("A", 1, 1, 1)})));
+    QVERIFY(SqlExec(DataDb(), "update 請求書ヘッダ set 済 = ? where 伝票番号 = 5", {done}));
+    QString error;
+    QVERIFY2(StoreInvoice(Header(5, QStringLiteral("鈴木")), Work({Line("B", 1, 1, 1)}), &error), qPrintable(error));
+    QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 5").toString(), QStringLiteral("鈴木"));
+    const QVariant kept = SqlScalar(DataDb(), "select 済 from 請求書ヘッダ where 伝票番号 = 5");
+    QCOMPARE(kept.isNull(), done.isNull());
+    if (!done.isNull())
+        QCOMPARE(kept.toInt(), done.toInt());
+    // A new number starts without one.
+    QVERIFY(StoreInvoice(Header(6), Work({Line("C", 1, 1, 1)})));
+    QVERIFY(SqlScalar(DataDb(), "select 済 from 請求書ヘッダ where 伝票番号 = 6").isNull());
+}
+
+void InvoiceStoreTest::newInvoiceNeverReplacesAStoredOne_data()
+{
+    QTest::addColumn<bool>("header");  // stored under 5 before
+    QTest::addColumn<bool>("lines");
+    QTest::newRow("header and lines") << true << true;
+    QTest::newRow("header only") << true << false;
+    QTest::newRow("lines only") << false << true;
+    QTest::newRow("nothing") << false << false;
+}
+
+void InvoiceStoreTest::newInvoiceNeverReplacesAStoredOne()
+{
+    QFETCH(bool, header);
+    QFETCH(bool, lines);
+    QVERIFY(StoreInvoice(Header(5, QStringLiteral("前の顧客")), Work({Line("前の品", 1, 1, 1)})));
+    if (!header)
+        QVERIFY(SqlExec(DataDb(), "delete from 請求書ヘッダ"));
+    if (!lines)
+        QVERIFY(SqlExec(DataDb(), "delete from 請求書"));
+    QCOMPARE(InvoiceNumberStored(5), header || lines);
+    auto dump = [] {
+        return SqlScalar(DataDb(), "select (select group_concat(顧客名) from 請求書ヘッダ) || '/' || "
+                                   "(select group_concat(品名) from 請求書) || '/' || "
+                                   "(select group_concat(顧客名) from 顧客マスタ) || '/' || "
+                                   "(select group_concat(品名) from 商品マスタ) || '/' || "
+                                   "(select 最大請求書番号 from 自社情報)")
+            .toString();
+    };
+    const QString before = dump();
+    QString error;
+    const bool stored = StoreInvoice(Header(5, QStringLiteral("新しい顧客")), Work({Line("新しい品", 1, 1, 1)}), &error,
+                                     StoreAs::NewInvoice);
+    QCOMPARE(stored, !header && !lines);
+    if (stored) {
+        QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 5").toString(), QStringLiteral("新しい顧客"));
+        return;
+    }
+    QVERIFY2(error.contains(QStringLiteral("伝票番号 5 は登録済みです。")), qPrintable(error));
+    QCOMPARE(dump(), before);
 }
 
 void InvoiceStoreTest::unitsTakeSlotsInLineOrder()

@@ -5,6 +5,7 @@
 #include "app/infowindow.h"
 #include "app/services.h"
 #include "app/ui/windows.h"
+#include "masters/customerwindow.h"
 #include "support/testsupport.h"
 #include "workbench/historypage.h"
 #include "app/ui/geometry.h"
@@ -460,6 +461,7 @@ void MainWindowTest::resetReloadsScreen()
     s->cmd設定登録->click();
     QCOMPARE(g年号, QStringLiteral("西暦"));
     QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名) values ('A')"));
+    ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報"));
 
     msgs->shown.clear();
     msgs->answers = {false};
@@ -489,6 +491,10 @@ void MainWindowTest::resetReloadsScreen()
     QCOMPARE(g年号, QStringLiteral("和暦"));
     QCOMPARE(g自社名, QString());
     QCOMPARE(main->invoice->dt日付->format(), QStringLiteral("gggee年mm月dd日"));
+    // The open customer window no longer lists the removed customer.
+    auto* customers = qobject_cast<CustomerWindow*>(LoadedWindow(QStringLiteral("Frm顧客情報")));
+    QVERIFY(customers);
+    QCOMPARE(customers->model()->storedRows(), 0);
 }
 
 void MainWindowTest::hintAndInfoWindows()

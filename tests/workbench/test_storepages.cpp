@@ -49,6 +49,7 @@ private slots:
     void registerRefuses_data();
     void registerRefuses();
     void failedStoreKeepsThePage();
+    void newInvoiceNeverReplacesAStoredOne();
     void readAndStep();
     void badNumberOnLeave();
     void deleteInvoice();
@@ -167,6 +168,9 @@ void StorePagesTest::registerRefuses()
 void StorePagesTest::failedStoreKeepsThePage()
 {
     StoreDirect(4, QStringLiteral("前の顧客"), QDate(2024, 1, 1), QStringLiteral("前の品"));
+    // Invoice 4 read and changed: its store replaces the stored one.
+    page()->txtNo->setText("4");
+    page()->Read請求書();
     fillPage("4", QStringLiteral("新しい顧客"));
     SetStoreStepHook([](const QString& step) { return step != QStringLiteral("伝票ヘッダの登録"); });
     msgs_->answers = {true};
@@ -184,6 +188,60 @@ void StorePagesTest::failedStoreKeepsThePage()
     QCOMPARE(Proc管理("最大請求書番号", "Get", 0).toInt(), 5);
     QVERIFY(page()->cmd登録->isEnabled());
     QVERIFY(!page()->storeBusy);
+}
+
+void StorePagesTest::newInvoiceNeverReplacesAStoredOne()
+{
+    StoreDirect(5, QStringLiteral("前の顧客"), QDate(2024, 1, 1), QStringLiteral("前の品"));
+    QVERIFY(SqlExec(DataDb(), "insert into 請求書 (伝票番号, 伝票区分, 行番号, 品名) values (6, 1, 0, '線だけ')"));
+    auto storedUnder = [](int no) {
+        return SqlScalar(DataDb(), "select coalesce((select 顧客名 from 請求書ヘッダ where 伝票番号 = ?), '') || '/' || "
+                                   "(select group_concat(品名) from 請求書 where 伝票番号 = ?)",
+                         {no, no})
+            .toString();
+    };
+    // A new page under a stored number, and an invoice read under 5 whose
+    // number was then changed to one that holds lines only: both refused,
+    // nothing asked or stored, the page as typed.
+    for (const char* no : {"5", "6"}) {
+        if (QByteArray(no) == "6") {
+            page()->txtNo->setText("5");
+            page()->Read請求書();
+        }
+        fillPage(no, QStringLiteral("新しい顧客"));
+        msgs_->shown.clear();
+        msgs_->answers = {true};
+        page()->cmd登録->click();
+        QCOMPARE(msgs_->shown.size(), 1);
+        QCOMPARE(msgs_->shown[0].title, QStringLiteral("注意"));
+        QVERIFY2(msgs_->lastText().startsWith(QStringLiteral("伝票番号 %1 は登録済みです。").arg(no)), qPrintable(msgs_->lastText()));
+        QCOMPARE(storedUnder(5), QStringLiteral("前の顧客/前の品"));
+        QCOMPARE(storedUnder(6), QStringLiteral("/線だけ"));
+        QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '新しい顧客'"), 0);
+        QCOMPARE(page()->txtNo->text(), QString::fromLatin1(no));
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("新しい顧客"));
+        QCOMPARE(page()->txt件名->text(), QStringLiteral("工事"));
+        QCOMPARE(page()->num請求金額->value().toLongLong(), 1100);
+        QCOMPARE(ReadLines().lines[2].品名.value_or(QString()), QStringLiteral("釘"));
+    }
+
+    // Read from the file, the invoice replaces the stored one.
+    page()->txtNo->setText("5");
+    page()->Read請求書();
+    page()->cmb顧客名->setEditText(QStringLiteral("直した顧客"));
+    msgs_->shown.clear();
+    msgs_->answers = {true};
+    page()->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 直した顧客 を登録しました。"));
+    QCOMPARE(storedUnder(5), QStringLiteral("直した顧客/前の品"));
+
+    // After the store the page holds a new invoice again: storing it under 5 is refused.
+    fillPage("5", QStringLiteral("三番目"));
+    msgs_->shown.clear();
+    msgs_->answers = {true};
+    page()->cmd登録->click();
+    QVERIFY(msgs_->lastText().startsWith(QStringLiteral("伝票番号 5 は登録済みです。")));
+    QCOMPARE(storedUnder(5), QStringLiteral("直した顧客/前の品"));
 }
 
 void StorePagesTest::readAndStep()
