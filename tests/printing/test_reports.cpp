@@ -173,7 +173,7 @@ void ReportsTest::pagePlan()
     const LaidOutReport r = PreparePrintRun(*def, Source());
     QCOMPARE(int(r.pages.size()), pages);
     // The device page is the report's paper.
-    const QSizeF mm = ReportPageSize(r).size(QPageSize::Millimeter);
+    const QSizeF mm = ReportPageLayout(r).fullRect(QPageLayout::Millimeter).size();
     QVERIFY2(qAbs(mm.width() - r.paper.width() / 1440 * 25.4) < 0.5 && qAbs(mm.height() - r.paper.height() / 1440 * 25.4) < 0.5,
              qPrintable(QStringLiteral("%1 x %2").arg(mm.width()).arg(mm.height())));
     const bool blank = !def->setsNo;
