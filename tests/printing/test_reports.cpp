@@ -222,7 +222,7 @@ void ReportsTest::a4Invoice()
     QCOMPARE(Text(p1, "txt合計"), QStringLiteral("12,600"));
     QCOMPARE(p1.find("Lblタイトル")->rect.left(), 900.0 + 8745);  // no layout row: at the right
     QCOMPARE(p1.find("LblPage")->rect.top(), 1000.0 + 425);
-    QCOMPARE(p1.find("Shape2")->rect, QRectF(900 + 71, 1000 + 3189, 10510, 354));
+    QCOMPARE(p1.find("Shape2")->rect, QRectF(900 + 71, 1000 + 3189, 10489, 354));  // ends on the rule at 10560
     QCOMPARE(p1.find("txt顧客名")->size, 14.0);
     QCOMPARE(p1.find("Line1")->lineStyle, LineStyle::Dot);
 
@@ -368,7 +368,7 @@ void ReportsTest::typedInvoice()
     QVERIFY(!p2.find("txtNo"));
     QVERIFY(!p2.find("txt税抜計"));
     QCOMPARE(p2.find("LblPage")->rect.topLeft(), QPointF(800 + 8917, 700 + 30));
-    QCOMPARE(p2.find("Lbl商品名")->rect.topLeft(), QPointF(800 + 80, 700 + 300));
+    QCOMPARE(p2.find("Lbl商品名")->rect.topLeft(), QPointF(800 + 90, 700 + 300));  // starts on the rule at 90
     QCOMPARE(p2.all("txt商品名")[0]->rect.top(), 700.0 + 680 + 10);
     QCOMPARE(int(p2.all("Line2").size()), 47);
 
