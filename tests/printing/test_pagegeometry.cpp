@@ -556,12 +556,17 @@ void PageGeometryTest::honorificKeepsASpace()
     QVERIFY(name && honorific && company);
     QCOMPARE(honorific->text, QStringLiteral("御中"));
     constexpr double Space = 100;
+    // Whatever the name: it is set to fit its box, which ends a space before.
+    QVERIFY2(name->rect.right() + Space <= honorific->rect.left(),
+             qPrintable(QStringLiteral("name box to %1, honorific from %2").arg(name->rect.right()).arg(honorific->rect.left())));
     QVERIFY2(InkSpan(*name).second + Space <= InkSpan(*honorific).first,
              qPrintable(QStringLiteral("name to %1, honorific from %2").arg(InkSpan(*name).second).arg(InkSpan(*honorific).first)));
     const bool besideCompany = company->rect.top() < honorific->rect.bottom() && company->rect.bottom() > honorific->rect.top();
-    if (besideCompany)
+    if (besideCompany) {
+        QVERIFY(honorific->rect.right() + Space <= company->rect.left());
         QVERIFY2(InkSpan(*honorific).second + Space <= InkSpan(*company).first,
                  qPrintable(QStringLiteral("honorific to %1, company from %2").arg(InkSpan(*honorific).second).arg(InkSpan(*company).first)));
+    }
 }
 
 QTEST_MAIN(PageGeometryTest)
