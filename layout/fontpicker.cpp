@@ -12,11 +12,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <cmath>
 
 namespace {
 // The sizes offered in the list; any size of the range may be typed.
 const double OfferedSizes[] = {6, 6.5, 7, 7.5, 8, 9, 10, 10.5, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 }  // namespace
+
+bool IsPickerFontSize(double points)
+{
+    return points >= MinFontSize && points <= MaxFontSize && points * 2 == std::floor(points * 2);
+}
 
 QString PrintedFamily(const QString& face)
 {
@@ -60,10 +66,19 @@ FontPickerDialog::FontPickerDialog(const QFont& initial, bool offerBold, QWidget
     sample->setFrameShape(QFrame::StyledPanel);
     sample->setAlignment(Qt::AlignCenter);
     sample->setFixedHeight(96);
+    // A large size shows smaller in the sample; the dialog keeps its size.
+    sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     grid->addWidget(sample, 4, 0, 1, 2);
 
+    note = new QLabel(this);
+    note->setObjectName("note");
+    note->setWordWrap(true);
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    note->setFixedHeight(2 * note->fontMetrics().lineSpacing() + 4);
+    grid->addWidget(note, 5, 0, 1, 2);
+
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    grid->addWidget(buttons, 5, 0, 1, 2);
+    grid->addWidget(buttons, 6, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 1);
     resize(460, 420);
@@ -128,10 +143,16 @@ void FontPickerDialog::showEvent(QShowEvent* e)
         sizeList->scrollToItem(size, QAbstractItemView::PositionAtCenter);
 }
 
+void FontPickerDialog::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    refresh();
+}
+
 std::optional<QFont> FontPickerDialog::selectedFont() const
 {
     const std::optional<double> size = FontSizeOf(sizeEdit->text());
-    if (!familyList->currentItem() || !size || *size < MinFontSize || *size > MaxFontSize)
+    if (!familyList->currentItem() || !size || !IsPickerFontSize(*size))
         return std::nullopt;
     QFont f(familyList->currentItem()->text());
     f.setPointSizeF(*size);
@@ -143,6 +164,22 @@ void FontPickerDialog::refresh()
 {
     const std::optional<QFont> f = selectedFont();
     buttons->button(QDialogButtonBox::Ok)->setEnabled(f.has_value());
-    if (f)
-        sample->setFont(*f);
+    if (!f) {
+        note->setText(!familyList->currentItem()
+                          ? QStringLiteral("フォントを一覧から選んでください。")
+                          : QStringLiteral("サイズは %1 から %2 まで、整数か 10.5 のように .5 の数で入力してください。")
+                                .arg(FontSizeText(MinFontSize), FontSizeText(MaxFontSize)));
+        return;
+    }
+    // The sample in the chosen face, as large as its frame holds.
+    QFont shown = *f;
+    const QRectF room = sample->contentsRect().adjusted(4, 2, -4, -2);
+    while (shown.pointSizeF() > 1) {
+        const QFontMetricsF m(shown);
+        if (m.horizontalAdvance(sample->text()) <= room.width() && m.height() <= room.height())
+            break;
+        shown.setPointSizeF(shown.pointSizeF() - 0.5);
+    }
+    sample->setFont(shown);
+    note->setText(shown.pointSizeF() < f->pointSizeF() ? QStringLiteral("見本は枠に入る大きさで表示しています。") : QString());
 }

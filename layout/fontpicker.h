@@ -19,7 +19,8 @@ public:
     // offerBold: show the bold switch (only the blocks that have one).
     FontPickerDialog(const QFont& initial, bool offerBold, QWidget* parent = nullptr);
 
-    // The face, size and bold chosen; nullopt while the size is no size.
+    // The face, size and bold chosen; nullopt while the size is no size the
+    // picker takes (whole and half points from 6 to 72).
     std::optional<QFont> selectedFont() const;
 
     QLineEdit* familyEdit;
@@ -28,15 +29,20 @@ public:
     QListWidget* sizeList;
     QCheckBox* boldBox;
     QLabel* sample;
+    QLabel* note;  // why OK is disabled; that the sample is shown smaller
     QDialogButtonBox* buttons;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void selectFamily(const QString& family);
     void refresh();
 };
+
+// The sizes the picker takes: whole and half points, 6 to 72.
+bool IsPickerFontSize(double points);
 
 // The family that a stored face name prints in (through the substitutions made
 // at start: "ＭＳ Ｐ明朝" prints in IPAPMincho).

@@ -299,8 +299,10 @@ void PrintLayoutWindow::createControls()
     const QString fontTip = QStringLiteral("ダブルクリックしてフォントを指定");
     auto row = [&](int top, const QString& label, const QString& key, LayoutFontBlock block, QLineEdit** size, QLineEdit** face) {
         Caption(panel, label, 180, top + 30);
-        *size = MakeControl<QLineEdit>(panel, "txt" + key + "サイズ", TwipRect(1260, top, 495, 315));
-        *face = MakeControl<QLineEdit>(panel, "txt" + key + "フォント", TwipRect(1845, top, 2475, 315));
+        // Our face is wider than the designed one: the size box is widened so
+        // that a size such as 10.25 shows whole, the font box keeps its right edge.
+        *size = MakeControl<QLineEdit>(panel, "txt" + key + "サイズ", TwipRect(1260, top, 780, 315));
+        *face = MakeControl<QLineEdit>(panel, "txt" + key + "フォント", TwipRect(2100, top, 2220, 315));
         for (QLineEdit* box : {*size, *face}) {
             box->setToolTip(fontTip);
             new DoubleClick(box, [this, block] { PickFont(block); });

@@ -64,7 +64,10 @@ LaidOutReport PreparePrintRun(const PaperDef& paper, const InvoicePrintSource& s
     std::unique_ptr<Report> report = CreateReport(paper.report);
     if (!report)
         return {};
-    return report->Run(ReadInvoiceLines());
+    LaidOutReport pages = report->Run(ReadInvoiceLines());
+    // Named after the invoice in the preview's title, the print job and the file.
+    pages.documentName = InvoiceDocumentName(s.No);
+    return pages;
 }
 
 void SetPrnData(const PaperDef& paper, const InvoicePrintSource& source, bool preview)

@@ -1,23 +1,50 @@
 #include "printing/printoutput.h"
 
+#include "app/messages/msg.h"
 #include "app/ui/geometry.h"
 #include "printing/textfit.h"
 #include "workbench/mainwindow.h"
 
+#include <QChildEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
-QPageSize ReportPageSize(const LaidOutReport& r)
+QPageLayout ReportPageLayout(const LaidOutReport& r)
 {
+    QPageSize size;
     switch (r.paperSize) {
-    case 9: return QPageSize(QPageSize::A4);
-    case 13: return QPageSize(QPageSize::JisB5);  // paper code 13 is the 182 x 257 mm B5
-    default: return QPageSize(QSizeF(r.paper.width() / 1440.0 * 25.4, r.paper.height() / 1440.0 * 25.4),
-                              QPageSize::Millimeter, QStringLiteral("A5 (210 x 148.5 mm)"), QPageSize::ExactMatch);
+    case 9: size = QPageSize(QPageSize::A4); break;
+    case 13: size = QPageSize(QPageSize::JisB5); break;  // paper code 13 is the 182 x 257 mm B5
+    default: {
+        const double w = r.paper.width() / 1440.0 * 25.4, h = r.paper.height() / 1440.0 * 25.4;
+        size = QPageSize(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     }
+    }
+    const bool wide = r.paper.width() > r.paper.height();
+    return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+QString InvoiceDocumentName(const QString& no)
+{
+    const QString n = no.trimmed();
+    return n.isEmpty() ? QStringLiteral("請求書") : QStringLiteral("請求書 ") + n;
+}
+
+QString ReportFileName(const LaidOutReport& report)
+{
+    QString name = report.documentName.trimmed();
+    if (name.isEmpty())
+        name = InvoiceDocumentName(QString());
+    // One word, and nothing a folder name could take.
+    name.replace(QRegularExpression(QStringLiteral("[\\s/\\\\:*?\"<>|]+")), QStringLiteral("_"));
+    return name + QStringLiteral(".pdf");
 }
 
 namespace {
@@ -65,24 +92,53 @@ void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
 }
 }  // namespace
 
-void PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report)
+bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report)
 {
     QPainter p(device);
     if (!p.isActive())
-        return;
+        return false;
     const double scale = dpi / 1440.0;
     for (int n = 0; n < report.pages.size(); ++n) {
         if (n > 0)
             device->newPage();
         PaintPage(p, scale, report.pages[n]);
     }
+    return p.end();
 }
 
 void SetupPrinter(QPrinter& printer, const LaidOutReport& report)
 {
     printer.setDocName(report.documentName);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(ReportPageSize(report), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const QPageLayout sheet = ReportPageLayout(report);
+    if (printer.setPageLayout(sheet))
+        return;
+    // A printer that takes no size of its own gets the named paper nearest to it.
+    const QPageSize named(sheet.pageSize().size(QPageSize::Millimeter), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    printer.setPageLayout(QPageLayout(named, sheet.orientation(), sheet.margins()));
+}
+
+bool PrintOnPrinter(QPrinter& printer, const LaidOutReport& report)
+{
+    // The printer dialog leaves its own paper (often Letter portrait); the
+    // pages are laid out for the report's sheet.
+    SetupPrinter(printer, report);
+    if (PaintReport(&printer, printer.resolution(), report))
+        return true;
+    ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
+            QStringLiteral("プリンタを開始できませんでした。\nプリンタと出力先を確かめてください。"));
+    return false;
+}
+
+void OfferFileName(QPrintDialog& dialog, const LaidOutReport& report)
+{
+    // Qt's dialog offers a folder, or on X11 the document name as it stands.
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!box)
+        return;
+    const QFileInfo now(box->text());
+    const QString folder = box->text().isEmpty() ? QDir::homePath() : now.isDir() ? now.absoluteFilePath() : now.absolutePath();
+    box->setText(QDir(folder).filePath(ReportFileName(report)));
 }
 
 bool WritePdf(const LaidOutReport& report, const QString& path)
@@ -90,17 +146,43 @@ bool WritePdf(const LaidOutReport& report, const QString& path)
     QPdfWriter pdf(path);
     pdf.setResolution(600);
     pdf.setTitle(report.documentName);
-    pdf.setPageLayout(QPageLayout(ReportPageSize(report), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    pdf.setPageLayout(ReportPageLayout(report));
     if (report.pages.isEmpty()) {
         // A report without pages still makes a readable file.
         QPainter p(&pdf);
         return p.isActive() && p.end();
     }
-    PaintReport(&pdf, pdf.resolution(), report);
-    return true;
+    return PaintReport(&pdf, pdf.resolution(), report);
 }
 
 namespace {
+// Offers the invoice's file name in the printer dialog that the preview's
+// print button opens (the preview makes that dialog itself).
+class PreviewPrintDialogNamer : public QObject {
+public:
+    PreviewPrintDialogNamer(QObject* preview, LaidOutReport report) : QObject(preview), report_(std::move(report))
+    {
+        preview->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded) {
+            // Not built yet: wait for it to show.
+            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child && child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (e->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(watched))
+                OfferFileName(*dialog, report_);
+        }
+        return false;
+    }
+
+private:
+    LaidOutReport report_;
+};
+
 PrintOutput Standard()
 {
     PrintOutput o;
@@ -111,9 +193,11 @@ PrintOutput Standard()
         auto* dialog = new QPrintPreviewDialog(printer, MarvSWindow(), Qt::Window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+        // The pages on screen, and on the printer the print button chose.
         QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [report](QPrinter* p) {
-            PaintReport(p, p->resolution(), report);
+            PrintOnPrinter(*p, report);
         });
+        new PreviewPrintDialogNamer(dialog, report);
         dialog->setWindowTitle(report.documentName);
         dialog->resize(900, 1000);
         dialog->show();
@@ -122,10 +206,10 @@ PrintOutput Standard()
         QPrinter printer(QPrinter::HighResolution);
         SetupPrinter(printer, report);
         QPrintDialog dialog(&printer);
+        OfferFileName(dialog, report);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        PaintReport(&printer, printer.resolution(), report);
-        return true;
+        return PrintOnPrinter(printer, report);
     };
     return o;
 }

@@ -1,19 +1,33 @@
 #pragma once
 #include "printing/layoutpages.h"
 
-#include <QPageSize>
+#include <QPageLayout>
 #include <functional>
 
 class QPagedPaintDevice;
+class QPrintDialog;
 class QPrinter;
 
 // Paints the laid-out pages, one device page per report page; the device's
-// page size must already be the report's.
-void PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report);
-// The device page size of the report's paper.
-QPageSize ReportPageSize(const LaidOutReport& report);
-// Sets a printer to the report's paper, full page, no margins of its own.
+// page size must already be the report's. False when the painter cannot start.
+bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report);
+// The report's sheet, no margins: its size as a paper is named (portrait) and
+// its orientation, so that A5 on its side reaches a printer as A5 landscape.
+QPageLayout ReportPageLayout(const LaidOutReport& report);
+// Sets a printer to the report's sheet, full page, and names the job after
+// the invoice.
 void SetupPrinter(QPrinter& printer, const LaidOutReport& report);
+// The printer set-up of every path to a printer (the printer dialog, the
+// preview's print button): the report's own sheet whatever paper the dialog
+// left, then the pages. False, after telling the user, when the printer
+// cannot be started.
+bool PrintOnPrinter(QPrinter& printer, const LaidOutReport& report);
+// Offers the invoice's file name ("請求書_1001.pdf") as the dialog's output file.
+void OfferFileName(QPrintDialog& dialog, const LaidOutReport& report);
+// The document's name: "請求書 1001", "請求書" without a number.
+QString InvoiceDocumentName(const QString& no);
+// Its file name: "請求書_1001.pdf".
+QString ReportFileName(const LaidOutReport& report);
 // Writes the report as a PDF file; false when the file cannot be written.
 bool WritePdf(const LaidOutReport& report, const QString& path);
 

@@ -65,7 +65,7 @@ struct ReportDefinition {
     int paperSize = 9;  // 9 A4, 13 B5, 256 user size
     double paperWidth = 0, paperHeight = 0;  // with 256
     int orientation = 1;
-    QString documentName = QStringLiteral("ActiveReportsﾄﾞｷｭﾒﾝﾄ");
+    QString documentName = QStringLiteral("請求書");
     QString recordSource = QStringLiteral("w明細");
     QString databaseName;  // the work file, set at report start (rows come from WorkDb)
 

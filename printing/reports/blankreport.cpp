@@ -68,6 +68,7 @@ protected:
         if (!b5_) {
             c("Shape3").top = 0;
             c("Shape3").left = 7470;
+            c("Shape3").width = 3090;  // ends on the grid's right rule
         }
     }
 
@@ -77,7 +78,7 @@ protected:
         ReportControl& frame = c("Shape2");
         frame.left = b5_ ? 10 : 71;
         frame.top = frameTop;
-        frame.width = b5_ ? 9080 : 10510;
+        frame.width = b5_ ? 9061 : 10489;  // ends on the grid's right rule
         const double xs[4] = {b5_ ? 4606. : 5670., b5_ ? 5811. : 6840., b5_ ? 6449. : 7470., b5_ ? 7583. : 9030.};
         const char* lines[4] = {"Line36", "Line37", "Line38", "Line39"};
         for (int i = 0; i < 4; ++i) {

@@ -139,7 +139,8 @@ ReportDefinition A4()
         Lbl("Lblタイトル", 283, 0, 1276, 354, QStringLiteral("請求書"), G, 18, true, L_, T_),
         Fld("txt自社名", 6094, 992, 4465, 425, QStringLiteral("自社名"), M, 14, false, L_, T_),
         Block(Fld("txt自社情報", 6165, 1500, 4394, 1276, QStringLiteral("自社情報"), M, 10, false, L_, T_)),
-        Fld("txt顧客名", 283, 1417, 4819, 426, QStringLiteral("  "), M, 16, false, L_, T_),
+        // Ends a space (160) before the honorific, so a long name never meets it.
+        Fld("txt顧客名", 283, 1417, 4659, 426, QStringLiteral("  "), M, 16, false, L_, T_),
         Ln("Line1", 0, 380, 10530, 380, 0, LineStyle::Dot),
         Lbl("Lbl日付", 7560, 450, 630, 270, QStringLiteral("日付"), M, 11.5, false, L_, T_),
         Fld("txtCday", 8280, 450, 2250, 270, QString(), M, 11.5, false, L_, T_),
@@ -166,18 +167,20 @@ ReportDefinition A4()
     };
     d.detail.controls = {
         DataControl(),
-        Fld("txt品名", 75, 30, 5490, 260, QStringLiteral("品名"), M, 11.5, false, L_, Mi, "品名"),
-        Fld("txt数量", 5670, 30, 1150, 255, QStringLiteral("数量"), M, 12, false, R_, Mi, "数量", "#,##0.00"),
-        Fld("txt単位", 6840, 30, 645, 255, QStringLiteral("単位"), M, 12, false, C_, T_, "単位"),
-        Fld("txt単価", 7470, 30, 1520, 255, QStringLiteral("単価"), M, 12, false, R_, Mi, "単価", "#,##0.00"),
-        Fld("txt金額", 9000, 30, 1530, 255, QStringLiteral("金額"), M, 12, false, R_, Mi, "金額", "#,##0"),
+        // Texts keep 45 twips from the rules beside them, figures 60 from
+        // the rule on their right, so nothing prints against a rule.
+        Fld("txt品名", 116, 30, 5494, 260, QStringLiteral("品名"), M, 11.5, false, L_, Mi, "品名"),
+        Fld("txt数量", 5715, 30, 1065, 255, QStringLiteral("数量"), M, 12, false, R_, Mi, "数量", "#,##0.00"),
+        Fld("txt単位", 6885, 30, 540, 255, QStringLiteral("単位"), M, 12, false, C_, T_, "単位"),
+        Fld("txt単価", 7515, 30, 1455, 255, QStringLiteral("単価"), M, 12, false, R_, Mi, "単価", "#,##0.00"),
+        Fld("txt金額", 9075, 30, 1425, 255, QStringLiteral("金額"), M, 12, false, R_, Mi, "金額", "#,##0"),
         Ln("Line26", 71, 0, 71, 320),
         Ln("Line29", 5670, 0, 5670, 320),
         Ln("Line30", 6840, 0, 6840, 320),
         Ln("Line31", 7470, 0, 7470, 320),
         Ln("Line32", 9030, 0, 9030, 320),
         Ln("Line33", 10560, 0, 10560, 320),
-        Ln("Line25", 80, 315, 10575, 315),
+        Ln("Line25", 71, 315, 10560, 315),
         Hidden(Fld("txt小計FL", 2126, 425, 567, 284, QStringLiteral("小計"), PG, 9, false, L_, T_, "小計")),
     };
     d.pageFooter.controls = {
@@ -185,11 +188,11 @@ ReportDefinition A4()
         Lbl("Lbl消費税", 7654, 440, 992, 300, QStringLiteral("消費税"), M, 14.5, false, L_, T_),
         Lbl("Lbl税込合計", 7650, 855, 1350, 360, QStringLiteral("税込合計"), M, 14.5, false, L_, T_),
         Block(Fld("txtメモ", 135, 75, 7125, 1125, QStringLiteral("Field1"), M, 12, false, L_, T_)),
-        // The amounts start right of the rule at 9030 (designed from 8925),
-        // so a ten-digit total never runs over it.
-        Fld("txt税抜計", 9060, 30, 1485, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
-        Fld("txt消費税", 9060, 440, 1485, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
-        Fld("txt合計", 9060, 850, 1485, 340, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
+        // The amounts lie between the rule at 9030 (designed from 8925) and the
+        // frame's right side, clear of both.
+        Fld("txt税抜計", 9075, 30, 1425, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
+        Fld("txt消費税", 9075, 440, 1425, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
+        Fld("txt合計", 9075, 850, 1425, 340, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
         Shp("Shape3", 4110, 0, 3118, 1205),
         Ln("Line42", 7470, 354, 10560, 354),
         Ln("Line43", 7470, 780, 10560, 780),
@@ -208,7 +211,7 @@ ReportDefinition B5()
     Edit(d, "Lblタイトル", [](ReportControl& c) { c.left = 0, c.width = 1488, c.hAlign = HAlign::Center; });
     Place(d, "txt自社名", 5244, 850, 3898, 496);
     Place(d, "txt自社情報", 5315, 1417, 3898, _);
-    Place(d, "txt顧客名", 71, 1320, 4464, 460);
+    Place(d, "txt顧客名", 71, 1320, 4329, 460);
     Edit(d, "txt顧客名", [](ReportControl& c) { c.size = 14.5; });
     Edit(d, "Line1", [](ReportControl& c) { c.x2() = 9135; });
     Place(d, "Lbl日付", 6307, _, 638, 284);
@@ -243,19 +246,19 @@ ReportDefinition B5()
     Place(d, "tcp", 8787, _, 355, _);
     for (const char* n : {"LblPageS", "cp", "tcp"})
         Edit(d, n, [](ReportControl& c) { c.face = M; });
-    Place(d, "txt品名", 30, 0, 4535, 567);
-    Place(d, "txt数量", 4605, 0, 1200, 600);
-    Place(d, "txt単位", 5805, 0, _, 600);
+    Place(d, "txt品名", 55, 0, 4506, 567);
+    Place(d, "txt数量", 4651, 0, 1100, 600);
+    Place(d, "txt単位", 5856, 0, 548, 600);
     Edit(d, "txt単位", [](ReportControl& c) { c.vAlign = VAlign::Middle; });
-    Place(d, "txt単価", 6450, 0, 1100, 600);
-    Place(d, "txt金額", 7600, 0, 1425, 600);
+    Place(d, "txt単価", 6494, 0, 1029, 600);
+    Place(d, "txt金額", 7628, 0, 1383, 600);
     Place(d, "Line26", 10, _, 10, 600);
     Place(d, "Line29", 4606, _, 4606, 600);
     Place(d, "Line30", 5811, _, 5811, 600);
     Place(d, "Line31", 6449, _, 6449, 600);
     Place(d, "Line32", 7583, _, 7583, 600);
     Place(d, "Line33", 9071, _, 9071, 600);
-    Place(d, "Line25", 10, 600, 9090, 600);
+    Place(d, "Line25", 10, 600, 9071, 600);
     Place(d, "txt小計FL", 1488, 780, 496, 212);
     Place(d, "Lbl税抜計", 6165, _, _, _);
     Rename(d, "Lbl税抜計", "lbl税抜計");
@@ -265,10 +268,10 @@ ReportDefinition B5()
     Rename(d, "Lbl税込合計", "lbl税込合計");
     Place(d, "txtメモ", 0, 71, 5953, 1134);
     Edit(d, "txtメモ", [](ReportControl& c) { c.size = 11.5; });
-    // Right of the rule at 7583, as on A4.
-    Place(d, "txt税抜計", 7613, _, 1458, 354);
-    Place(d, "txt消費税", 7613, 425, 1458, 284);
-    Place(d, "txt合計", 7613, _, 1458, 355);
+    // Between the rule at 7583 and the frame's right side, as on A4.
+    Place(d, "txt税抜計", 7628, _, 1383, 354);
+    Place(d, "txt消費税", 7628, 425, 1383, 284);
+    Place(d, "txt合計", 7628, _, 1383, 355);
     Place(d, "Shape3", 6024, _, 3047, _);
     Place(d, "Line42", 6024, _, 9071, _);
     Place(d, "Line43", 6024, _, 9071, _);
@@ -288,17 +291,18 @@ ReportDefinition A5()
     d.pageFooter.height = 1260;
     d.pageHeader.controls = {
         Box("lblタイトル", 8575, 0, 1842, 425, QStringLiteral("請求書"), PG, 18, true, c),
-        Box("Lbl商品名", 71, 2900, 5244, 354, QStringLiteral("商　　品　　名"), M, 12, true, c),
+        Box("Lbl商品名", 90, 2900, 5225, 354, QStringLiteral("商　　品　　名"), M, 12, true, c),
         Block(Fld("txt自社情報", 6240, 1780, 4185, 1000, QStringLiteral("自社情報"), M, 10, false, L_, T_)),
         Fld("txt自社名", 6030, 1300, 4425, 450, QStringLiteral("自社名"), M, 14, true, L_, T_),
-        Fld("txt顧客名", 283, 1417, 4819, 426, QStringLiteral("顧客名"), M, 16, false, L_, T_),
+        Fld("txt顧客名", 283, 1417, 4659, 426, QStringLiteral("顧客名"), M, 16, false, L_, T_),
         Ln("Line1", 71, 420, 10400, 420, c, LineStyle::Dash),
         Box("Lbl日付", 7441, 567, 620, 354, QStringLiteral("日付"), M, 11.5, false, c),
         Box("Lbl番号", 7441, 921, 620, 284, QStringLiteral("番号"), M, 11.5, false, c),
         Box("Lbl数量", 5244, 2900, 1134, 354, QStringLiteral("数　量"), M, 12, true, c),
         Box("Lbl単位", 6378, 2900, 850, 354, QStringLiteral("単位"), M, 12, true, c),
         Box("Lbl単価", 7228, 2900, 1740, 354, QStringLiteral("単　　価"), M, 12, true, c),
-        Box("Lbl金額", 8929, 2900, 1488, 354, QStringLiteral("金　  額"), M, 12, true, c),
+        // Where the continuation pages put it (8920), ending on the grid's right rule.
+        Box("Lbl金額", 8920, 2900, 1480, 354, QStringLiteral("金　  額"), M, 12, true, c),
         Fld("txtCday", 8120, 620, 2235, 270, QString(), M, 11.5, false, L_, Mi),
         Fld("txtNo", 8220, 950, 1560, 250, QString(), M, 11.5, false, L_, T_),
         Ln("Line19", 283, 1772, 5882, 1772, c),
@@ -319,11 +323,11 @@ ReportDefinition A5()
     d.detail.controls = {
         DataControl(),
         Fld("txt商品名", 180, 10, 5010, 290, QString(), M, 12, false, L_, Mi, "品名"),
-        Fld("txt数量", 5280, 0, 1134, 283, QStringLiteral("数量"), M, 12, false, R_, Mi, "数量", "#,##0.00"),
-        Fld("txt単位", 6500, 0, 638, 283, QStringLiteral("単位"), M, 12, false, C_, Mi, "単位"),
+        Fld("txt数量", 5285, 0, 1129, 283, QStringLiteral("数量"), M, 12, false, R_, Mi, "数量", "#,##0.00"),
+        Fld("txt単位", 6505, 0, 607, 283, QStringLiteral("単位"), M, 12, false, C_, Mi, "単位"),
         Fld("txt単価", 7240, 0, 1559, 283, QStringLiteral("単価"), M, 12, false, R_, Mi, "単価", "#,##0.00"),
         Fld("txt金額", 8920, 10, 1418, 290, QStringLiteral("金額"), M, 12, false, R_, Mi, "金額", "#,##0"),
-        Ln("Line2", 90, 295, 10410, 295, c),
+        Ln("Line2", 90, 295, 10400, 295, c),
         Ln("Line3", 5240, 0, 5240, 300, c),
         Ln("Line13", 90, 0, 90, 300, c),
         Ln("Line14", 6460, 0, 6460, 300, c),
@@ -340,7 +344,7 @@ ReportDefinition A5()
         Fld("txt税抜計", 8717, 0, 1610, 340, QString(), M, 14.5, false, R_, B_),
         Fld("txt消費税", 8717, 425, 1610, 300, QString(), M, 14.5, false, R_, B_),
         Fld("txt合計", 8717, 780, 1610, 330, QString(), M, 14.5, false, R_, Mi),
-        Shp("Shape4", 4535, 0, 3119, 1134, c),
+        Shp("Shape4", 4535, 0, 3101, 1134, c),
         Ln("Line42", 7300, 354, 10400, 354, c),
         Ln("Line43", 7300, 740, 10400, 740, c),
     };
@@ -357,14 +361,15 @@ ReportDefinition TypeBC(bool typeC)
     d.pageHeader.height = 3825;
     d.detail.height = 705;
     d.pageFooter.height = 1350;
-    Place(d, "Lbl商品名", typeC ? 90 : 80, 3450, 5220, 370);
+    Place(d, "Lbl商品名", 90, 3450, typeC ? 5220 : 5210, 370);
     Place(d, "txt自社情報", _, 1980, _, 1320);
     Place(d, "txt自社名", _, 1410, _, 510);
     if (!typeC) {
-        Place(d, "txt顧客名", 285, 1410, 4995, 420);
+        // Name, a space, the honorific, a space, the company name on one line.
+        Place(d, "txt顧客名", 285, 1410, 4785, 420);
         Place(d, "Lbl日付", _, 575, _, _);
         Place(d, "Line19", _, 1820, _, 1820);
-        Place(d, "txt敬称", 5315, _, 779, _);
+        Place(d, "txt敬称", 5230, _, 640, _);
         Place(d, "LblPage", 8717, 50, 566, _);
         Place(d, "Lblから", 9567, 50, _, 213);
         Rename(d, "Lblから", "lblから");
@@ -374,7 +379,7 @@ ReportDefinition TypeBC(bool typeC)
     Place(d, "Lbl数量", 5240, 3450, 1140, 370);
     Place(d, "Lbl単位", _, 3450, _, 370);
     Place(d, "Lbl単価", 7200, 3450, _, 370);
-    Place(d, "Lbl金額", 8920, 3450, typeC ? 1490 : 1500, 370);
+    Place(d, "Lbl金額", 8920, 3450, 1480, 370);
     Rename(d, "lbl請求金額", "Lbl請求金額");
     Place(d, "Lbl請求金額", _, 2300, _, _);
     Place(d, "txt請求金額", _, 2280, _, 354);

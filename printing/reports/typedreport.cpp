@@ -53,6 +53,7 @@ protected:
         PageNo = 0;
         ReportControl& frame = c("Shape4");
         frame.left = 7299;
+        frame.width = 3101;  // ends on the grid's right rule
         frame.top = 0;
         frame.height = paper_ == Typed::A5 ? 1100 : 1130;
         ReportControl& block = c("Shape3");
@@ -105,7 +106,7 @@ protected:
             c("Shape3").left = 7441;
             for (const char* name : {"Lbl商品名", "Lbl単位", "Lbl単価", "Lbl金額"})
                 c(name).top = 3450;
-            c("Lbl商品名").left = 80;
+            c("Lbl商品名").left = 90;
             c("Lbl単位").left = 6378;
             c("Lbl単価").left = 7200;
             c("Lbl金額").left = 8920;
@@ -173,7 +174,7 @@ protected:
         c("cp").text = QString::number(PageNo);
         for (const char* name : {"Lbl商品名", "Lbl数量", "Lbl単位", "Lbl単価", "Lbl金額"})
             c(name).top = 300;
-        c("Lbl商品名").left = paper_ == Typed::B ? 80 : 90;
+        c("Lbl商品名").left = 90;
         c("Lbl数量").left = 5240;
         c("Lbl単位").left = 6378;
         c("Lbl単価").left = 7200;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QtTest>
 
@@ -57,6 +58,10 @@ private slots:
     void pickerKeepsFaceBoldAndHalfSize_data();
     void pickerKeepsFaceBoldAndHalfSize();
     void fontDialogOpensOnPrintedFace();
+    void sizeBoxesShowWholeSizes_data();
+    void sizeBoxesShowWholeSizes();
+    void pickerSizeRules_data();
+    void pickerSizeRules();
     void refusedBoxes_data();
     void refusedBoxes();
     void hintButton();
@@ -422,6 +427,96 @@ void PrintLayoutWindowTest::fontDialogOpensOnPrintedFace()
     w->cmd読込->click();
     QCOMPARE(w->txt顧客名サイズ->text(), QString("10.5"));
     QCOMPARE(w->txt自社名サイズ->text(), QString("10.5"));
+}
+
+namespace {
+// Whether a line edit shows its whole text: the room QLineEdit draws text in
+// (its style's contents rectangle less the text margins and 2 px each side).
+bool ShowsWholeText(QLineEdit* e)
+{
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->contentsRect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+    return QFontMetricsF(e->font()).horizontalAdvance(e->text()) <= room.width() - 4;
+}
+}  // namespace
+
+void PrintLayoutWindowTest::sizeBoxesShowWholeSizes_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const char* key : {"SA4", "SB5", "SA4B", "SA4C", "SA5"})
+        QTest::newRow(key) << QString(key);
+}
+
+void PrintLayoutWindowTest::sizeBoxesShowWholeSizes()
+{
+    QFETCH(QString, key);
+    PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
+    for (const char* block : {"自社名", "自社情報", "顧客名", "顧客情報"}) {
+        QLineEdit* size = SizeBox(w, QString::fromUtf8(block));
+        QLineEdit* face = FaceBox(w, QString::fromUtf8(block));
+        for (const char* text : {"10.5", "10.25", "72"}) {
+            size->setText(text);
+            QVERIFY2(ShowsWholeText(size), qPrintable(QString("%1 %2 in %3 px").arg(block, text).arg(size->width())));
+        }
+        // The font box beside it keeps its room and does not overlap.
+        QVERIFY(face->geometry().left() > size->geometry().right());
+        face->setText("ＭＳ Ｐ明朝");
+        QVERIFY(ShowsWholeText(face));
+    }
+}
+
+void PrintLayoutWindowTest::pickerSizeRules_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("whole") << "10" << true;
+    QTest::newRow("half") << "10.5" << true;
+    QTest::newRow("smallest") << "6" << true;
+    QTest::newRow("largest") << "72" << true;
+    QTest::newRow("quarter") << "10.25" << false;
+    QTest::newRow("tenth") << "9.8" << false;
+    QTest::newRow("below") << "5.5" << false;
+    QTest::newRow("beyond") << "72.5" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// The picker takes whole and half sizes from 6 to 72, says why OK is
+// disabled, and keeps its size whatever is typed.
+void PrintLayoutWindowTest::pickerSizeRules()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFont start(PrintedFamily("ＭＳ Ｐ明朝"));
+    start.setPointSizeF(12);
+    FontPickerDialog picker(start, false);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    const QSize before = picker.size();
+    QVERIFY(picker.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    QVERIFY(picker.note->text().isEmpty());
+
+    picker.sizeEdit->clear();
+    picker.sizeEdit->setFocus();
+    QTest::keyClicks(picker.sizeEdit, typed);
+    QCOMPARE(picker.sizeEdit->text(), typed);
+    QCOMPARE(picker.buttons->button(QDialogButtonBox::Ok)->isEnabled(), taken);
+    QCOMPARE(picker.selectedFont().has_value(), taken);
+    if (taken) {
+        QCOMPARE(picker.selectedFont()->pointSizeF(), typed.toDouble());
+    } else {
+        QVERIFY2(picker.note->isVisible() && picker.note->text().contains("6 から 72") && picker.note->text().contains(".5"),
+                 qPrintable(picker.note->text()));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(picker.size(), before);
+    // The sample stays whole in its frame, even at the largest size.
+    const QFontMetricsF shown(picker.sample->font());
+    QVERIFY2(shown.horizontalAdvance(picker.sample->text()) <= picker.sample->contentsRect().width() &&
+                 shown.height() <= picker.sample->contentsRect().height(),
+             qPrintable(QString("%1 pt in %2 px").arg(picker.sample->font().pointSizeF()).arg(picker.sample->contentsRect().width())));
 }
 
 void PrintLayoutWindowTest::refusedBoxes_data()

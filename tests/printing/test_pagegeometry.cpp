@@ -103,6 +103,66 @@ QString OffPaper(const LaidOutReport& r)
     }
     return {};
 }
+
+// An invoice with the longest values the input allows, on a layout with a
+// long title and large names.
+LaidOutReport LongestInvoice(const PaperDef& def, const QString& title = QStringLiteral("ご請求書（控）"))
+{
+    SqlExec(DataDb(), "update 印刷フォーム set タイトル1 = ?, 顧客名サイズ = 20, 自社名サイズ = 16 where 型番 = ?", {title, def.型番});
+    const QString name40 = QStringLiteral("株式会社ロングネーム商事東日本統括本部御中");  // 20 double-byte characters
+    SqlExec(WorkDb(), "delete from w明細");
+    for (int n = 1; n <= 99; ++n) {
+        const bool subtotal = n % 10 == 0;
+        SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, ?)",
+                {n, subtotal ? QStringLiteral(" 小 計") : name40.left(20), 9999999.99, QStringLiteral("リットル"), 9999999.99,
+                 qint64(9999999999), subtotal ? 1 : 0});
+    }
+    g自社名 = QStringLiteral("有限会社マーブスソフトウェア研究所本店");
+    g自社情報 = QStringLiteral("〒100-0001\r\n東京都千代田区千代田一丁目一番一号 ロングビル10階\r\nTEL 03-0000-0000 FAX 03-0000-0001\r\nhttps://example.jp");
+    InvoicePrintSource s = Source();
+    s.顧客名 = name40.left(20);
+    s.顧客情報 = QStringLiteral("〒100-0001\r\n東京都千代田区千代田一丁目一番一号 ロングビル10階\r\nTEL 03-0000-0000");
+    s.自社名 = g自社名;
+    s.自社情報 = g自社情報;
+    s.件名 = name40.left(20);
+    s.メモ = QStringLiteral("お振込は月末までにお願いいたします。振込先 ○○銀行 △△支店 普通 1234567 カ）マーブスソフトウェア");
+    s.敬称 = QStringLiteral("御中");
+    s.No = QStringLiteral("9999999999");
+    s.税抜計 = qint64(9999999999);
+    s.消費税 = qint64(999999999);
+    s.合計 = qint64(9999999999);
+    s.請求金額 = qint64(9999999999);
+    return PreparePrintRun(def, s);
+}
+
+// Where the ink of a one-line text lies across the page, in twips.
+std::pair<double, double> InkSpan(const DrawItem& i)
+{
+    const double w = TextWidth(i.text, i.face, i.size, i.bold);
+    switch (i.hAlign) {
+    case HAlign::Left: return {i.rect.left(), i.rect.left() + w};
+    case HAlign::Right: return {i.rect.right() - w, i.rect.right()};
+    default: return {i.rect.center().x() - w / 2, i.rect.center().x() + w / 2};
+    }
+}
+
+struct VerticalRule {
+    QString name;
+    double x, top, bottom;
+};
+// The page's vertical rules: upright lines and the sides of frames.
+QList<VerticalRule> VerticalRules(const LaidOutPage& page)
+{
+    QList<VerticalRule> rules;
+    for (const DrawItem& i : page.items) {
+        if (i.kind == DrawItem::Line && i.line.x1() == i.line.x2())
+            rules.append({i.name, i.line.x1(), std::min(i.line.y1(), i.line.y2()), std::max(i.line.y1(), i.line.y2())});
+        if (i.kind == DrawItem::Rect)
+            for (double x : {i.rect.left(), i.rect.right()})
+                rules.append({i.name, x, i.rect.top(), i.rect.bottom()});
+    }
+    return rules;
+}
 }  // namespace
 
 class PageGeometryTest : public QObject {
@@ -122,6 +182,12 @@ private slots:
     void longestTextsFit();
     void headingWordsOverTheirColumns_data();
     void headingWordsOverTheirColumns();
+    void textsKeepClearOfRules_data();
+    void textsKeepClearOfRules();
+    void boxesEndOnTheGrid_data();
+    void boxesEndOnTheGrid();
+    void honorificKeepsASpace_data();
+    void honorificKeepsASpace();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -309,32 +375,8 @@ void PageGeometryTest::longestTextsFit()
     g小数 = decimals;
     const PaperDef* def = PaperNamed(paper);
     const QString title = QStringLiteral("ご請求書（控）");
-    QVERIFY(SqlExec(DataDb(), "update 印刷フォーム set タイトル1 = ?, 顧客名サイズ = 20, 自社名サイズ = 16 where 型番 = ?",
-                    {title, def->型番}));
     const QString name40 = QStringLiteral("株式会社ロングネーム商事東日本統括本部御中");  // 20 double-byte characters
-    QVERIFY(SqlExec(WorkDb(), "delete from w明細"));
-    for (int n = 1; n <= 99; ++n) {
-        const bool subtotal = n % 10 == 0;
-        QVERIFY(SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, ?)",
-                        {n, subtotal ? QStringLiteral(" 小 計") : name40.left(20), 9999999.99, QStringLiteral("リットル"),
-                         9999999.99, qint64(9999999999), subtotal ? 1 : 0}));
-    }
-    g自社名 = QStringLiteral("有限会社マーブスソフトウェア研究所本店");
-    g自社情報 = QStringLiteral("〒100-0001\r\n東京都千代田区千代田一丁目一番一号 ロングビル10階\r\nTEL 03-0000-0000 FAX 03-0000-0001\r\nhttps://example.jp");
-    InvoicePrintSource s = Source();
-    s.顧客名 = name40.left(20);
-    s.顧客情報 = QStringLiteral("〒100-0001\r\n東京都千代田区千代田一丁目一番一号 ロングビル10階\r\nTEL 03-0000-0000");
-    s.自社名 = g自社名;
-    s.自社情報 = g自社情報;
-    s.件名 = name40.left(20);
-    s.メモ = QStringLiteral("お振込は月末までにお願いいたします。振込先 ○○銀行 △△支店 普通 1234567 カ）マーブスソフトウェア");
-    s.敬称 = QStringLiteral("御中");
-    s.No = QStringLiteral("9999999999");
-    s.税抜計 = qint64(9999999999);
-    s.消費税 = qint64(999999999);
-    s.合計 = qint64(9999999999);
-    s.請求金額 = qint64(9999999999);
-    const LaidOutReport r = PreparePrintRun(*def, s);
+    const LaidOutReport r = LongestInvoice(*def, title);
     QVERIFY(r.pages.size() > 1);
     for (const LaidOutPage& page : r.pages) {
         for (const DrawItem& i : page.items) {
@@ -410,6 +452,120 @@ void PageGeometryTest::headingWordsOverTheirColumns()
                      qPrintable(QStringLiteral("%1 from %2 to %3, rules %4 and %5")
                                     .arg(w.text).arg(centre - width / 2).arg(centre + width / 2).arg(rules[k]).arg(rules[k + 1])));
         }
+    }
+}
+
+void PageGeometryTest::textsKeepClearOfRules_data() { longestTextsFit_data(); }
+
+// Figures, names and headings keep a gap (45 twips, 0.8 mm) from every upright
+// rule beside them: "450|" never prints.
+void PageGeometryTest::textsKeepClearOfRules()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, decimals);
+    g小数 = decimals;
+    const LaidOutReport r = LongestInvoice(*PaperNamed(paper));
+    QVERIFY(r.pages.size() > 1);
+    constexpr double Gap = 45;
+    for (int n = 0; n < r.pages.size(); ++n) {
+        const LaidOutPage& page = r.pages[n];
+        const QList<VerticalRule> rules = VerticalRules(page);
+        for (const DrawItem& i : page.items) {
+            if (i.kind != DrawItem::Text || i.wrap || i.text.isEmpty())
+                continue;
+            const auto [from, to] = InkSpan(i);
+            for (const VerticalRule& rule : rules) {
+                if (rule.bottom <= i.rect.top() + 1 || rule.top >= i.rect.bottom() - 1)
+                    continue;  // not beside the text
+                QVERIFY2(rule.x <= from - Gap || rule.x >= to + Gap,
+                         qPrintable(QStringLiteral("page %1: %2 \"%3\" from %4 to %5, %6 at %7")
+                                        .arg(n + 1).arg(i.name, i.text).arg(from).arg(to).arg(rule.name).arg(rule.x)));
+            }
+        }
+    }
+}
+
+void PageGeometryTest::boxesEndOnTheGrid_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("leftRule");    // the grid's outer rules
+    QTest::addColumn<QString>("rightRule");
+    QTest::addColumn<QStringList>("heading");  // leftmost and rightmost heading box
+    QTest::addColumn<QStringList>("totals");   // totals frame and its rules
+    QTest::addColumn<QString>("rowFoot");      // the rule under each row
+    const QStringList blankTotals = {"Shape3", "Line42", "Line43"}, typedTotals = {"Shape4", "Line42", "Line43"};
+    QTest::newRow("A4白紙") << "A4白紙" << "Line26" << "Line33" << QStringList{"Shape2", "Shape2"} << blankTotals << "Line25";
+    QTest::newRow("B5白紙") << "B5白紙" << "Line26" << "Line33" << QStringList{"Shape2", "Shape2"} << blankTotals << "Line25";
+    for (const char* typed : {"A4 Type B", "A4 Type C", "A5白紙"})
+        QTest::newRow(typed) << typed << "Line13" << "Line17" << QStringList{"Lbl商品名", "Lbl金額"} << typedTotals << "Line2";
+}
+
+// The heading row and the totals end on the grid's outer rules, on every page.
+void PageGeometryTest::boxesEndOnTheGrid()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, leftRule);
+    QFETCH(QString, rightRule);
+    QFETCH(QStringList, heading);
+    QFETCH(QStringList, totals);
+    QFETCH(QString, rowFoot);
+    const LaidOutReport r = LongestInvoice(*PaperNamed(paper));
+    QVERIFY(r.pages.size() > 1);
+    const auto right = [](const DrawItem* i) { return i->kind == DrawItem::Line ? std::max(i->line.x1(), i->line.x2()) : i->rect.right(); };
+    const auto left = [](const DrawItem* i) { return i->kind == DrawItem::Line ? std::min(i->line.x1(), i->line.x2()) : i->rect.left(); };
+    for (int n = 0; n < r.pages.size(); ++n) {
+        const LaidOutPage& page = r.pages[n];
+        const DrawItem* l = page.find(leftRule);
+        const DrawItem* rr = page.find(rightRule);
+        const DrawItem* first = page.find(heading[0]);
+        const DrawItem* last = page.find(heading[1]);
+        QVERIFY(l && rr && first && last);
+        const double x0 = l->line.x1(), x1 = rr->line.x1();
+        QCOMPARE(left(first), x0);
+        QCOMPARE(right(last), x1);
+        for (const DrawItem* foot : page.all(rowFoot)) {
+            QCOMPARE(left(foot), x0);
+            QCOMPARE(right(foot), x1);
+        }
+        if (n == 0)
+            for (const QString& name : totals) {
+                const DrawItem* t = page.find(name);
+                QVERIFY2(t, qPrintable(name));
+                QVERIFY2(qAbs(right(t) - x1) < 0.01, qPrintable(QStringLiteral("%1 ends at %2, the grid at %3").arg(name).arg(right(t)).arg(x1)));
+            }
+    }
+}
+
+void PageGeometryTest::honorificKeepsASpace_data()
+{
+    QTest::addColumn<QString>("paper");
+    for (const Paper& p : papers)
+        QTest::newRow(p.name) << QString::fromUtf8(p.name);
+}
+
+// The honorific keeps about a space (100 twips, 1.8 mm) from the customer's
+// name before it and from the company name beside it.
+void PageGeometryTest::honorificKeepsASpace()
+{
+    QFETCH(QString, paper);
+    const LaidOutReport r = LongestInvoice(*PaperNamed(paper));
+    const LaidOutPage& page = r.pages[0];
+    const DrawItem* name = page.find("txt顧客名");
+    const DrawItem* honorific = page.find("txt敬称");
+    const DrawItem* company = page.find("txt自社名");
+    QVERIFY(name && honorific && company);
+    QCOMPARE(honorific->text, QStringLiteral("御中"));
+    constexpr double Space = 100;
+    // Whatever the name: it is set to fit its box, which ends a space before.
+    QVERIFY2(name->rect.right() + Space <= honorific->rect.left(),
+             qPrintable(QStringLiteral("name box to %1, honorific from %2").arg(name->rect.right()).arg(honorific->rect.left())));
+    QVERIFY2(InkSpan(*name).second + Space <= InkSpan(*honorific).first,
+             qPrintable(QStringLiteral("name to %1, honorific from %2").arg(InkSpan(*name).second).arg(InkSpan(*honorific).first)));
+    const bool besideCompany = company->rect.top() < honorific->rect.bottom() && company->rect.bottom() > honorific->rect.top();
+    if (besideCompany) {
+        QVERIFY(honorific->rect.right() + Space <= company->rect.left());
+        QVERIFY2(InkSpan(*honorific).second + Space <= InkSpan(*company).first,
+                 qPrintable(QStringLiteral("honorific to %1, company from %2").arg(InkSpan(*honorific).second).arg(InkSpan(*company).first)));
     }
 }
 

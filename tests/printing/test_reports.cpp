@@ -173,7 +173,7 @@ void ReportsTest::pagePlan()
     const LaidOutReport r = PreparePrintRun(*def, Source());
     QCOMPARE(int(r.pages.size()), pages);
     // The device page is the report's paper.
-    const QSizeF mm = ReportPageSize(r).size(QPageSize::Millimeter);
+    const QSizeF mm = ReportPageLayout(r).fullRect(QPageLayout::Millimeter).size();
     QVERIFY2(qAbs(mm.width() - r.paper.width() / 1440 * 25.4) < 0.5 && qAbs(mm.height() - r.paper.height() / 1440 * 25.4) < 0.5,
              qPrintable(QStringLiteral("%1 x %2").arg(mm.width()).arg(mm.height())));
     const bool blank = !def->setsNo;
@@ -222,7 +222,7 @@ void ReportsTest::a4Invoice()
     QCOMPARE(Text(p1, "txt合計"), QStringLiteral("12,600"));
     QCOMPARE(p1.find("Lblタイトル")->rect.left(), 900.0 + 8745);  // no layout row: at the right
     QCOMPARE(p1.find("LblPage")->rect.top(), 1000.0 + 425);
-    QCOMPARE(p1.find("Shape2")->rect, QRectF(900 + 71, 1000 + 3189, 10510, 354));
+    QCOMPARE(p1.find("Shape2")->rect, QRectF(900 + 71, 1000 + 3189, 10489, 354));  // ends on the rule at 10560
     QCOMPARE(p1.find("txt顧客名")->size, 14.0);
     QCOMPARE(p1.find("Line1")->lineStyle, LineStyle::Dot);
 
@@ -368,7 +368,7 @@ void ReportsTest::typedInvoice()
     QVERIFY(!p2.find("txtNo"));
     QVERIFY(!p2.find("txt税抜計"));
     QCOMPARE(p2.find("LblPage")->rect.topLeft(), QPointF(800 + 8917, 700 + 30));
-    QCOMPARE(p2.find("Lbl商品名")->rect.topLeft(), QPointF(800 + 80, 700 + 300));
+    QCOMPARE(p2.find("Lbl商品名")->rect.topLeft(), QPointF(800 + 90, 700 + 300));  // starts on the rule at 90
     QCOMPARE(p2.all("txt商品名")[0]->rect.top(), 700.0 + 680 + 10);
     QCOMPARE(int(p2.all("Line2").size()), 47);
 
