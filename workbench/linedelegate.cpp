@@ -106,7 +106,11 @@ void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         if (!editor->property("filled").toBool()) {
-            edit->setText(text);
+            const bool refused = kept_.row == index.row() && kept_.column == index.column();
+            edit->setText(refused ? kept_.text : text);
+            // Committed again as typed, even when left unchanged.
+            edit->setModified(refused);
+            kept_ = Kept{};
             editor->setProperty("filled", true);
         }
     }
