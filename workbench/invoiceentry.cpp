@@ -117,7 +117,13 @@ QWidget* OpenEditor(QTableView* grid)
     QWidget* w = QApplication::focusWidget();
     while (w && w->parentWidget() != grid->viewport())
         w = w->parentWidget();
-    return w;
+    if (w)
+        return w;
+    // One left open while another window had the focus.
+    for (QWidget* c : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible() && c->property("editRow").isValid())
+            return c;
+    return nullptr;
 }
 
 // The user left the control (not a message box or another window taking the focus).

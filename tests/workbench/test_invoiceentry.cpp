@@ -15,6 +15,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -79,6 +80,7 @@ private slots:
     void searchButtons();
     void refusedEntriesStay_data();
     void refusedEntriesStay();
+    void otherWindowLeavesCellOpen();
 
 private:
     void load();
@@ -572,6 +574,39 @@ void InvoiceEntryTest::refusedEntriesStay()
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 1);
     if (column < 0)
         QCOMPARE(SqlScalar(DataDb(), "select 日付 from 請求書ヘッダ").toDate(), QDate(2024, 5, 2));
+}
+
+void InvoiceEntryTest::otherWindowLeavesCellOpen()
+{
+    // Another window (a message box) taking the focus is no leave: the cell
+    // is neither taken nor refused then, so a refusal's own message cannot
+    // refuse it again without end.
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QTableView* grid = page_->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, Col単価));
+    TypeText(grid, "1");
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    TypeText(editor, "e308");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::qWait(20);
+    QVERIFY(msgs_->shown.isEmpty());
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("1e308"));
+    // Back in the window, the command takes the cell and refuses it once.
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page_->cmd登録->click();
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QVERIFY(msgs_->lastText().startsWith(QStringLiteral("単価は")));
+    QTest::qWait(20);
+    QCOMPARE(msgs_->shown.size(), 1);
 }
 
 QTEST_MAIN(InvoiceEntryTest)
