@@ -248,6 +248,7 @@ void PrintLayoutWindow::createControls()
     lblT1 = Caption(panel, QStringLiteral("Ｔ1"), 2880, 300);
     lblT1->hide();
     numT1 = Number(panel, "numT1", TwipRect(3360, 240, 600, 345), -99999, 99999);
+    numT1->setKeepsRefusedText(true);
 
     QLabel* positionLabel = Caption(panel, QStringLiteral("タイトル位置　　左　　　　中央　　　右"), 180, 705, 4485, 225);
     Opt左 = MakeControl<QRadioButton>(panel, "Opt左", TwipRect(2100, 720, 255, 240));
@@ -446,6 +447,8 @@ bool PrintLayoutWindow::CheckBoxes()
         if (!box)
             continue;
         if (const std::optional<QString> message = LayoutBoxRefusal(rule, box->text())) {
+            // This message names the box; the box's own goes.
+            DropPendingTells(this);
             ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), *message);
             // The text stays for the user to correct.
             box->setFocus(Qt::OtherFocusReason);
@@ -458,8 +461,9 @@ bool PrintLayoutWindow::CheckBoxes()
 
 void PrintLayoutWindow::Entry印刷設定()
 {
-    // Nothing is stored while a box holds a value that would not print.
-    if (!CheckBoxes())
+    // Nothing is stored while a box holds a value that would not print; what
+    // is stored is what the boxes show, the one with the focus included.
+    if (!CheckBoxes() || !CommitEntries(this))
         return;
     editor_.Entry印刷設定(values());
     // The cache follows the stored row, whatever the answer was.

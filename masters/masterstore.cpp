@@ -289,7 +289,8 @@ bool RemoveMasterRows(const MasterTable& table, const QString& name, QString* er
 
 QString PriceRefusalText()
 {
-    return QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。");
+    // The invoice's prices: the grid's words.
+    return NumberRefusalText(Col単価);
 }
 
 bool ParsePriceEntry(const QString& text, QVariant* value, QString* why)

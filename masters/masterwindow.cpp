@@ -4,6 +4,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/inputs.h"
 #include "app/ui/pictures.h"
 #include "masters/windowhelpers.h"
 
@@ -268,6 +269,8 @@ void MasterWindow::closeDetail()
 
 void MasterWindow::deleteDetail()
 {
+    if (!CommitEntries(detail_))
+        return;
     const QString name = detailNameBox->text();
     if (name.isEmpty())
         return;
@@ -284,7 +287,8 @@ void MasterWindow::deleteDetail()
 
 void MasterWindow::entryDetail()
 {
-    if (takeDetailRefusal())
+    // What the panel's boxes show, the one with the focus included.
+    if (!CommitEntries(detail_) || takeDetailRefusal())
         return;
     const QString name = detailNameBox->text();
     if (name.isEmpty()) {

@@ -146,13 +146,12 @@ ProductWindow::ProductWindow(QWidget* parent) : MasterWindow(ProductDef(), paren
     QWidget::setTabOrder(cmd削除詳細, cmdクリア詳細);
     QWidget::setTabOrder(cmdクリア詳細, Chk非課税);
     connect(num単価, &NumberBox::valueEdited, this, [this] { priceEdited_ = true; });
-    // The refusal is told once the focus has settled, not from inside its move.
+    // The box tells the refusal once the focus has settled; the panel's 登録
+    // waits until it has.
+    num単価->setRefusalText(PriceRefusalText());
     connect(num単価, &NumberBox::invalidEntry, this, [this](const QString&) {
         priceRefused_ = true;
-        QTimer::singleShot(0, this, [this] {
-            priceRefused_ = false;
-            WarnMaster(PriceRefusalText());
-        });
+        QTimer::singleShot(0, this, [this] { priceRefused_ = false; });
     });
     connect(model(), &WorkTableModel::cellStored, this, [this](int row, int column) { cellStored(row, column); });
     model()->setNumberParser([](const QString& text, QVariant* value, QString* why) { return ParsePriceEntry(text, value, why); });

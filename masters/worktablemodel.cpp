@@ -122,10 +122,18 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
         }
     }
     const int row = index.row();
+    // A value the work file does not take is not dropped without a word.
+    auto writeFailed = [&](const QString& error) {
+        refused_ = true;
+        emit entryRefused(QStringLiteral("入力した「%1」を作業ファイルに書き込めませんでした。ディスクの空きを確かめてください。\n%2")
+                              .arg(input.toString(), error));
+        return false;
+    };
+    QString error;
     if (row < storedRows()) {
         if (!SqlExec(WorkDb(), QStringLiteral("update %1 set %2 = ? where rowid = ?").arg(QuoteIdent(table_), QuoteIdent(c.field)),
-                     {stored, rows_[size_t(row)].first}))
-            return false;
+                     {stored, rows_[size_t(row)].first}, &error))
+            return writeFailed(error);
         rows_[size_t(row)].second[index.column()] = stored;
         emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
         emit cellStored(row, index.column());
@@ -152,8 +160,8 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
     for (int i = 0; i < fields.size(); ++i)
         marks << QStringLiteral("?");
     if (!SqlExec(WorkDb(), QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(table_), fields.join(", "), marks.join(", ")),
-                 binds))
-        return false;
+                 binds, &error))
+        return writeFailed(error);
     const qint64 rowid = SqlScalar(WorkDb(), QStringLiteral("select last_insert_rowid()")).toLongLong();
     beginInsertRows({}, row + 1, row + 1);
     rows_.emplace_back(rowid, values);

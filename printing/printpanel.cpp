@@ -55,6 +55,8 @@ InvoicePrintSource ReadPrintSource(InvoicePage* page)
 
 void OpenPrintPanel(InvoicePage* page)
 {
+    if (!page->TakeEntries())
+        return;
     page->Cn印刷選択->show();
     page->Cn印刷選択->raise();
     page->chk日付印刷->setChecked(true);
@@ -63,7 +65,11 @@ void OpenPrintPanel(InvoicePage* page)
 
 void RunPrintPanel(InvoicePage* page, bool preview)
 {
-    page->CommitGridEdit();
+    // What prints is what the page shows; a refused entry goes back to its box.
+    if (!page->TakeEntries()) {
+        page->Cn印刷選択->hide();
+        return;
+    }
     Prn日付印刷 = page->chk日付印刷->isChecked();
     RunPaper(page, page->cmb用紙選択->text(), preview);
     ClosePanel(page);

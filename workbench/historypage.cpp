@@ -28,7 +28,11 @@ void HistoryPage::setupBehaviour()
     Grid履歴リスト->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid履歴リスト->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid履歴リスト->verticalHeader()->hide();
-    connect(cmd読込, &QPushButton::clicked, this, [this] { Read請求履歴(); });
+    // The range as the date boxes show it; a refused date stops the reading.
+    connect(cmd読込, &QPushButton::clicked, this, [this] {
+        if (CommitEntries(this))
+            Read請求履歴();
+    });
     connect(cmd履歴削除, &QPushButton::clicked, this, [this] { Delete履歴(); });
     connect(cmd履歴クリア, &QPushButton::clicked, this, [this] { cmd履歴クリア_Click(); });
     connect(cmd請求書, &QPushButton::clicked, this, [this] { Open請求書(); });

@@ -42,6 +42,9 @@ struct InvoicePage::EntryState : QObject {
     QString lastClass;
     QString lastRounding;
     QDate lastDate;
+    // A typed number the grid refused: its cell is open again with the text,
+    // and the page's commands wait until it is corrected or dropped.
+    bool cellRefused = false;
 };
 
 namespace {
@@ -114,7 +117,13 @@ QWidget* OpenEditor(QTableView* grid)
     QWidget* w = QApplication::focusWidget();
     while (w && w->parentWidget() != grid->viewport())
         w = w->parentWidget();
-    return w;
+    if (w)
+        return w;
+    // One left open while another window had the focus.
+    for (QWidget* c : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible() && c->property("editRow").isValid())
+            return c;
+    return nullptr;
 }
 
 // The user left the control (not a message box or another window taking the focus).
@@ -164,10 +173,27 @@ void InvoicePage::setupGridEntry()
         };
         if (!r.message.isEmpty())
             WarnLater(r.message);
+        if (!r.accepted && r.keepTyped) {
+            // The cell opens again with what was typed, to be corrected.
+            entry_->cellRefused = true;
+            entry_->delegate->keepTyped(row, column, text);
+            stay();
+            QPointer<QTableView> grid = Grid明細;
+            QTimer::singleShot(0, this, [grid, row, column] {
+                if (!grid || !grid->model())
+                    return;
+                const QModelIndex cell = grid->model()->index(row, column);
+                grid->setCurrentIndex(cell);
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->edit(cell);
+            });
+            return false;
+        }
         if (!r.accepted) {
             stay();
             return false;
         }
+        entry_->cellRefused = false;
         if (!LineFits(*this, row, line)) {
             WarnLater(TotalsLimitMessage);
             stay();
@@ -258,6 +284,11 @@ void InvoicePage::setupGridEntry()
     if (main_ && main_->settings)
         applyChoice(main_->settings->cmb税端数, &EntryState::lastRounding);
 
+    // Escape drops the refused text with the editor.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+        if (hint == QAbstractItemDelegate::RevertModelCache)
+            entry_->cellRefused = false;
+    });
     Grid明細->setModel(model);
     Grid明細->setItemDelegate(delegate);
     Grid明細->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -355,10 +386,11 @@ void InvoicePage::setupHeaderEntry()
             return;
         txt顧客情報->setPlainText(PostalAddressBlock(found));
     });
-    for (NumberBox* box : {num請求金額, num税抜計, num消費税, num合計})
-        connect(box, &NumberBox::invalidEntry, this, [] {
-            WarnLater(QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数字で入力してください。"));
-        });
+    // A refused amount stays in its box, to be corrected.
+    for (NumberBox* box : {num請求金額, num税抜計, num消費税, num合計}) {
+        box->setRefusalText(QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数字で入力してください。"));
+        box->setKeepsRefusedText(true);
+    }
     connect(cmd小計, &QPushButton::clicked, this, [this] { Create小計(); });
     connect(cmd行削除, &QPushButton::clicked, this, [this] { LineDelete(); });
     connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
@@ -454,6 +486,7 @@ void InvoicePage::FitAmountBoxes()
 void InvoicePage::Clear明細ワーク()
 {
     LinesModel* model = linesModel();
+    entry_->cellRefused = false;
     if (!ClearLinesTable())
         Warn(QStringLiteral("明細行を初期化できませんでした。"));
     model->refresh();
@@ -641,13 +674,22 @@ void InvoicePage::Put商品(const QString& 品名, const QString& 単位, const 
     Grid明細->setCurrentIndex(m->index(row, Col数量));
 }
 
-void InvoicePage::CommitGridEdit()
+bool InvoicePage::CommitGridEdit()
 {
     QWidget* w = entry_ ? OpenEditor(Grid明細) : nullptr;
-    if (!w)
-        return;
-    emit entry_->delegate->commitData(w);
-    emit entry_->delegate->closeEditor(w, QAbstractItemDelegate::NoHint);
+    if (w) {
+        emit entry_->delegate->commitData(w);
+        emit entry_->delegate->closeEditor(w, QAbstractItemDelegate::NoHint);
+    }
+    return !entry_ || !entry_->cellRefused;
+}
+
+bool InvoicePage::TakeEntries()
+{
+    // A refused cell tells its own message as it closes.
+    if (!CommitGridEdit())
+        return false;
+    return CommitEntries(this);
 }
 
 namespace {
@@ -670,7 +712,8 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
                bool totalsChange)
 {
     LinesModel* model = page.linesModel();
-    page.CommitGridEdit();
+    if (!page.CommitGridEdit())
+        return;
     const QModelIndex cur = page.Grid明細->currentIndex();
     const int p = cur.isValid() ? model->lineNo(cur.row()) : 0;
     if (p == 0)

@@ -131,8 +131,12 @@ public:
     // line (each value only when not empty), then the cursor to 数量.
     void Put商品(const QString& 品名, const QString& 単位, const QVariant& 単価, bool 非課税,
                  const QString& ふりがな, const QString& 商品区分);
-    // Commits a cell being edited in Grid明細 (commands call it first).
-    void CommitGridEdit();
+    // Commits a cell being edited in Grid明細 (commands call it first); false
+    // while a refused number waits in its cell.
+    bool CommitGridEdit();
+    // Before a command: the grid's open cell and every box of the page as the
+    // user sees them; false when an entry was refused (the user is told).
+    bool TakeEntries();
     // The grid's model over w明細 (refreshed by Calc明細).
     LinesModel* linesModel();
     struct EntryState;

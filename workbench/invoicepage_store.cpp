@@ -74,9 +74,8 @@ void InvoicePage::SetupStore()
 
 void InvoicePage::cmd登録_Click()
 {
-    if (storeBusy)
+    if (storeBusy || !TakeEntries())
         return;
-    CommitGridEdit();
     if (!EntryCheck()) {
         CnEntryMsg->hide();
         return;
@@ -237,9 +236,8 @@ void InvoicePage::Step伝票(int delta)
 
 void InvoicePage::Delete請求書()
 {
-    if (storeBusy)
+    if (storeBusy || !TakeEntries())
         return;
-    CommitGridEdit();
     if (txtNo->text().isEmpty())
         return;
     if (!TakeNumber(txtNo)) {

@@ -3,6 +3,7 @@
 #include "app/helpers.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -106,7 +107,11 @@ void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         if (!editor->property("filled").toBool()) {
-            edit->setText(text);
+            const bool refused = kept_.row == index.row() && kept_.column == index.column();
+            edit->setText(refused ? kept_.text : text);
+            // Committed again as typed, even when left unchanged.
+            edit->setModified(refused);
+            kept_ = Kept{};
             editor->setProperty("filled", true);
         }
     }
@@ -161,6 +166,13 @@ void LineDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 bool LineDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::FocusOut) {
+        // A message box or another window taking the focus is no leave: the
+        // cell stays open (a refused cell would be refused again, without end).
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+            return false;
+    }
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

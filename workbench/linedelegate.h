@@ -20,6 +20,9 @@ public:
     const QStringList& units() const { return units_; }
     // Decimals shown for the price column of the product list.
     void setPriceDecimals(int decimals) { priceDecimals_ = decimals; }
+    // The next editor of this cell opens with a refused text instead of the
+    // cell's value.
+    void keepTyped(int row, int column, const QString& text) { kept_ = {row, column, text}; }
 
     // A product picked from the list for a row.
     std::function<void(int row, const PickedProduct&)> onPick;
@@ -42,4 +45,9 @@ private:
     std::vector<PickedProduct> products_;
     QStringList units_;
     int priceDecimals_ = 0;
+    struct Kept {
+        int row = -1, column = -1;
+        QString text;
+    };
+    mutable Kept kept_;
 };

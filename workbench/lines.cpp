@@ -56,6 +56,15 @@ TypedNumber TakeNumber(const QString& text, double limit, int decimals)
 
 }  // namespace
 
+QString NumberRefusalText(int column)
+{
+    switch (column) {
+    case Col数量: return QStringLiteral("数量は -999,999.99 から 999,999.99 までの数で入力してください。");
+    case Col単価: return QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。");
+    default: return QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数で入力してください。");
+    }
+}
+
 QString LineFieldName(int column)
 {
     if (column < 0 || column >= LineColumnCount)
@@ -153,10 +162,14 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
         const bool quantity = column == Col数量;
         const TypedNumber n = TakeNumber(text, quantity ? QuantityLimit : PriceLimit,
                                          quantity ? settings.quantityDecimals : settings.priceDecimals);
-        if (!n.ok)
-            return r;  // not a number: refused, the cell keeps its value
+        // Not a number, or out of the range: refused with a word; the line
+        // keeps its value and the cell what was typed.
+        if (!n.ok || n.outOfRange) {
+            r.message = NumberRefusalText(column);
+            r.keepTyped = true;
+            return r;
+        }
         (quantity ? line.数量 : line.単価) = n.value;
-        r.stayInColumn = n.outOfRange;
         ApplyAmountRule(line, settings, &r.message);
         r.linesChanged = true;
         r.accepted = true;
@@ -164,10 +177,12 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
     }
     case Col金額: {
         const TypedNumber n = TakeNumber(text, double(AmountLimit), 0);
-        if (!n.ok)
+        if (!n.ok || n.outOfRange) {
+            r.message = NumberRefusalText(column);
+            r.keepTyped = true;
             return r;
+        }
         line.金額 = n.value ? std::optional<qint64>(qint64(*n.value)) : std::nullopt;
-        r.stayInColumn = n.outOfRange;
         r.linesChanged = true;
         r.accepted = true;
         return r;

@@ -96,7 +96,11 @@ struct CellEditResult {
     bool stayInColumn = false;  // the cursor stays in the edited column
     bool linesChanged = false;  // quantity, price or amount edited: g明細変更 := True
     QString unitToRegister;     // a typed unit for the code list
+    bool keepTyped = false;     // refused: the cell keeps the typed text to be corrected
 };
+
+// Why a typed quantity, price or amount is refused: its range.
+QString NumberRefusalText(int column);
 
 using ProductSeek = std::function<ProductLookupRecord(const QString& name)>;
 

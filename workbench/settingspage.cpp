@@ -6,6 +6,7 @@
 #include "workbench/mainwindow.h"
 #include "workbench/settings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
@@ -37,6 +38,8 @@ void Warn(const QString& text, const QString& error)
 void SettingsPage::connectCommands()
 {
     connect(cmd設定登録, &QPushButton::clicked, this, [this] {
+        if (!TakeEntries())
+            return;
         bool failed = false;
         Entry設定(true, &failed);
         // After a failure the page keeps what the user typed.
@@ -60,15 +63,7 @@ void SettingsPage::connectCommands()
 bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (IsLeave(event)) {
-        if (watched == txt自社名 && main_)
-            silentSave(QStringLiteral("自社名"), txt自社名->text(), main_->invoice->lbl自社名);
-        else if (watched == txt自社情報 && main_)
-            silentSave(QStringLiteral("自社情報"), txt自社情報->toPlainText(), main_->invoice->lbl自社情報);
-        else if (watched == cmb自社名フォント && main_ && !cmb自社名フォント->text().isEmpty()) {
-            QFont f = main_->invoice->lbl自社名->font();
-            f.setFamily(cmb自社名フォント->text());
-            main_->invoice->lbl自社名->setFont(f);
-        }
+        leave(watched);
     } else if (event->type() == QEvent::MouseButtonDblClick && main_ &&
                (watched == main_->invoice->lbl自社名 || watched == main_->invoice->lbl自社情報)) {
         main_->SSTab1->setCurrentIndex(2);
@@ -79,6 +74,32 @@ bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SettingsPage::leave(QObject* box)
+{
+    if (box == txt自社名 && main_)
+        silentSave(QStringLiteral("自社名"), txt自社名->text(), main_->invoice->lbl自社名);
+    else if (box == txt自社情報 && main_)
+        silentSave(QStringLiteral("自社情報"), txt自社情報->toPlainText(), main_->invoice->lbl自社情報);
+    else if (box == cmb自社名フォント && main_ && !cmb自社名フォント->text().isEmpty()) {
+        QFont f = main_->invoice->lbl自社名->font();
+        f.setFamily(cmb自社名フォント->text());
+        main_->invoice->lbl自社名->setFont(f);
+    }
+}
+
+bool SettingsPage::TakeEntries()
+{
+    if (!CommitEntries(this))
+        return false;
+    // A command pressed without leaving the box (a shortcut, a button that
+    // takes no focus) still gets what the leave does.
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* box : std::initializer_list<QWidget*>{txt自社名, txt自社情報, cmb自社名フォント})
+        if (focus && (focus == box || box->isAncestorOf(focus)))
+            leave(box);
+    return true;
 }
 
 void SettingsPage::silentSave(const QString& column, const QString& text, QLabel* label)

@@ -84,6 +84,10 @@ public:
     // Empties every stored invoice, master and the settings row after a question.
     void Data初期化();
 
+    // Before a command: the page's boxes as the user sees them, the one that
+    // still has the focus left as by the user; false when an entry is refused.
+    bool TakeEntries();
+
     // The page's texts as a settings row, and back.
     SettingsRow pageRow() const;
     void showRow(const SettingsRow& row);
@@ -96,5 +100,7 @@ private:
     void connectCommands();
     void chooseLinkPath(PickCombo* app, QLineEdit* path, const QString& what);
     void silentSave(const QString& column, const QString& text, QLabel* label);
+    // What leaving txt自社名, txt自社情報 or cmb自社名フォント does.
+    void leave(QObject* box);
     MainWindow* main_;
 };

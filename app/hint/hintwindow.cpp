@@ -4,6 +4,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/inputs.h"
 #include "app/ui/windows.h"
 
 namespace {
@@ -118,6 +119,9 @@ bool HintWindow::Deleteヒント()
 
 void HintWindow::onRegister()
 {
+    // The text as the user sees it, what the input method composes included.
+    if (!CommitEntries(this))
+        return;
     if (!ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), QStringLiteral("ヒント")))
         return;
     if (EntryHint())

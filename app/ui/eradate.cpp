@@ -145,3 +145,38 @@ QDate ParseDate(const QString& input, const QString& format, const QDate& today)
     Q_UNUSED(format);
     return {};
 }
+
+QDate FirstEntryDate()
+{
+    // The first day that ICU counts in an era of ours; days before 明治 have no era name to show.
+    static const QDate first = [] {
+        QDate lo(1800, 1, 1), hi(1900, 1, 1);
+        while (lo.daysTo(hi) > 1) {
+            const QDate mid = lo.addDays(lo.daysTo(hi) / 2);
+            (EraOf(mid).name.isEmpty() ? lo : hi) = mid;
+        }
+        return hi;
+    }();
+    return first;
+}
+
+QDate LastEntryDate() { return QDate(9999, 12, 31); }
+
+QString DateRefusal(const QString& text, const QString& format, QDate* date, const QDate& today)
+{
+    const QDate d = ParseDate(text, format, today);
+    if (date)
+        *date = d;
+    if (text.trimmed().isEmpty())
+        return QString();
+    const QString range = QStringLiteral("%1（%2）から %3 まで")
+                              .arg(FormatDate(FirstEntryDate(), QStringLiteral("yyyy/mm/dd")),
+                                   FormatDate(FirstEntryDate(), QStringLiteral("gggee年mm月dd日")),
+                                   FormatDate(LastEntryDate(), QStringLiteral("yyyy/mm/dd")));
+    if (!d.isValid())
+        return QStringLiteral("「%1」は日付として正しくありません。%2の日付を、年/月/日の順に入力してください。")
+            .arg(text.trimmed(), range);
+    if (d < FirstEntryDate() || d > LastEntryDate())
+        return QStringLiteral("「%1」は入力できる日付の範囲外です。%2の日付を入力してください。").arg(text.trimmed(), range);
+    return QString();
+}

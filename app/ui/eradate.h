@@ -18,3 +18,13 @@ struct JapaneseEra {
 // The era of a date by the Japanese imperial calendar (明治 onwards); empty
 // name before 明治.
 JapaneseEra EraOf(const QDate& date);
+
+// The dates a date box takes, under the era display and the Western one
+// alike: from the first day of 明治 in ICU's Japanese calendar (1868/09/08)
+// to the last day of a four-digit year.
+QDate FirstEntryDate();
+QDate LastEntryDate();
+// Why a typed text is not taken as a date, naming the range; empty when it is
+// taken (an empty text is: it means no date). *date gets the date read.
+QString DateRefusal(const QString& text, const QString& format, QDate* date,
+                    const QDate& today = QDate::currentDate());

@@ -2,9 +2,16 @@
 
 #include "app/ui/eradate.h"
 
+#include "app/messages/msg.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace {
 double RoundTo(double v, int decimals)
@@ -18,7 +25,10 @@ NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(this, &QLineEdit::returnPressed, this, [this] { commitText(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (!commitText())
+            tellLater(this);
+    });
 }
 
 void NumberBox::setRange(double min, double max)
@@ -60,6 +70,7 @@ void NumberBox::setValue(const QVariant& v)
     else
         value_ = RoundTo(v.toDouble(), decimals_);
     refused_ = false;
+    refusal_.clear();
     showValue();
 }
 
@@ -74,47 +85,78 @@ void NumberBox::showValue()
     }
 }
 
-void NumberBox::commitText()
+bool NumberBox::showsValue() const
+{
+    if (text() == displayText(value_))
+        return true;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    return text() == (value_.isValid() ? c.toString(value_.toDouble(), 'f', decimals_) : QString());
+}
+
+bool NumberBox::commitText()
 {
     QString t = text().trimmed();
     t.remove(',');
     refused_ = false;
+    refusal_.clear();
     if (t.isEmpty()) {
         const bool changed = value_.isValid();
         value_ = QVariant();
         if (changed)
             emit valueEdited();
-        return;
+        return true;
     }
     bool ok = false;
     double v = t.toDouble(&ok);
+    if (ok)
+        v = RoundTo(v, decimals_);
     if (!ok || !std::isfinite(v) || v < min_ || v > max_) {
+        refusal_ = !refusalText_.isEmpty() ? refusalText_
+                                           : QStringLiteral("%1 から %2 までの数で入力してください。")
+                                                 .arg(displayText(min_), displayText(max_));
         emit invalidEntry(text());
         if (keepsRefused_)
             refused_ = true;
         else
             showValue();
-        return;
+        return false;
     }
-    v = RoundTo(v, decimals_);
     const bool changed = !value_.isValid() || value_.toDouble() != v;
     value_ = v;
     if (changed)
         emit valueEdited();
+    return true;
+}
+
+bool NumberBox::commit()
+{
+    if (!refused_ && showsValue())
+        return true;
+    const bool taken = commitText();
+    if (taken && !hasFocus())
+        showValue();
+    return taken;
 }
 
 void NumberBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (!refused_)
+    // A typed text that was not taken yet stays as it is.
+    if (!refused_ && text() == displayText(value_))
         showValue();
 }
 
 void NumberBox::focusOutEvent(QFocusEvent* e)
 {
-    commitText();
+    // A message box or another window taking the focus is no leave: the
+    // typed text stays until the user leaves the box or a command takes it.
+    const bool leave = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    const bool taken = leave && commitText();
+    if (leave && !taken && !refusal_.isEmpty())
+        tellLater(this);
     QLineEdit::focusOutEvent(e);
-    if (!refused_)
+    if (taken || (!refused_ && showsValue()))
         showValue();
 }
 
@@ -132,41 +174,89 @@ void DateBox::setFormat(const QString& format)
 void DateBox::setDate(const QDate& d)
 {
     date_ = d.isValid() ? d : QDate();
+    refusal_.clear();
     setText(FormatDate(date_, format_));
 }
 
-void DateBox::commitText()
+bool DateBox::commitText()
 {
     const QString t = text().trimmed();
     if (t == FormatDate(date_, format_))
-        return;
-    if (t.isEmpty()) {
-        date_ = QDate();
-        emit dateEdited();
-        return;
-    }
-    const QDate d = ParseDate(t, format_);
-    if (!d.isValid()) {
+        return true;
+    refusal_.clear();
+    QDate d;
+    const QString why = DateRefusal(t, format_, &d);
+    if (!why.isEmpty()) {
+        // The text stays to be corrected; the date is what it was.
+        refusal_ = !refusalText_.isEmpty() ? refusalText_ : why;
         emit invalidEntry(t);
-        setText(FormatDate(date_, format_));
-        return;
+        return false;
     }
     date_ = d;
     setText(FormatDate(date_, format_));
     emit dateEdited();
+    return true;
 }
+
+bool DateBox::commit() { return commitText(); }
 
 void DateBox::focusOutEvent(QFocusEvent* e)
 {
-    commitText();
+    const bool leave = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    if (leave && !commitText())
+        tellLater(this);
     QLineEdit::focusOutEvent(e);
 }
 
 void DateBox::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        commitText();
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !commitText())
+        tellLater(this);
     QLineEdit::keyPressEvent(e);
+}
+
+void EntryBox::tellLater(QWidget* self)
+{
+    if (tellPending_)
+        return;
+    tellPending_ = true;
+    // Not from inside the focus move: the message box would take the focus
+    // while it is being moved.
+    QTimer::singleShot(0, self, [this] {
+        if (!std::exchange(tellPending_, false) || refusal_.isEmpty())
+            return;
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), refusal_);
+    });
+}
+
+bool CommitEntries(QWidget* window)
+{
+    if (!window)
+        return true;
+    // Text still being composed belongs to what the user typed.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == window || window->isAncestorOf(focus)))
+        QGuiApplication::inputMethod()->commit();
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        auto* box = dynamic_cast<EntryBox*>(edit);
+        if (!box || !edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly())
+            continue;
+        if (box->commit())
+            continue;
+        box->tellPending_ = false;
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), box->refusal());
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void DropPendingTells(QWidget* window)
+{
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (auto* box = dynamic_cast<EntryBox*>(edit))
+            box->tellPending_ = false;
 }
 
 PickCombo::PickCombo(QWidget* parent) : QComboBox(parent)

@@ -4,9 +4,44 @@
 #include <QLineEdit>
 #include <QVariant>
 
+// What the number and date boxes share. A typed text becomes the box's value
+// when the user leaves the box, presses Return, or a command takes the
+// window's entries (CommitEntries). A refused text is told to the user.
+class EntryBox {
+public:
+    virtual ~EntryBox() = default;
+    // Takes the text into the value; false when it is refused (the user has
+    // not been told yet).
+    virtual bool commit() = 0;
+    // Why the text was last refused.
+    QString refusal() const { return refusal_; }
+    // The message for a refused text, in place of the box's own.
+    void setRefusalText(const QString& text) { refusalText_ = text; }
+
+protected:
+    // A refusal on leaving the box or on Return: told once the focus has
+    // settled, unless a command tells it first.
+    void tellLater(QWidget* self);
+    QString refusal_;
+    QString refusalText_;
+
+private:
+    bool tellPending_ = false;
+    friend bool CommitEntries(QWidget* window);
+    friend void DropPendingTells(QWidget* window);
+};
+
+// The one path of a window's commands: takes the text of every number and
+// date box shown in window (and what the input method still composes) into
+// its value. False after the first refused entry was told; that box keeps
+// the text and gets the focus.
+bool CommitEntries(QWidget* window);
+// A window that told a refusal of its own: the boxes' own messages go.
+void DropPendingTells(QWidget* window);
+
 // Number box: empty means Null. Shows the display format when it has no focus
 // and the plain number while it is edited.
-class NumberBox : public QLineEdit {
+class NumberBox : public QLineEdit, public EntryBox {
     Q_OBJECT
 public:
     explicit NumberBox(QWidget* parent = nullptr);
@@ -27,6 +62,7 @@ public:
     void clearValue() { setValue(QVariant()); }
     // Text of a value in this box's display format.
     QString displayText(const QVariant& v) const;
+    bool commit() override;
 
 signals:
     void valueEdited();        // the user changed the value
@@ -37,8 +73,10 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    void commitText();
+    bool commitText();
     void showValue();
+    // The box shows its value (in either format), not a typed text.
+    bool showsValue() const;
     double min_ = -1e15;
     double max_ = 1e15;
     int decimals_ = 0;
@@ -49,7 +87,8 @@ private:
 };
 
 // Date box: empty means Null. Display and input format as in the settings.
-class DateBox : public QLineEdit {
+// Takes the dates from 明治 on (FirstEntryDate); a refused text stays.
+class DateBox : public QLineEdit, public EntryBox {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
@@ -60,6 +99,7 @@ public:
     bool isNull() const { return !date_.isValid(); }
     void setDate(const QDate& d);
     void clearDate() { setDate(QDate()); }
+    bool commit() override;
 
 signals:
     void dateEdited();
@@ -70,7 +110,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void commitText();
+    bool commitText();
     QString format_ = QStringLiteral("yyyy/mm/dd");
     QString calendarFormat_;
     QDate date_;

@@ -1,5 +1,6 @@
 #include "app/ui/eradate.h"
 #include "app/ui/inputs.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -12,6 +13,9 @@ private slots:
     void parse_data();
     void parse();
     void numberBoxNullAndRounding();
+    void dateRefusal_data();
+    void dateRefusal();
+    void commitEntriesTakesEveryBox();
     void pickComboIgnoresTyping();
 };
 
@@ -76,6 +80,113 @@ void InputsTest::numberBoxNullAndRounding()
     QCOMPARE(box.text(), QString());
     box.setValue(0);
     QCOMPARE(box.text(), QString("0.00"));
+}
+
+void InputsTest::dateRefusal_data()
+{
+    // Dates from the first day of 明治 as ICU counts it, under both displays.
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("why");  // empty: taken
+    QTest::addColumn<QDate>("date");
+    const QString era = QStringLiteral("gggee年mm月dd日");
+    const QString western = QStringLiteral("yyyy/mm/dd");
+    for (const QString& f : {era, western}) {
+        const QByteArray tag = f == era ? "era " : "western ";
+        QTest::newRow(tag + "first Meiji day") << f << "1868/09/08" << QString() << QDate(1868, 9, 8);
+        QTest::newRow(tag + "day before") << f << "1868/09/07" << QStringLiteral("範囲外") << QDate();
+        QTest::newRow(tag + "1800") << f << "1800/03/04" << QStringLiteral("範囲外") << QDate();
+        QTest::newRow(tag + "year 1") << f << "0001/01/01" << QStringLiteral("範囲外") << QDate();
+        QTest::newRow(tag + "year 0") << f << "0000/01/01" << QStringLiteral("正しくありません") << QDate();
+        QTest::newRow(tag + "30 February") << f << "2024/02/30" << QStringLiteral("正しくありません") << QDate();
+        QTest::newRow(tag + "last day") << f << "9999/12/31" << QString() << QDate(9999, 12, 31);
+        QTest::newRow(tag + "empty") << f << "" << QString() << QDate();
+    }
+    QTest::newRow("era name before its first day") << era << QStringLiteral("明治01年01月01日") << QStringLiteral("正しくありません")
+                                                   << QDate();
+}
+
+void InputsTest::dateRefusal()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QString, why);
+    QFETCH(QDate, date);
+    QDate read;
+    const QString refusal = DateRefusal(text, format, &read, QDate(2026, 12, 17));
+    if (why.isEmpty()) {
+        QCOMPARE(refusal, QString());
+        QCOMPARE(read, date);
+        return;
+    }
+    QVERIFY2(refusal.contains(why), qPrintable(refusal));
+    // The message names the range, the same under both displays.
+    QVERIFY2(refusal.contains(QStringLiteral("1868/09/08（明治01年09月08日）から 9999/12/31 まで")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(text), qPrintable(refusal));
+    // A date box keeps the refused text and its date.
+    DateBox box;
+    box.setFormat(format);
+    box.setDate(QDate(2024, 5, 1));
+    box.setText(text);
+    QVERIFY(!box.commit());
+    QCOMPARE(box.text(), text);
+    QCOMPARE(box.date(), QDate(2024, 5, 1));
+    QCOMPARE(box.refusal(), refusal);
+}
+
+void InputsTest::commitEntriesTakesEveryBox()
+{
+    ScriptedMessages* msgs = ScriptMessages();
+    QWidget window;
+    auto* number = new NumberBox(&window);
+    number->setRange(0, 100);
+    number->setKeepsRefusedText(true);
+    number->setValue(98);
+    auto* date = new DateBox(&window);
+    date->setDate(QDate(2024, 5, 1));
+    auto* hidden = new NumberBox(&window);
+    hidden->hide();
+    hidden->setText("abc");  // never typed into: not taken
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Typed with the focus still in the box: taken without leaving it.
+    number->setFocus();
+    QTRY_VERIFY(number->hasFocus());
+    number->selectAll();
+    QTest::keyClicks(number, "50");
+    date->setText("2024/06/30");
+    QVERIFY(CommitEntries(&window));
+    QCOMPARE(number->value().toDouble(), 50.0);
+    QCOMPARE(date->date(), QDate(2024, 6, 30));
+    QVERIFY(msgs->shown.isEmpty());
+
+    // The first refused box is told, keeps its text and gets the focus.
+    number->setText("150");
+    date->setText("2024/02/30");
+    QVERIFY(!CommitEntries(&window));
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(msgs->lastText(), QStringLiteral("0 から 100 までの数で入力してください。"));
+    QCOMPARE(number->text(), QStringLiteral("150"));
+    QCOMPARE(number->value().toDouble(), 50.0);
+    QVERIFY(number->hasFocus());
+    number->setText("70");
+    QVERIFY(!CommitEntries(&window));
+    QCOMPARE(msgs->shown.size(), 2);
+    QVERIFY(msgs->lastText().contains(QStringLiteral("「2024/02/30」は日付として正しくありません")));
+    QCOMPARE(date->text(), QStringLiteral("2024/02/30"));
+    QCOMPARE(date->date(), QDate(2024, 6, 30));
+    QVERIFY(date->hasFocus());
+    QCOMPARE(number->value().toDouble(), 70.0);
+
+    // Left with a refused text: told once the focus has settled, once.
+    date->setText("1800/01/01");
+    number->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(msgs->shown.size(), 3);
+    QVERIFY(msgs->lastText().contains(QStringLiteral("範囲外")));
+    QTest::qWait(20);
+    QCOMPARE(msgs->shown.size(), 3);
+    QCOMPARE(date->text(), QStringLiteral("1800/01/01"));
 }
 
 void InputsTest::pickComboIgnoresTyping()

@@ -64,6 +64,8 @@ private slots:
     void pickerSizeRules();
     void refusedBoxes_data();
     void refusedBoxes();
+    void storesWhatBoxesShow_data();
+    void storesWhatBoxesShow();
     void hintButton();
 
 private:
@@ -610,6 +612,61 @@ void PrintLayoutWindowTest::refusedBoxes()
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 印刷フォーム where 型番 = ?", {key}).toInt(), 0);
     // The box keeps what was typed, to be corrected.
     QCOMPARE(edit->text(), typed);
+}
+
+void PrintLayoutWindowTest::storesWhatBoxesShow_data()
+{
+    // 登録 clicked with the focus still in the box just typed into (the
+    // command buttons take no focus): the row holds what the box shows.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");  // invalid: refused, nothing stored
+    QTest::newRow("A5 TM 50") << "SA5" << "numTM" << "50" << QVariant(50);
+    QTest::newRow("A5 LM 114") << "SA5" << "numLM" << "114" << QVariant(114);
+    QTest::newRow("A4 TM -20") << "SA4" << "numTM" << "-20" << QVariant(-20);
+    QTest::newRow("B5 T1 -300") << "SB5" << "numT1" << "-300" << QVariant(-300);
+    QTest::newRow("A4 Type C T1 12345") << "SA4C" << "numT1" << "12345" << QVariant(12345);
+    QTest::newRow("A4 Type B T1 abc") << "SA4B" << "numT1" << "abc" << QVariant();
+    QTest::newRow("A4 T1 100000") << "SA4" << "numT1" << "100000" << QVariant();
+}
+
+void PrintLayoutWindowTest::storesWhatBoxesShow()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* edit = w->findChild<NumberBox*>(box);
+    QVERIFY(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    const QString column = box.mid(3);
+    if (stored.isValid()) {
+        QCOMPARE(msgs_->shown.size(), 1);  // the save question only
+        QCOMPARE(SqlScalar(DataDb(), QString("select %1 from 印刷フォーム where 型番 = ?").arg(column), {key}).toInt(),
+                 stored.toInt());
+        return;
+    }
+    // Refused: the box's range is told, nothing is asked or stored, and the
+    // box keeps the text with the focus.
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->shown[0].style, MsgWarning);
+    QVERIFY2(msgs_->lastText().contains("-99999 から 99999"), qPrintable(msgs_->lastText()));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 印刷フォーム where 型番 = ?", {key}).toInt(), 0);
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(edit->hasFocus());
+    // No second word about it once the events have run.
+    QTest::qWait(20);
+    QCOMPARE(msgs_->shown.size(), 1);
 }
 
 void PrintLayoutWindowTest::hintButton()

@@ -90,6 +90,8 @@ private slots:
     void productPanelPrice();
     void productPanelFlag_data();
     void productPanelFlag();
+    void panelTakesBoxWithFocus();
+    void customerGridWriteFailureTold();
     void listPriceCell_data();
     void listPriceCell();
     void tabLeavesGrid_data();
@@ -535,6 +537,40 @@ void MasterWindowsTest::productPanelFlag()
     msgs_->answers = {true};
     w->cmd登録詳細->click();
     QCOMPARE(SqlScalar(DataDb(), "select 非課税 from 商品マスタ where 品名 = 'ペン'").toInt(), registered);
+}
+
+void MasterWindowsTest::panelTakesBoxWithFocus()
+{
+    // 登録 pressed while the price box still has the focus stores what it shows.
+    ProductWindow* w = productWithRow(150.0, 0);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->cmd詳細->click();
+    w->num単価->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w->num単価->hasFocus());
+    w->num単価->selectAll();
+    QTest::keyClicks(w->num単価, "275.5");
+    msgs_->answers = {true};
+    w->cmd登録詳細->click();
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = 'ペン'").toDouble(), 275.5);
+}
+
+void MasterWindowsTest::customerGridWriteFailureTold()
+{
+    // A work file that takes nothing more (full): a name typed into the list
+    // is not lost without a word.
+    auto* w = open<CustomerWindow>(main_->invoice->cmd顧客マスタ, "Frm顧客情報");
+    QVERIFY(w);
+    QVERIFY(SqlExec(WorkDb(), "create trigger full before insert on w顧客マスタ "
+                              "begin select raise(abort, 'database or disk is full'); end"));
+    QAbstractItemModel* m = w->model();
+    QVERIFY(!m->setData(m->index(0, 1), QStringLiteral("新顧客"), Qt::EditRole));
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->shown[0].style, MsgWarning);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("「新顧客」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
+    QVERIFY2(msgs_->lastText().contains("full"), qPrintable(msgs_->lastText()));
+    QCOMPARE(w->model()->storedRows(), 0);
 }
 
 void MasterWindowsTest::listPriceCell_data()

@@ -15,6 +15,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -77,6 +78,9 @@ private slots:
     void typedLinesGiveTotals();
     void subtotalAndLineCommands();
     void searchButtons();
+    void refusedEntriesStay_data();
+    void refusedEntriesStay();
+    void otherWindowLeavesCellOpen();
 
 private:
     void load();
@@ -266,14 +270,30 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     QVERIFY(g明細変更);
     QCOMPARE(page_->num請求金額->value().toDouble(), 1160.0);
 
-    // Letters in the price are refused: the line and the totals stay.
+    // Letters in the price are refused with its range: the line and the
+    // totals stay, the cell opens again with the letters; Escape drops them.
+    auto editorText = [] {
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return edit ? edit->text() : QString();
+    };
     typeCell(1, Col単価, "abc");
     QCOMPARE(model->line(1).単価.value_or(0), 3.0);
     QCOMPARE(page_->num合計->value().toDouble(), 1160.0);
-    // A quantity out of range empties the cell and the amount, the cursor stays.
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QVERIFY(msgs_->lastText().startsWith(QStringLiteral("単価は -99,999,999.99 から 99,999,999.99")));
+    QTRY_COMPARE(editorText(), QStringLiteral("abc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // A quantity out of range is refused the same way, the cursor in its cell.
     typeCell(1, Col数量, "1000000");
+    QTRY_COMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(model->line(1).数量.value_or(0), 1.5);
+    QTRY_COMPARE(editorText(), QStringLiteral("1000000"));
+    QCOMPARE(grid->currentIndex(), model->index(1, Col数量));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    msgs_->shown.clear();
+    // Emptied, the quantity takes the amount with it.
+    QVERIFY(model->setData(model->index(1, Col数量), QString(), Qt::EditRole));
     QVERIFY(!model->line(1).数量 && !model->line(1).金額);
-    QTRY_COMPARE(grid->currentIndex(), model->index(1, Col数量));
     QCOMPARE(page_->num税抜計->value().toDouble(), 1140.0);
 
     // A new unit is registered in a free slot and listed at once.
@@ -452,6 +472,141 @@ void InvoiceEntryTest::searchButtons()
     QVERIFY(p->txt顧客情報->toPlainText().startsWith(QStringLiteral("〒123-4567")));
     QVERIFY(p->txt顧客情報->toPlainText().endsWith(QStringLiteral("東京都千代田区")));
     ComponentLoader::setFactory({});
+}
+
+void InvoiceEntryTest::refusedEntriesStay_data()
+{
+    // A date or number the page cannot take is refused with its reason and
+    // range; it stays where it was typed, the command stops, nothing is stored.
+    QTest::addColumn<int>("column");  // -1: the date box, else the grid column
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");  // "登録" pressed in the box, or "Tab" out of it
+    QTest::addColumn<QString>("why");
+    const QString dateRange = QStringLiteral("1868/09/08（明治01年09月08日）から 9999/12/31 まで");
+    QTest::newRow("30 February") << -1 << "2024/02/30" << "登録" << QStringLiteral("正しくありません。") + dateRange;
+    QTest::newRow("year 0") << -1 << "0000/01/01" << "登録" << QStringLiteral("正しくありません。") + dateRange;
+    QTest::newRow("before Meiji") << -1 << "1800/03/04" << "登録" << QStringLiteral("範囲外です。") + dateRange;
+    QTest::newRow("year 1") << -1 << "0001/01/01" << "Tab" << QStringLiteral("範囲外です。") + dateRange;
+    QTest::newRow("day before Meiji") << -1 << "1868/09/07" << "登録" << QStringLiteral("範囲外です。") + dateRange;
+    const QString price = QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。");
+    QTest::newRow("20-digit price") << int(Col単価) << "12345678901234567890" << "登録" << price;
+    QTest::newRow("price 1e308") << int(Col単価) << "1e308" << "登録" << price;
+    QTest::newRow("price NaN") << int(Col単価) << "NaN" << "Tab" << price;
+    QTest::newRow("quantity past the range") << int(Col数量) << "1000000" << "登録"
+                                             << QStringLiteral("数量は -999,999.99 から 999,999.99 までの数で入力してください。");
+    QTest::newRow("amount past the range") << int(Col金額) << "10000000000" << "登録"
+                                           << QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数で入力してください。");
+}
+
+void InvoiceEntryTest::refusedEntriesStay()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(QString, why);
+    AddCustomer("山田商店", QVariant(), "様", "やまだ");
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page_->txtNo->setText("7");
+    page_->dt日付->setDate(QDate(2024, 5, 1));
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    typeCell(0, Col品名, "pen");
+    typeCell(0, Col数量, "2");
+    typeCell(0, Col単価, "100");
+    QCOMPARE(page_->linesModel()->line(0).金額, std::optional<qint64>(200));
+    msgs_->shown.clear();
+
+    // Typed, and the focus still in the box or cell.
+    QLineEdit* edit = nullptr;
+    if (column < 0) {
+        edit = page_->dt日付;
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+    } else {
+        QTableView* grid = page_->Grid明細;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, column));
+        TypeText(grid, typed.left(1));
+        edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(edit);
+        TypeText(edit, typed.mid(1));
+    }
+    msgs_->answers = {true, true};
+    if (how == "Tab")
+        QTest::keyClick(edit, Qt::Key_Tab);
+    else
+        page_->cmd登録->click();
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->shown[0].style, MsgWarning);
+    QVERIFY2(msgs_->lastText().contains(why), qPrintable(msgs_->lastText()));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 0);
+    // The entry stays to be corrected; the page keeps what it had.
+    if (column < 0) {
+        QCOMPARE(page_->dt日付->text(), typed);
+        QCOMPARE(page_->dt日付->date(), QDate(2024, 5, 1));
+        if (how == "登録")
+            QVERIFY(page_->dt日付->hasFocus());
+    } else {
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
+                    page_->Grid明細->isAncestorOf(QApplication::focusWidget()));
+        edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(page_->Grid明細->currentIndex().column(), column);
+        const EntryLine line = page_->linesModel()->line(0);
+        QCOMPARE(line.数量, std::optional<double>(2));
+        QCOMPARE(line.単価, std::optional<double>(100));
+        QCOMPARE(line.金額, std::optional<qint64>(200));
+    }
+    QTest::qWait(20);
+    QCOMPARE(msgs_->shown.size(), 1);  // told once
+
+    // Corrected where it stays, the same command goes through.
+    if (column >= 0 || how == "Tab")
+        edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, column < 0 ? QString("2024/05/02") : QString("3"));
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 1);
+    if (column < 0)
+        QCOMPARE(SqlScalar(DataDb(), "select 日付 from 請求書ヘッダ").toDate(), QDate(2024, 5, 2));
+}
+
+void InvoiceEntryTest::otherWindowLeavesCellOpen()
+{
+    // Another window (a message box) taking the focus is no leave: the cell
+    // is neither taken nor refused then, so a refusal's own message cannot
+    // refuse it again without end.
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QTableView* grid = page_->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, Col単価));
+    TypeText(grid, "1");
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    TypeText(editor, "e308");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::qWait(20);
+    QVERIFY(msgs_->shown.isEmpty());
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("1e308"));
+    // Back in the window, the command takes the cell and refuses it once.
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page_->cmd登録->click();
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QVERIFY(msgs_->lastText().startsWith(QStringLiteral("単価は")));
+    QTest::qWait(20);
+    QCOMPARE(msgs_->shown.size(), 1);
 }
 
 QTEST_MAIN(InvoiceEntryTest)

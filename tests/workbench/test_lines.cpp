@@ -95,8 +95,12 @@ void LinesTest::quantityAndPriceRanges_data()
     QTest::newRow("qty max") << int(Col数量) << "999999.99" << true;
     QTest::newRow("qty min") << int(Col数量) << "-999999.99" << true;
     QTest::newRow("qty over") << int(Col数量) << "999999.991" << false;
+    QTest::newRow("qty rounds over") << int(Col数量) << "999999.995" << false;
     QTest::newRow("price max") << int(Col単価) << "99999999.99" << true;
     QTest::newRow("price over") << int(Col単価) << "100000000" << false;
+    QTest::newRow("price 20 digits") << int(Col単価) << "12345678901234567890" << false;
+    QTest::newRow("price 1e308") << int(Col単価) << "1e308" << false;
+    QTest::newRow("price NaN") << int(Col単価) << "NaN" << false;
     QTest::newRow("amount max") << int(Col金額) << "9999999999" << true;
     QTest::newRow("amount over") << int(Col金額) << "10000000000" << false;
     QTest::newRow("amount under") << int(Col金額) << "-10000000000" << false;
@@ -112,14 +116,22 @@ void LinesTest::quantityAndPriceRanges()
     line.数量 = 1;
     line.単価 = 1;
     line.金額 = 1;
+    const EntryLine before = line;
     const CellEditResult r = ApplyCellEdit(line, column, text, s, NoProduct);
-    QVERIFY(r.accepted);
-    QCOMPARE(r.stayInColumn, !kept);
-    const bool present = column == Col数量 ? line.数量.has_value() : column == Col単価 ? line.単価.has_value()
-                                                                                     : line.金額.has_value();
-    QCOMPARE(present, kept);
-    if (column != Col金額 && !kept)
-        QVERIFY(!line.金額);
+    QCOMPARE(r.accepted, kept);
+    if (kept) {
+        QVERIFY(r.message.isEmpty());
+        return;
+    }
+    // Refused with its range, never emptied without a word: the line stays
+    // and the cell keeps what was typed.
+    const QString range = column == Col数量   ? QStringLiteral("数量は -999,999.99 から 999,999.99 までの数で入力してください。")
+                          : column == Col単価 ? QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。")
+                                              : QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数で入力してください。");
+    QCOMPARE(r.message, range);
+    QVERIFY(r.keepTyped);
+    QVERIFY(!r.linesChanged);
+    QCOMPARE(line, before);
 }
 
 void LinesTest::amountBeyondLimitRefused()
@@ -151,6 +163,9 @@ void LinesTest::nonNumbersRefused()
         QVERIFY(!r.accepted);
         QVERIFY(!r.linesChanged);
         QCOMPARE(line, before);
+        // Said why, and the cell keeps the text.
+        QVERIFY2(r.message.contains(QStringLiteral("までの数で入力してください")), qPrintable(r.message));
+        QVERIFY(r.keepTyped);
     }
 }
 

@@ -85,6 +85,8 @@ private slots:
     void registerSettingsRoundTrip();
     void registerFailureReported();
     void silentSaveWritesOneColumn();
+    void registerWithFocusInBox_data();
+    void registerWithFocusInBox();
     void linkPathChooser();
     void resetReloadsScreen();
     void hintAndInfoWindows();
@@ -414,6 +416,43 @@ void MainWindowTest::silentSaveWritesOneColumn()
     QTest::mouseDClick(main->invoice->lbl自社情報, Qt::LeftButton);
     QCOMPARE(main->SSTab1->currentIndex(), 2);
     QTRY_VERIFY(s->txt自社情報->hasFocus());
+}
+
+void MainWindowTest::registerWithFocusInBox_data()
+{
+    // 登録 pressed while the edited box still has the focus (a shortcut, a
+    // button that takes no focus): the page stores and shows what the box shows.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("自社名") << "txt自社名" << "自社名" << "lbl自社名";
+    QTest::newRow("自社情報") << "txt自社情報" << "自社情報" << "lbl自社情報";
+}
+
+void MainWindowTest::registerWithFocusInBox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, column);
+    QFETCH(QString, label);
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    main->SSTab1->setCurrentIndex(2);
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    SettingsPage* s = main->settings;
+    auto* edit = s->findChild<QWidget*>(box);
+    QVERIFY(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    const QString typed = QStringLiteral("Marv Trading Co.");
+    QTest::keyClicks(edit, typed);
+    msgs->answers = {true};
+    s->cmd設定登録->click();
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(msgs->lastText(), QStringLiteral("設定 を登録しました。"));
+    QCOMPARE(SqlScalar(DataDb(), QString("select %1 from 自社情報 order by rowid limit 1").arg(column)).toString(), typed);
+    // The invoice page shows it as after leaving the box.
+    QCOMPARE(main->invoice->findChild<QLabel*>(label)->text(), typed);
 }
 
 void MainWindowTest::linkPathChooser()
