@@ -72,6 +72,11 @@ void HelpersTest::exactAmounts_data()
     QTest::newRow("0.01x0.01 up") << 0.01 << 0.01 << Mode切り上げ << true << 1LL;
     QTest::newRow("beyond limit") << 100000.0 << 100000.0 << Mode切り捨て << false << 0LL;
     QTest::newRow("at limit") << 1.0 << 9999999999.99 << Mode切り捨て << true << 9999999999LL;
+    QTest::newRow("at limit up") << 1.0 << 9999999999.99 << Mode切り上げ << true << 10000000000LL;
+    // 1.01 × 9,900,990,099.01 = 10,000,000,000.0001
+    QTest::newRow("a ten-thousandth past") << 1.01 << 9900990099.01 << Mode切り上げ << false << 0LL;
+    QTest::newRow("-0.5 half") << -0.5 << 1.0 << Mode四捨五入 << true << -1LL;
+    QTest::newRow("0.5 down") << 0.5 << 1.0 << Mode切り捨て << true << 0LL;
 }
 
 void HelpersTest::exactAmounts()
