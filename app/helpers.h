@@ -25,7 +25,8 @@ bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* 
 
 // Consumption tax rate in percent on a date (0 before 1989-04-01).
 int TaxRatePercent(const QDate& date);
-// 外税: tax on a taxable total; 内税: the tax contained in a taxable total.
+// 外税: tax on a taxable total; 内税: the tax contained in a taxable total;
+// both formed exactly and rounded by Calc端数.
 qint64 ExclusiveTax(qint64 taxable, int ratePercent, const QString& mode);
 qint64 InclusiveTax(qint64 taxable, int ratePercent, const QString& mode);
 

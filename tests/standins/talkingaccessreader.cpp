@@ -4,7 +4,7 @@
 // of life every 50 ms, so that only the program's per-request ceiling can end
 // it. Should nothing end it, after 20 s its reads end with no rows: a ceiling
 // that failed shows as a read that succeeded, not as a test that hangs.
-//   TalkingAccessReader [--memory-mb N] (the limit is left to the reader)
+//   TalkingAccessReader [--memory-mb N]   (the memory limit is not applied)
 #include "accessreader/mdbreader.h"
 #include "accessreader/wire.h"
 
