@@ -428,11 +428,12 @@ void AccessFileTest::ceilingEndsAReadThatKeepsTalking()
 {
     // A reader that opens the file and tells its columns, but whose read
     // sends a sign of life every 50 ms and never ends. The silence limit is
-    // put out of reach: only the ceiling (a second here) can end the read.
+    // put out of reach: only the ceiling can end the read. Three seconds
+    // leave the child room to start and open the file on a loaded machine.
     AccessFile::SetReaderProgram(QStringLiteral(TALKING_READER));
     AccessReadLimits limits;
     limits.silenceMs = 600000;
-    limits.baseMs = 1000;
+    limits.baseMs = 3000;
     limits.msPerMb = 0;
     AccessFile::SetLimits(limits);
     const QString path = fixture("MarvSData.mdb");

@@ -112,11 +112,12 @@ void DamagedAccessTest::refused()
         QSKIP("the damaged Access files are not at hand");
     AccessReadLimits limits;
     if (talking) {
-        // The ceiling, a second here, ends the read; the silence limit is
-        // out of reach.
+        // The ceiling ends the read; the silence limit is out of reach.
+        // Three seconds leave the child room to start and open the file on
+        // a loaded machine.
         AccessFile::SetReaderProgram(QStringLiteral(TALKING_READER));
         limits.silenceMs = 600000;
-        limits.baseMs = 1000;
+        limits.baseMs = 3000;
         limits.msPerMb = 0;
     } else {
         // A crash ends at once and a hang by the silence limit (5 s); the
