@@ -547,6 +547,8 @@ void InvoiceStoreTest::storeWaitsForAnotherWriter()
 {
     QFETCH(bool, released);
     QVERIFY(StoreInvoice(Header(3), Work({Line("A", 1, 1, 1)})));
+    // The program's own connection waits for another writer.
+    QVERIFY(SqlScalar(DataDb(), "pragma busy_timeout").toInt() > 0);
     BusyWait busy;
     busy.waits = released;
     sqlite3_busy_handler(
