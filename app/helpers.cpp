@@ -10,9 +10,22 @@
 #include <QWidget>
 #include <cmath>
 
+namespace {
+// Beyond it an amount can't be rounded: Calc端数 gives 0.
+constexpr double AmountLimitValue = 9999999999.99;
+
+// num / den (den > 0), formed exactly, as the double handed to Calc端数.
+// Within the amount limit num and den are whole numbers that a double holds
+// exactly, so the division is rounded once, and the fractions these amounts
+// can have (ten-thousandths, hundredths, 1/103 to 1/110 of a yen) stay far
+// from the edges of the rule. Past the limit a double may no longer hold num
+// exactly, but the value stays past the limit.
+double Quotient(__int128 num, __int128 den) { return double(num) / double(den); }
+}  // namespace
+
 qint64 Calc端数(double value, const QString& mode)
 {
-    if (value > 9999999999.99 || value < -9999999999.99)
+    if (value > AmountLimitValue || value < -AmountLimitValue)
         return 0;
     if (mode == Mode切り捨て) {
         if (value > 0)
@@ -24,39 +37,16 @@ qint64 Calc端数(double value, const QString& mode)
     return qint64(std::trunc(value > 0 ? value + 0.99999 : value - 0.99999));
 }
 
-bool RoundExact(__int128 num, __int128 den, const QString& mode, qint64* yen)
-{
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    // Beyond ±9,999,999,999.99: compare num/den with limit/100 exactly.
-    const __int128 absNum = num < 0 ? -num : num;
-    if (absNum * 100 > __int128(AmountLimitHundredths) * den)
-        return false;
-    const bool negative = num < 0;
-    __int128 q = absNum / den;
-    const __int128 r = absNum % den;
-    if (r != 0) {
-        if (mode == Mode切り捨て) {
-            // toward zero
-        } else if (mode == Mode四捨五入) {
-            if (2 * r >= den)
-                ++q;
-        } else {
-            ++q;
-        }
-    }
-    *yen = qint64(negative ? -q : q);
-    return true;
-}
-
 qint64 ToHundredths(double v) { return qint64(std::llround(v * 100.0)); }
 
 bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen)
 {
-    const __int128 product = __int128(ToHundredths(quantity)) * ToHundredths(unitPrice);
-    return RoundExact(product, 10000, mode, yen);
+    const double amount = Quotient(__int128(ToHundredths(quantity)) * ToHundredths(unitPrice), 10000);
+    // Told apart from an amount that rounds to 0: the line refuses it.
+    if (amount > AmountLimitValue || amount < -AmountLimitValue)
+        return false;
+    *yen = Calc端数(amount, mode);
+    return true;
 }
 
 int TaxRatePercent(const QDate& date)
@@ -74,14 +64,12 @@ int TaxRatePercent(const QDate& date)
 
 qint64 ExclusiveTax(qint64 taxable, int ratePercent, const QString& mode)
 {
-    qint64 yen = 0;
-    return RoundExact(__int128(taxable) * ratePercent, 100, mode, &yen) ? yen : 0;
+    return Calc端数(Quotient(__int128(taxable) * ratePercent, 100), mode);
 }
 
 qint64 InclusiveTax(qint64 taxable, int ratePercent, const QString& mode)
 {
-    qint64 yen = 0;
-    return RoundExact(__int128(taxable) * ratePercent, 100 + ratePercent, mode, &yen) ? yen : 0;
+    return Calc端数(Quotient(__int128(taxable) * ratePercent, 100 + ratePercent), mode);
 }
 
 bool RegisterCodeName(const QString& kcode, const QVariant& name)

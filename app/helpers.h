@@ -11,25 +11,22 @@ inline const QString Mode切り捨て = QStringLiteral("切り捨て");
 inline const QString Mode四捨五入 = QStringLiteral("四捨五入");
 inline const QString Mode切り上げ = QStringLiteral("切り上げ");
 
-// Rounds an amount to whole yen by the mode; 0 beyond ±9,999,999,999.99.
+// The one rounding rule of amounts: rounds to whole yen by the mode ("切り捨て"
+// toward zero, "四捨五入" half away from zero, any other mode away from zero);
+// 0 beyond ±9,999,999,999.99.
 qint64 Calc端数(double value, const QString& mode);
 
-// Largest amount that can be rounded; beyond it Calc端数 gives 0.
-inline constexpr qint64 AmountLimitHundredths = 999999999999LL;  // 9,999,999,999.99
-
-// Exact rounding of num / den (den > 0) by the same modes. False when the value
-// lies beyond the amount limit, where Calc端数 would give 0.
-bool RoundExact(__int128 num, __int128 den, const QString& mode, qint64* yen);
-
+// Amounts formed exactly, then rounded by Calc端数.
 // Quantities and prices carry at most two decimals: as hundredths.
 qint64 ToHundredths(double v);
 // Line amount quantity × unit price, formed exactly and rounded by the mode.
-// False (and *yen untouched) when the amount is beyond the limit.
+// False (and *yen untouched) when the amount is beyond ±9,999,999,999.99.
 bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen);
 
 // Consumption tax rate in percent on a date (0 before 1989-04-01).
 int TaxRatePercent(const QDate& date);
-// 外税: tax on a taxable total; 内税: the tax contained in a taxable total.
+// 外税: tax on a taxable total; 内税: the tax contained in a taxable total;
+// both formed exactly and rounded by Calc端数.
 qint64 ExclusiveTax(qint64 taxable, int ratePercent, const QString& mode);
 qint64 InclusiveTax(qint64 taxable, int ratePercent, const QString& mode);
 

@@ -146,14 +146,24 @@ AccessReadLimits& CurrentLimits()
     static AccessReadLimits limits;
     return limits;
 }
+
+QString& ReaderProgramOverride()
+{
+    static QString program;
+    return program;
+}
 }  // namespace
 
 AccessReadLimits AccessFile::Limits() { return CurrentLimits(); }
 
 void AccessFile::SetLimits(const AccessReadLimits& limits) { CurrentLimits() = limits; }
 
+void AccessFile::SetReaderProgram(const QString& program) { ReaderProgramOverride() = program; }
+
 QString AccessFile::ReaderProgram()
 {
+    if (!ReaderProgramOverride().isEmpty())
+        return ReaderProgramOverride();
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return QDir(dir).filePath(QStringLiteral("MarvAccessReader"));
@@ -215,8 +225,7 @@ bool AccessFile::open(const QString& path, QString* error)
             return fail(MdbReader::OpenFailedText(path, f.errorString()));
     }
     child_ = new Child;
-    const AccessReadLimits limits = Limits();
-    child_->requestLimitMs = limits.baseMs + qint64(limits.msPerMb) * (info.size() >> 20);
+    child_->requestLimitMs = Limits().requestMs(info.size());
     QString why;
     if (!child_->start(&why))
         return fail(MdbReader::OpenFailedText(path, why));

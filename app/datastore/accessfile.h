@@ -66,6 +66,8 @@ struct AccessReadLimits {
     // (reading runs at tens of MiB a second).
     int baseMs = 60000;
     int msPerMb = 1000;
+    // The longest a request on a file of this size may take.
+    qint64 requestMs(qint64 fileBytes) const { return baseMs + qint64(msPerMb) * (fileBytes >> 20); }
 };
 
 class AccessFile {
@@ -103,6 +105,9 @@ public:
     static void SetLimits(const AccessReadLimits& limits);
     // The child program: MarvAccessReader in the running program's folder.
     static QString ReaderProgram();
+    // Replaces the child program (tests: a stand-in that misbehaves on
+    // purpose); an empty path gives MarvAccessReader again.
+    static void SetReaderProgram(const QString& program);
 
 private:
     struct Child;

@@ -122,7 +122,7 @@ void CustomerSearchComponentTest::closedWithoutChoice()
     QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>("加藤商店"));
 
     // A name chosen in an earlier showing does not come back.
-    WhenDialogShows([how](QDialog* d) {
+    const auto closed = WhenDialogShows([how](QDialog* d) {
         Pad(d, "か")->click();
         Grid(d)->setCurrentCell(2, 0);
         if (how == "esc")
@@ -135,6 +135,7 @@ void CustomerSearchComponentTest::closedWithoutChoice()
             d->close();
     });
     QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>(QString()));
+    QVERIFY(*closed);
 }
 
 void CustomerSearchComponentTest::freeSearchAndDoubleClick()
@@ -163,18 +164,25 @@ void CustomerSearchComponentTest::freeSearchAndDoubleClick()
 
 void CustomerSearchComponentTest::emptyChoices()
 {
-    // 選択 before any search, and the list's final empty row, give "".
-    WhenDialogShows([](QDialog* d) { Button(d, "cmd選択")->click(); });
+    // 選択 before any search, and the list's final empty row, give "" (as a
+    // dialog closed for the time limit would: each checks that 選択 was pressed).
+    auto chosen = WhenDialogShows([](QDialog* d) { Button(d, "cmd選択")->click(); });
     QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>(QString()));
-    WhenDialogShows([](QDialog* d) { ChooseFromKanaRow(d, "か", 3); });
+    QVERIFY(*chosen);
+    chosen = WhenDialogShows([](QDialog* d) { ChooseFromKanaRow(d, "か", 3); });
     QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>(QString()));
-    WhenDialogShows([](QDialog* d) {
+    QVERIFY(*chosen);
+    int rows = -1;
+    chosen = WhenDialogShows([&rows](QDialog* d) {
         Box(d, "txt住所1")->setText("存在しない");
         Button(d, "cmd検索")->click();
+        rows = Grid(d)->rowCount();
         Grid(d)->setCurrentCell(0, 0);
         Button(d, "cmd選択")->click();
     });
     QCOMPARE(RunCustomerSearch(DataFilePath), std::optional<QString>(QString()));
+    QVERIFY(*chosen);
+    QCOMPARE(rows, 1);  // the empty row alone
 }
 
 void CustomerSearchComponentTest::clearButtonKeepsList()

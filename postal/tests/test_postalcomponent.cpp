@@ -163,14 +163,19 @@ void PostalComponentTest::searchGivesFiveDigitsAsShown()
 
 void PostalComponentTest::searchClosedWithoutChoice()
 {
-    WhenDialogShows([](QDialog* dialog) {
+    int found = 0;
+    const auto closed = WhenDialogShows([&found](QDialog* dialog) {
         dialog->findChild<QLineEdit*>("txt検索")->setText("千代田");
         QTest::keyClick(dialog->findChild<QLineEdit*>("txt検索"), Qt::Key_Return);
+        found = dialog->findChild<QTableWidget*>("Grid結果")->rowCount();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     PostalResult result;
     QVERIFY(!RunPostalSearch(nullptr, &result));
     QVERIFY(result.code.isEmpty());
+    // Escape closed it with addresses to choose from, not the time limit.
+    QVERIFY(*closed);
+    QVERIFY(found > 0);
 }
 
 void PostalComponentTest::missingDictionaryMessage()

@@ -19,6 +19,8 @@ private slots:
     void postalCode();
     void registerCodeName();
     void cp932();
+    void cp932Cut_data();
+    void cp932Cut();
     void likePattern();
     void fileFilters();
 };
@@ -72,6 +74,11 @@ void HelpersTest::exactAmounts_data()
     QTest::newRow("0.01x0.01 up") << 0.01 << 0.01 << Mode切り上げ << true << 1LL;
     QTest::newRow("beyond limit") << 100000.0 << 100000.0 << Mode切り捨て << false << 0LL;
     QTest::newRow("at limit") << 1.0 << 9999999999.99 << Mode切り捨て << true << 9999999999LL;
+    QTest::newRow("at limit up") << 1.0 << 9999999999.99 << Mode切り上げ << true << 10000000000LL;
+    // 1.01 × 9,900,990,099.01 = 10,000,000,000.0001
+    QTest::newRow("a ten-thousandth past") << 1.01 << 9900990099.01 << Mode切り上げ << false << 0LL;
+    QTest::newRow("-0.5 half") << -0.5 << 1.0 << Mode四捨五入 << true << -1LL;
+    QTest::newRow("0.5 down") << 0.5 << 1.0 << Mode切り捨て << true << 0LL;
 }
 
 void HelpersTest::exactAmounts()
@@ -165,8 +172,41 @@ void HelpersTest::cp932()
     QCOMPARE(Cp932ByteCount("abc"), 3);
     QCOMPARE(Cp932ByteCount(QStringLiteral("あいう")), 6);
     QCOMPARE(Cp932ByteCount(QStringLiteral("ｱｲｳ")), 3);
-    QCOMPARE(Cp932Cut(QStringLiteral("aあい"), 4), QStringLiteral("aあ"));
-    QCOMPARE(Cp932Cut(QStringLiteral("aあい"), 5), QStringLiteral("aあい"));
+    // A character CP932 lacks counts as the converter's two-byte substitute
+    // (FC FC), one for each character, a pair of surrogates included.
+    QCOMPARE(Cp932ByteCount(QStringLiteral("𠮷")), 2);
+    QCOMPARE(Cp932ByteCount(QStringLiteral("a😀b")), 4);
+}
+
+// The cut keeps whole characters; one outside the BMP (a surrogate pair) is
+// never split, right at the limit and just short of it.
+void HelpersTest::cp932Cut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QString>("cut");
+    const QString yoshi = QStringLiteral("𠮷");
+    const QString smile = QStringLiteral("😀");
+    const QString a19(19, QChar(0x3042));  // 38 bytes
+    QTest::newRow("double-byte at the limit") << QStringLiteral("aあい") << 5 << QStringLiteral("aあい");
+    QTest::newRow("double-byte one short") << QStringLiteral("aあい") << 4 << QStringLiteral("aあ");
+    QTest::newRow("within") << QStringLiteral("aあい") << 40 << QStringLiteral("aあい");
+    QTest::newRow("𠮷 at the limit") << QStringLiteral("あ") + yoshi + "b" << 4 << QStringLiteral("あ") + yoshi;
+    QTest::newRow("𠮷 one short") << QStringLiteral("あ") + yoshi << 3 << QStringLiteral("あ");
+    QTest::newRow("𠮷 first, no room") << yoshi + "b" << 1 << QString();
+    QTest::newRow("𠮷 first") << yoshi + QStringLiteral("あ") << 3 << yoshi;
+    QTest::newRow("emoji at the limit") << "ab" + smile + "c" << 4 << "ab" + smile;
+    QTest::newRow("emoji one short") << "ab" + smile << 3 << QStringLiteral("ab");
+    QTest::newRow("40 bytes ending in 𠮷") << a19 + yoshi + smile << 40 << a19 + yoshi;
+    QTest::newRow("𠮷 from byte 40") << a19 + "a" + yoshi << 40 << a19 + "a";
+}
+
+void HelpersTest::cp932Cut()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, cut);
+    QCOMPARE(Cp932Cut(text, maxBytes), cut);
 }
 
 void HelpersTest::likePattern()

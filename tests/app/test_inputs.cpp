@@ -73,8 +73,15 @@ void InputsTest::numberBoxNullAndRounding()
     QCOMPARE(box.text(), QString("1,234"));
     QCOMPARE(box.value().toDouble(), 1234.0);
     box.setDecimals(2);
+    // The double nearest 1.005 lies below it (1.00499999999999989...), and the
+    // box keeps what the grid's hundredths keep: 1.00. Just above the half it
+    // goes up.
     box.setValue(1.005);
-    QVERIFY(qAbs(box.value().toDouble() - 1.0) < 0.011);
+    QCOMPARE(box.value().toDouble(), 1.0);
+    QCOMPARE(box.text(), QString("1.00"));
+    box.setValue(1.0051);
+    QCOMPARE(box.value().toDouble(), 1.01);
+    QCOMPARE(box.text(), QString("1.01"));
     box.setValue(QVariant());
     QVERIFY(box.isNull());
     QCOMPARE(box.text(), QString());

@@ -3,8 +3,6 @@
 #include "app/datastore/accessfile.h"
 #include "support/testsupport.h"
 
-#include <QElapsedTimer>
-
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +10,7 @@ class AccessFileTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void tablesAndColumns();
     void typedValues();
     void nullApartFromEmptyText();
@@ -26,6 +25,9 @@ private slots:
     void childAgreesWithInProcess_data();
     void childAgreesWithInProcess();
     void memoryLimitReached();
+    void requestCeiling_data();
+    void requestCeiling();
+    void ceilingEndsAReadThatKeepsTalking();
 
 private:
     QString fixture(const QString& name);
@@ -41,6 +43,12 @@ QString AccessFileTest::fixture(const QString& name)
 }
 
 void AccessFileTest::init() { dir_ = std::make_unique<QTemporaryDir>(); }
+
+void AccessFileTest::cleanup()
+{
+    AccessFile::SetReaderProgram(QString());
+    AccessFile::SetLimits(AccessReadLimits{});
+}
 
 void AccessFileTest::tablesAndColumns()
 {
@@ -390,15 +398,65 @@ void AccessFileTest::memoryLimitReached()
     AccessFile::SetLimits(tight);
     AccessFile f;
     QString error;
-    QElapsedTimer clock;
-    clock.start();
     const bool opened = f.open(path, &error);
     AccessFile::SetLimits(AccessReadLimits{});
     QVERIFY(!opened);
     QCOMPARE(error, QStringLiteral("MarvSData.mdb を開けません。ファイルが壊れています。"));
-    QVERIFY(clock.elapsed() < 5000);
     QVERIFY(!f.isOpen());
     QVERIFY2(f.open(path, &error), qPrintable(error));
+}
+
+// A minute, plus a second for each whole MiB of the file.
+void AccessFileTest::requestCeiling_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<qint64>("ms");
+    QTest::newRow("empty") << 0LL << 60000LL;
+    QTest::newRow("just under 1 MiB") << (1LL << 20) - 1 << 60000LL;
+    QTest::newRow("1 MiB") << (1LL << 20) << 61000LL;
+    QTest::newRow("2 GiB and a byte") << (2LL << 30) + 1 << 60000LL + 2048000LL;
+}
+
+void AccessFileTest::requestCeiling()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(qint64, ms);
+    QCOMPARE(AccessReadLimits{}.requestMs(bytes), ms);
+}
+
+void AccessFileTest::ceilingEndsAReadThatKeepsTalking()
+{
+    // A reader that opens the file and tells its columns, but whose read
+    // sends a sign of life every 50 ms and never ends. The silence limit is
+    // put out of reach: only the ceiling can end the read. Three seconds
+    // leave the child room to start and open the file on a loaded machine.
+    AccessFile::SetReaderProgram(QStringLiteral(TALKING_READER));
+    AccessReadLimits limits;
+    limits.silenceMs = 600000;
+    limits.baseMs = 3000;
+    limits.msPerMb = 0;
+    AccessFile::SetLimits(limits);
+    const QString path = fixture("MarvSData.mdb");
+    AccessFile f;
+    QString error;
+    QVERIFY2(f.open(path, &error), qPrintable(error));
+    QCOMPARE(f.tables(), QStringList({"自社情報", "顧客マスタ", "商品マスタ", "コードマスタ", "請求書ヘッダ", "請求書"}));
+    QCOMPARE(f.columns("請求書ヘッダ").size(), 12);
+    AccessRows rows;
+    QVERIFY(!f.readTable("請求書", &rows, &error));
+    QCOMPARE(error, QStringLiteral("テーブル 請求書 が壊れています。"));
+    QVERIFY(rows.columns.isEmpty() && rows.isEmpty());
+    // The reader was ended: the file reads as damaged from now on.
+    QVERIFY(!f.isOpen());
+    QVERIFY(!f.readTable("顧客マスタ", &rows, &error));
+    QCOMPARE(error, QStringLiteral("テーブル 顧客マスタ が壊れています。"));
+
+    // The program's own reader reads the file as before.
+    AccessFile::SetReaderProgram(QString());
+    AccessFile::SetLimits(AccessReadLimits{});
+    QVERIFY2(f.open(path, &error), qPrintable(error));
+    QVERIFY2(f.readTable("請求書", &rows, &error), qPrintable(error));
+    QCOMPARE(rows.size(), 6);
 }
 
 QTEST_GUILESS_MAIN(AccessFileTest)

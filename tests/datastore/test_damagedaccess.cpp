@@ -1,6 +1,7 @@
-// Damaged Access files that crash libmdb or make it loop: each is refused
-// through the conversion and the link imports, quickly, with the damaged-file
-// message, nothing written, and this process going on. The files stay in
+// Damaged Access files that crash libmdb or make it loop, and a reader that
+// keeps talking but never finishes: each is refused through the conversion
+// and the link imports, by the child's limits, with the damaged-file message,
+// nothing written, and this process going on. The damaged files stay in
 // ../shared; the tests link to them, never copy them.
 #include "app/datastore/accessfile.h"
 #include "app/datastore/conversion.h"
@@ -19,6 +20,7 @@
 namespace {
 
 const QString DamagedDir = QStringLiteral(MARV_SHARED_FIXTURES_DIR "/access/damaged/");
+const QString SoundDir = QStringLiteral(MARV_FIXTURES_DIR "/access/");
 
 QStringList Rows(const QSqlDatabase& db, const QString& table)
 {
@@ -76,29 +78,55 @@ void DamagedAccessTest::cleanup()
         delete w;
     store_.reset();
     SetMessagePresenter(nullptr);
+    AccessFile::SetReaderProgram(QString());
+    AccessFile::SetLimits(AccessReadLimits{});
 }
 
 void DamagedAccessTest::refused_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("talking");
     // crash-*: libmdb walks a table without a usage map; hang-*: its
     // catalogue read never ends and takes memory without bound.
-    QTest::newRow("crash, conversion") << "crash-earlier.mdb" << "conversion";
-    QTest::newRow("crash, Tesmo link") << "crash-link-tesmo.mdb" << AppTesmo;
-    QTest::newRow("hang truncated, conversion") << "hang-jet3-truncated.mdb" << "conversion";
-    QTest::newRow("hang truncated, Norv link") << "hang-jet3-truncated.mdb" << AppNorv;
-    QTest::newRow("hang flipped, conversion") << "hang-jet3-flipped.mdb" << "conversion";
-    QTest::newRow("hang flipped, product link") << "hang-jet3-flipped.mdb" << AppMarvM;
+    QTest::newRow("crash, conversion") << "crash-earlier.mdb" << "conversion" << false;
+    QTest::newRow("crash, Tesmo link") << "crash-link-tesmo.mdb" << AppTesmo << false;
+    QTest::newRow("hang truncated, conversion") << "hang-jet3-truncated.mdb" << "conversion" << false;
+    QTest::newRow("hang truncated, Norv link") << "hang-jet3-truncated.mdb" << AppNorv << false;
+    QTest::newRow("hang flipped, conversion") << "hang-jet3-flipped.mdb" << "conversion" << false;
+    QTest::newRow("hang flipped, product link") << "hang-jet3-flipped.mdb" << AppMarvM << false;
+    // Sound files, read by a stand-in whose reads send a sign of life every
+    // 50 ms and never end: only the per-request ceiling can stop them.
+    QTest::newRow("endless read, conversion") << "MarvSData.mdb" << "conversion" << true;
+    QTest::newRow("endless read, Norv link") << "link-norv.mdb" << AppNorv << true;
+    QTest::newRow("endless read, product link") << "link-products.mdb" << AppMarvM << true;
 }
 
 void DamagedAccessTest::refused()
 {
     QFETCH(QString, file);
     QFETCH(QString, route);
-    const QString source = DamagedDir + file;
+    QFETCH(bool, talking);
+    const QString source = (talking ? SoundDir : DamagedDir) + file;
     if (!QFileInfo::exists(source))
         QSKIP("the damaged Access files are not at hand");
+    AccessReadLimits limits;
+    if (talking) {
+        // The ceiling ends the read; the silence limit is out of reach.
+        // Three seconds leave the child room to start and open the file on
+        // a loaded machine.
+        AccessFile::SetReaderProgram(QStringLiteral(TALKING_READER));
+        limits.silenceMs = 600000;
+        limits.baseMs = 3000;
+        limits.msPerMb = 0;
+    } else {
+        // A crash ends at once and a hang by the silence limit (5 s); the
+        // ceiling is two minutes here, so that the bound below tells which
+        // limit ended a hang.
+        limits.baseMs = 120000;
+        limits.msPerMb = 0;
+    }
+    AccessFile::SetLimits(limits);
     const QStringList before = Everything();
     QElapsedTimer clock;
     clock.start();
@@ -123,11 +151,18 @@ void DamagedAccessTest::refused()
     }
     const qint64 took = clock.elapsed();
     QVERIFY2(text.contains("壊れています"), qPrintable(text));
-    QVERIFY2(took < 15000, qPrintable(QString::number(took)));
+    // A hang is ended by the silence limit, not by the ceiling: half the
+    // ceiling is twelve times the silence limit, room enough for a loaded
+    // machine. (The stand-in needs no bound: unended, its reads finish after
+    // 20 s with no rows, and the file would be taken.)
+    if (!talking)
+        QVERIFY2(took < limits.baseMs / 2, qPrintable(QString::number(took)));
     QCOMPARE(Everything(), before);
     qInfo("%s refused in %lld ms: %s", qPrintable(file), took, qPrintable(text.simplified()));
 
     // The program reads the next file as before.
+    AccessFile::SetReaderProgram(QString());
+    AccessFile::SetLimits(AccessReadLimits{});
     const QString good = CopyFixture(MARV_FIXTURES_DIR "/access/link-norv.mdb", DataFolder);
     QCOMPARE(ImportCustomerLink(AppNorv, good), LinkResult::Imported);
 }

@@ -530,7 +530,14 @@ void ReportsTest::pdfReadsBack()
     QVERIFY(pages[0].contains(QStringLiteral("品物1")));
     QVERIFY(!pages[1].contains(QStringLiteral("株式会社テスト商事")));
     QVERIFY(pages[1].contains(QStringLiteral("品物35")));
-    QVERIFY(pages[1].contains(QStringLiteral("2")));
+    // The page block "Page : n / of"; every row's quantity prints "2" as well.
+    const QRegularExpression pageBlock(QStringLiteral("Page\\s*:\\s*(\\d+)\\s*/\\s*(\\d+)"));
+    const QRegularExpressionMatch first = pageBlock.match(pages[0]);
+    const QRegularExpressionMatch second = pageBlock.match(pages[1]);
+    QVERIFY2(first.hasMatch(), qPrintable(pages[0]));
+    QVERIFY2(second.hasMatch(), qPrintable(pages[1]));
+    QCOMPARE(first.captured(1) + "/" + first.captured(2), QStringLiteral("1/2"));
+    QCOMPARE(second.captured(1) + "/" + second.captured(2), QStringLiteral("2/2"));
 }
 
 void ReportsTest::linesAfterGapPrint()

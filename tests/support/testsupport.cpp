@@ -41,16 +41,19 @@ QString CopyFixture(const QString& source, const QString& dir)
     return target;
 }
 
-void WhenDialogShows(std::function<void(QDialog*)> act)
+std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act)
 {
     auto* timer = new QTimer;
     auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
+    auto ran = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, act, ran] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             delete waited;
+            const std::shared_ptr<bool> flag = ran;  // the lambda goes with the timer
             act(dialog);
+            *flag = true;
         } else if (++*waited > 500) {
             timer->stop();
             timer->deleteLater();
@@ -61,4 +64,5 @@ void WhenDialogShows(std::function<void(QDialog*)> act)
         }
     });
     timer->start(10);
+    return ran;
 }

@@ -44,5 +44,7 @@ ScriptedMessages* ScriptMessages();
 QString CopyFixture(const QString& source, const QString& dir);
 
 // Acts on the modal dialog once it is shown; closes every dialog after a
-// while so that a fault can never leave the test waiting.
-void WhenDialogShows(std::function<void(QDialog*)> act);
+// while so that a fault can never leave the test waiting. The flag turns true
+// once the act has run: a test whose expected answer is also what closing the
+// dialog gives checks it.
+std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act);

@@ -412,7 +412,13 @@ void InvoiceEntryTest::subtotalAndLineCommands()
     QCOMPARE(msgs_->lastText(), QStringLiteral("小計行は変更できません。行削除してください。"));
     QVERIFY(!model->line(2).数量);
     QTRY_COMPARE(grid->currentIndex(), model->index(2, Col数量));
-    QTest::qWait(20);
+    // A second notice could only come from a second commit of the editor, as
+    // it closes, and would follow that as a queued call: wait until the editor
+    // is gone, then until a call queued after that has run.
+    QTRY_VERIFY(grid->viewport()->findChildren<QLineEdit*>().isEmpty());
+    bool flushed = false;
+    QMetaObject::invokeMethod(qApp, [&flushed] { flushed = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(flushed);
     QCOMPARE(msgs_->shown.size(), before + 1);
 
     // Delete line 1: the subtotal moves up and sums line 1 only.

@@ -320,23 +320,31 @@ void InvoiceFiguresTest::unknownNameKeepsAmount()
 
 // Lines already there, then one amount typed into line `row`: refused (with a
 // message, the line and the boxes unchanged) when a total would pass
-// ±9,999,999,999.
+// ±9,999,999,999; taken with the figures of the new total otherwise.
 void InvoiceFiguresTest::totalsLimit_data()
 {
     QTest::addColumn<QString>("taxClass");
     QTest::addColumn<QList<qint64>>("amounts");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<QVariant>("税抜計");  // the figures of a taken entry
+    QTest::addColumn<QVariant>("消費税");
+    QTest::addColumn<QVariant>("合計");
     using L = QList<qint64>;
+    const QVariant none;
     // 9,523,809,523 × 1.05 = 9,999,999,999.15; one yen more reaches 10,000,000,000.
-    QTest::newRow("外税 合計 at the limit") << "外税" << L{9523809522LL} << "1" << false;
-    QTest::newRow("外税 合計 one yen over") << "外税" << L{9523809522LL} << "2" << true;
-    QTest::newRow("外税 one full line") << "外税" << L{} << "9999999999" << true;
-    QTest::newRow("内税 税抜計 at the limit") << "内税" << L{9999999998LL} << "1" << false;
-    QTest::newRow("内税 one over") << "内税" << L{9999999999LL} << "1" << true;
-    QTest::newRow("非課税 one over") << "非課税" << L{9999999999LL} << "1" << true;
-    QTest::newRow("非課税 negative one over") << "非課税" << L{-9999999999LL} << "-1" << true;
-    QTest::newRow("非課税 back within") << "非課税" << L{9999999999LL, 5} << "-5" << false;
+    QTest::newRow("外税 合計 at the limit") << "外税" << L{9523809522LL} << "1" << false << Yen(9523809523LL)
+                                          << Yen(476190476LL) << Yen(9999999999LL);
+    QTest::newRow("外税 合計 one yen over") << "外税" << L{9523809522LL} << "2" << true << none << none << none;
+    QTest::newRow("外税 one full line") << "外税" << L{} << "9999999999" << true << none << none << none;
+    // 9,999,999,999 × 5 / 105 = 476,190,476.14 contained.
+    QTest::newRow("内税 税抜計 at the limit") << "内税" << L{9999999998LL} << "1" << false << Yen(9523809523LL)
+                                            << Yen(476190476LL) << Yen(9999999999LL);
+    QTest::newRow("内税 one over") << "内税" << L{9999999999LL} << "1" << true << none << none << none;
+    QTest::newRow("非課税 one over") << "非課税" << L{9999999999LL} << "1" << true << none << none << none;
+    QTest::newRow("非課税 negative one over") << "非課税" << L{-9999999999LL} << "-1" << true << none << none << none;
+    QTest::newRow("非課税 back within") << "非課税" << L{9999999999LL, 5} << "-5" << false << Yen(9999999999LL)
+                                       << none << Yen(9999999999LL);
 }
 
 void InvoiceFiguresTest::totalsLimit()
@@ -345,6 +353,9 @@ void InvoiceFiguresTest::totalsLimit()
     QFETCH(QList<qint64>, amounts);
     QFETCH(QString, typed);
     QFETCH(bool, refused);
+    QFETCH(QVariant, 税抜計);
+    QFETCH(QVariant, 消費税);
+    QFETCH(QVariant, 合計);
     load(taxClass);
     EntryLines lines = EmptyLines();
     // Above the limit already (only a stored invoice can be): the page says so.
@@ -372,8 +383,9 @@ void InvoiceFiguresTest::totalsLimit()
         QCOMPARE(Box(page_->num合計), before[2]);
     } else {
         QCOMPARE(page_->linesModel()->line(row).金額.value_or(0), typed.toLongLong());
-        for (NumberBox* box : {page_->num税抜計, page_->num消費税, page_->num合計})
-            QVERIFY(box->isNull() || qAbs(box->value().toDouble()) <= 9999999999.0);
+        QCOMPARE(Box(page_->num税抜計), 税抜計);
+        QCOMPARE(Box(page_->num消費税), 消費税);
+        QCOMPARE(Box(page_->num合計), 合計);
     }
 }
 

@@ -592,26 +592,49 @@ void InvoiceStoreTest::multiLineTextsStoredWithCrLf()
     QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 顧客マスタ where 顧客名 = '新規'").toString(), stored);
 }
 
+// Another connection (as another copy of the program would hold) has the
+// write lock. The store meets it at its begin, waits, and stores once the
+// lock goes; when its wait runs out while the lock is still held, it is
+// refused with the write's own trouble and changes nothing. The wait is
+// SQLite's busy handler: here one of the test's, so that the other writer can
+// let go exactly while the store waits, and the wait can run out while the
+// lock is surely held.
 void InvoiceStoreTest::storeWaitsForAnotherWriter_data()
 {
-    QTest::addColumn<int>("holdMs");
-    QTest::addColumn<int>("timeoutMs");
-    QTest::addColumn<bool>("stored");
-    QTest::newRow("released within the busy timeout") << 400 << 5000 << true;
-    QTest::newRow("held past the busy timeout") << 2500 << 300 << false;
+    QTest::addColumn<bool>("released");
+    QTest::newRow("released while the store waits") << true;
+    QTest::newRow("held until the wait ran out") << false;
 }
+
+namespace {
+struct BusyWait {
+    std::atomic<bool> met{false};  // the store found the lock taken
+    bool waits = true;             // false: the wait has run out at once
+};
+}  // namespace
 
 void InvoiceStoreTest::storeWaitsForAnotherWriter()
 {
-    QFETCH(int, holdMs);
-    QFETCH(int, timeoutMs);
-    QFETCH(bool, stored);
+    QFETCH(bool, released);
     QVERIFY(StoreInvoice(Header(3), Work({Line("A", 1, 1, 1)})));
-    QVERIFY(SqlExec(DataDb(), QStringLiteral("pragma busy_timeout = %1").arg(timeoutMs)));
+    // The program's own connection waits for another writer.
+    QVERIFY(SqlScalar(DataDb(), "pragma busy_timeout").toInt() > 0);
+    BusyWait busy;
+    busy.waits = released;
+    sqlite3_busy_handler(
+        SqliteHandle(DataDb()),
+        [](void* p, int) {
+            auto* b = static_cast<BusyWait*>(p);
+            b->met = true;
+            if (!b->waits)
+                return 0;
+            QThread::msleep(2);
+            return 1;
+        },
+        &busy);
 
-    // Another connection (as another copy of the program would hold) takes
-    // the write lock and keeps it for a while.
     std::atomic<int> state{0};  // 1: lock held, -1: could not take it
+    std::atomic<bool> storeReturned{false};
     std::thread other([&] {
         const QString name = QStringLiteral("other-writer");
         {
@@ -620,29 +643,34 @@ void InvoiceStoreTest::storeWaitsForAnotherWriter()
             const bool held = db.open() && SqlExec(db, "begin immediate") &&
                               SqlExec(db, "insert into 顧客マスタ (顧客名) values ('他の接続')");
             state = held ? 1 : -1;
-            QThread::msleep(holdMs);
+            // Lets go once the store waits for it, or holds on until the store
+            // has given up. The minute only keeps a fault from hanging the test.
+            const std::atomic<bool>& until = released ? busy.met : storeReturned;
+            for (int i = 0; held && i < 60000 && !until; ++i)
+                QThread::msleep(1);
             if (held)
                 SqlExec(db, "commit");
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(state != 0, 5000);
-    QCOMPARE(state.load(), 1);
-
-    QElapsedTimer timer;
-    timer.start();
+    while (state == 0)
+        QThread::msleep(1);
+    bool ok = false;
     QString error;
-    const bool ok = StoreInvoice(Header(3, QStringLiteral("鈴木")), Work({Line("B", 1, 1, 1)}), &error);
-    const qint64 waited = timer.elapsed();
+    if (state == 1)
+        ok = StoreInvoice(Header(3, QStringLiteral("鈴木")), Work({Line("B", 1, 1, 1)}), &error);
+    storeReturned = true;
     other.join();
-    QCOMPARE(ok, stored);
-    if (stored) {
-        QVERIFY2(waited >= holdMs / 4, qPrintable(QString::number(waited)));
+    // The handler goes with this function's stack.
+    sqlite3_busy_handler(SqliteHandle(DataDb()), nullptr, nullptr);
+    QCOMPARE(state.load(), 1);
+    QVERIFY(busy.met);
+    QCOMPARE(ok, released);
+    if (released) {
         QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("鈴木"));
     } else {
-        // It waited the timeout, then named the write's own trouble.
-        QVERIFY2(waited >= timeoutMs * 8 / 10, qPrintable(QString::number(waited)));
+        // The write's own trouble, not the rollback's.
         QVERIFY2(error.contains(QStringLiteral("database is locked")), qPrintable(error));
         QVERIFY2(!error.contains(QStringLiteral("rollback")), qPrintable(error));
         QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("山田商店"));
