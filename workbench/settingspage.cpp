@@ -209,7 +209,7 @@ void SettingsPage::chooseLinkPath(PickCombo* app, QLineEdit* path, const QString
 
 void SettingsPage::Data初期化()
 {
-    if (!ShowMsg(QStringLiteral("その他"), QStringLiteral("確認"), QStringLiteral("すべてのデータを初期化します。")))
+    if (!ShowMsg(QStringLiteral("その他"), QStringLiteral("破棄確認"), QStringLiteral("すべてのデータを初期化します")))
         return;
     QString error;
     if (!ResetAllData(&error)) {

@@ -142,7 +142,7 @@ void ShowHint(QWidget* form, const QString& ctlName)
         // text the user typed and did not store goes only when they agree.
         if ((open->lblFormName->text() != HintFormName || open->lblCtlName->text() != HintCtlName) &&
             (!open->hasUnsavedText() ||
-             ShowMsg(QStringLiteral("その他"), QStringLiteral("確認"),
+             ShowMsg(QStringLiteral("その他"), QStringLiteral("破棄確認"),
                      QStringLiteral("登録していないヒントの入力を破棄して、ほかのヒントを表示します"))))
             open->Load();
         BringToFront(open);

@@ -212,6 +212,8 @@ void HintTest::secondButtonKeepsTypedText()
     if (asked) {
         QCOMPARE(msgs->shown[0].title, QStringLiteral("確認"));
         QVERIFY(msgs->shown[0].question());
+        // Yes throws the typed text away: Enter alone must not.
+        QCOMPARE(msgs->shown[0].style, MsgQuestionNoDefault);
     }
     QCOMPARE(w->lblCtlName->text(), shownCtl);
     QCOMPARE(w->txtContents->toPlainText(), shownText);
