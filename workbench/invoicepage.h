@@ -160,8 +160,11 @@ public:
     // True while a store or read runs; the leave of txtNo does nothing then.
     bool storeBusy = false;
 
+    // The page's tab order: every control that takes the focus, once round.
+    QList<QWidget*> TabOrder() const;
     // Moves the focus from a control of the page's tab order to the next (or
-    // previous) one; false when from is not in it or is its end.
+    // previous) one that can take it, round from the last to the first; false
+    // when from is not in it.
     bool TabFrom(QWidget* from, bool next);
 
 protected:

@@ -78,6 +78,12 @@ void InvoicePage::createControls()
     for (QFrame* l : {Line1, Line2, Line3, Line4})
         l->setFrameShape(QFrame::HLine);
 
+    // The totals show what the lines compute, so what prints and what is
+    // stored is never a figure typed over them; they keep the focus for
+    // copying. The billed amount stays the user's.
+    for (NumberBox* box : {num税抜計, num消費税, num合計})
+        box->setReadOnly(true);
+
     // Each box takes what its field of the stored invoice holds. The number
     // is checked as a number (with its range) when it is taken.
     const QString header = QStringLiteral("請求書ヘッダ");
