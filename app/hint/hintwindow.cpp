@@ -4,6 +4,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/textguard.h"
 #include "app/ui/windows.h"
 
 namespace {
@@ -57,6 +58,8 @@ HintWindow::HintWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Customi
     txtContents->setGeometry(TwipRect(120, 960, 10020, 6240));
     txtContents->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(BackColour(0xC7FEF5)));
     txtContents->setPlainText(QStringLiteral("Contents"));
+    // The hint text takes Tab; Ctrl+Tab leaves it for the buttons.
+    LeaveOnCtrlTab(txtContents);
     setEditable(false);
 
     connect(cmd編集, &QPushButton::clicked, this, [this] {

@@ -3,6 +3,7 @@
 #include "app/datastore/db.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -50,4 +51,37 @@ void GuardText(QPlainTextEdit* box)
         }
         c.endEditBlock();
     });
+}
+
+namespace {
+class CtrlTabLeaves : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) || !(k->modifiers() & Qt::ControlModifier))
+            return false;
+        auto* box = static_cast<QWidget*>(watched);
+        const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        auto step = [forward](QWidget* w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
+        for (QWidget* w = step(box); w && w != box; w = step(w)) {
+            if (w->window() == box->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                !box->isAncestorOf(w)) {
+                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return true;
+    }
+};
+}  // namespace
+
+void LeaveOnCtrlTab(QPlainTextEdit* box)
+{
+    box->installEventFilter(new CtrlTabLeaves(box));
 }

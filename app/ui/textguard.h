@@ -12,3 +12,7 @@ void GuardText(QLineEdit* box, int maxChars = 0);
 // An editable combo box: its text box.
 void GuardText(QComboBox* box, int maxChars = 0);
 void GuardText(QPlainTextEdit* box);
+
+// A box that takes Tab as text lets Ctrl+Tab (Ctrl+Shift+Tab back) move the
+// focus on, so the keyboard can always leave it.
+void LeaveOnCtrlTab(QPlainTextEdit* box);

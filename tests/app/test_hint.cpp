@@ -30,6 +30,7 @@ private slots:
     void secondButtonShowsItsHint();
     void secondButtonKeepsTypedText_data();
     void secondButtonKeepsTypedText();
+    void keyboardLeavesHintText();
 };
 
 void HintTest::storeReplacesAndDeletes()
@@ -218,6 +219,30 @@ void HintTest::secondButtonKeepsTypedText()
     QCOMPARE(w->lblCtlName->text(), shownCtl);
     QCOMPARE(w->txtContents->toPlainText(), shownText);
     QCOMPARE(w->editable(), shownCtl == "cmdHint" && edit);
+}
+
+// The hint text takes Tab as text; Ctrl+Tab and Ctrl+Shift+Tab leave it for
+// the buttons, so the keyboard reaches them while the text is edited.
+void HintTest::keyboardLeavesHintText()
+{
+    TempDataStore store;
+    ScriptMessages();
+    QWidget form;
+    form.setObjectName("MarvS");
+    ShowHint(&form, "cmdHint");
+    auto* w = qobject_cast<HintWindow*>(LoadedWindow("Hint"));
+    QVERIFY(w);
+    QApplication::setActiveWindow(w);
+    w->cmd編集->click();
+    QCOMPARE(QApplication::focusWidget(), w->txtContents);
+    QTest::keyClick(w->txtContents, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->txtContents);
+    QVERIFY(w->txtContents->toPlainText().contains('\t'));
+    QTest::keyClick(w->txtContents, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), w->cmd編集);
+    w->txtContents->setFocus();
+    QTest::keyClick(w->txtContents, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w->cmd閉じる);
 }
 
 QTEST_MAIN(HintTest)
