@@ -58,7 +58,9 @@ HintWindow::HintWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Customi
     txtContents->setGeometry(TwipRect(120, 960, 10020, 6240));
     txtContents->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(BackColour(0xC7FEF5)));
     txtContents->setPlainText(QStringLiteral("Contents"));
-    // The hint text takes Tab; Ctrl+Tab leaves it for the buttons.
+    // The hint text takes Tab (and no other control character); Ctrl+Tab
+    // leaves it for the buttons.
+    GuardText(txtContents);
     LeaveOnCtrlTab(txtContents);
     setEditable(false);
 

@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 namespace {
@@ -30,7 +31,7 @@ private slots:
     void secondButtonShowsItsHint();
     void secondButtonKeepsTypedText_data();
     void secondButtonKeepsTypedText();
-    void keyboardLeavesHintText();
+    void hintTextKeys();
 };
 
 void HintTest::storeReplacesAndDeletes()
@@ -221,9 +222,10 @@ void HintTest::secondButtonKeepsTypedText()
     QCOMPARE(w->editable(), shownCtl == "cmdHint" && edit);
 }
 
-// The hint text takes Tab as text; Ctrl+Tab and Ctrl+Shift+Tab leave it for
-// the buttons, so the keyboard reaches them while the text is edited.
-void HintTest::keyboardLeavesHintText()
+// The hint text takes Tab as text, and no other control character; Ctrl+Tab
+// and Ctrl+Shift+Tab leave it for the buttons, so the keyboard reaches them
+// while the text is edited.
+void HintTest::hintTextKeys()
 {
     TempDataStore store;
     ScriptMessages();
@@ -238,6 +240,10 @@ void HintTest::keyboardLeavesHintText()
     QTest::keyClick(w->txtContents, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w->txtContents);
     QVERIFY(w->txtContents->toPlainText().contains('\t'));
+    w->txtContents->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc\n") + QChar(0x1b));
+    QTest::keyClick(w->txtContents, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->txtContents->toPlainText(), QStringLiteral("ab\tc\n"));
     QTest::keyClick(w->txtContents, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), w->cmd編集);
     w->txtContents->setFocus();
