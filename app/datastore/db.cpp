@@ -323,11 +323,11 @@ QVariant DropControls(const QVariant& value, int keep)
     return DropControls(value.toString(), keep);
 }
 
-QString LinesToDb(const QString& text, bool keepTab)
+QString LinesToDb(const QString& text)
 {
     if (text.isNull())
         return text;
-    QString s = DropControls(text, KeepLineBreaks | (keepTab ? KeepTab : 0));
+    QString s = DropControls(text, KeepLineBreaks);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar& c : s)
         if (c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)

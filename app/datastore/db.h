@@ -90,9 +90,8 @@ QString DropControls(const QString& text, int keep = KeepNoControls);
 QVariant DropControls(const QVariant& value, int keep = KeepNoControls);
 // A text of several lines as stored: CR LF between lines, whatever break the
 // text came with (LF from a text box, CR LF, a lone CR, a Unicode line or
-// paragraph separator), and no other control character (Tab only with
-// keepTab). Null stays Null.
-QString LinesToDb(const QString& text, bool keepTab = false);
+// paragraph separator), and no other control character. Null stays Null.
+QString LinesToDb(const QString& text);
 inline QVariant BoolToDb(bool b) { return b ? 1 : 0; }
 inline bool BoolFromDb(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 // A Null text stays Null; an empty one stays empty.
