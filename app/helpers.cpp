@@ -75,9 +75,9 @@ qint64 InclusiveTax(qint64 taxable, int ratePercent, const QString& mode)
 bool RegisterCodeName(const QString& kcode, const QVariant& name)
 {
     // A missing or blank name never takes a slot.
-    if (name.isNull() || name.toString().trimmed().isEmpty())
+    const QString text = DropControls(name.toString());
+    if (name.isNull() || text.trimmed().isEmpty())
         return false;
-    const QString text = name.toString();
     QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select rowid, sname from コードマスタ where kcode = ? order by code"),
                            {kcode});
     QVariant freeRow;

@@ -76,7 +76,8 @@ bool Entryコード(const QString& kind, QString* error)
     bool ok = SqlExec(DataDb(), QStringLiteral("delete from コードマスタ where kcode = ?"), {kind});
     for (const QVariantList& r : rows) {
         // A cleared name stays a free slot.
-        const QVariant name = r[1].isNull() || r[1].toString().isEmpty() ? NullValue() : r[1];
+        const QString text = DropControls(r[1].toString());
+        const QVariant name = r[1].isNull() || text.isEmpty() ? NullValue() : QVariant(text);
         ok = ok && SqlExec(DataDb(), QStringLiteral("insert into コードマスタ (kcode, code, sname) values (?, ?, ?)"),
                            {kind, r[0], name});
     }
@@ -98,7 +99,8 @@ bool Delete行(const QString& kind, QString* error)
     while (q.next()) {
         if (BoolFromDb(q.value(0)) || names.size() >= CodeSlots)
             continue;
-        names << (q.value(1).isNull() || q.value(1).toString().isEmpty() ? NullValue() : q.value(1));
+        const QString text = DropControls(q.value(1).toString());
+        names << (q.value(1).isNull() || text.isEmpty() ? NullValue() : QVariant(text));
     }
     q.finish();
     while (names.size() < CodeSlots)

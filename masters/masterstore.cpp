@@ -37,9 +37,14 @@ std::vector<QVariantList> ReadRows(const QSqlDatabase& db, const QString& sql, i
 
 // Updates the first row (in table order) whose key equals values[0], or adds
 // one. An empty value of a field in keep leaves the stored one as it is.
-bool UpsertByKey(const QSqlDatabase& db, const QString& table, const QStringList& fields, const QVariantList& values,
+bool UpsertByKey(const QSqlDatabase& db, const QString& table, const QStringList& fields, const QVariantList& given,
                  const QStringList& keep, QString* error)
 {
+    // No control character reaches the master, whatever brought it to the list
+    // (the line breaks of an information block were made CR LF before).
+    QVariantList values;
+    for (int i = 0; i < given.size(); ++i)
+        values << DropControls(given[i], fields.value(i) == QStringLiteral("顧客情報") ? KeepLineBreaks : KeepNoControls);
     const QString t = QuoteIdent(table);
     const QString key = QuoteIdent(fields.first());
     const QVariant rowid = SqlScalar(db, QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1").arg(t, key),
@@ -117,7 +122,7 @@ bool EntryAll(const MasterTable& t, QString* error)
     SqlTransaction tx(DataDb());
     for (const QVariantList& all : rows) {
         QVariantList r = all.mid(0, n);
-        if (NameEmpty(r.first()))
+        if (NameEmpty(DropControls(r.first())))
             continue;
         // Only the import's empty cells keep the stored values.
         QStringList keep;

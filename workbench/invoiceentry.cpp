@@ -396,21 +396,31 @@ void InvoicePage::setupHeaderEntry()
     connect(cmd行挿入, &QPushButton::clicked, this, [this] { InsertLine(); });
 }
 
+QList<QWidget*> InvoicePage::TabOrder() const
+{
+    // Header, grid, totals and memo; then the billed amount and the tax class;
+    // then the page's buttons in reading order, the print panel's controls
+    // after the button that opens it; and round to the number again.
+    return {txtNo,      dt日付,     txt顧客情報, cmb顧客名,  cmb敬称,         txt件名,     Grid明細,
+            num税抜計,  num消費税,  num合計,     txtメモ,    num請求金額,     cmb顧客税区分, cmd前伝票,
+            cmd次伝票,  cmd顧客参照, cmd郵便,     cmd小計,    cmdHint,         cmd閉じる,   cmd登録,
+            cmd削除,    cmdクリア,  cmd印刷,     cmd印刷実行, cmdプレビュー,   chk日付印刷, cmd印刷選択キャンセル,
+            cmb用紙選択, cmd顧客マスタ, cmd商品,  cmd単位,    cmd行挿入,       cmd行削除};
+}
+
 bool InvoicePage::TabFrom(QWidget* from, bool next)
 {
-    // The page's tab order: header, grid, totals, memo; the other controls
-    // follow in the order they were made.
-    QWidget* const order[] = {txtNo,    dt日付,     txt顧客情報, cmb顧客名, cmb敬称, txt件名,
-                              Grid明細, num税抜計, num消費税,  num合計,  txtメモ};
-    const int n = int(std::size(order));
+    const QList<QWidget*> order = TabOrder();
+    const int n = int(order.size());
     int i = 0;
     while (i < n && from != order[i] && !order[i]->isAncestorOf(from))
         ++i;
     if (i == n)
         return false;
-    for (int j = next ? i + 1 : i - 1; j >= 0 && j < n; j += next ? 1 : -1) {
-        if (order[j]->isVisible() && order[j]->isEnabled()) {
-            order[j]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (int step = 1; step < n; ++step) {
+        QWidget* w = order[((next ? i + step : i - step) % n + n) % n];
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
     }

@@ -168,8 +168,11 @@ public:
     // none for a new invoice. Only such an invoice replaces a stored one.
     std::optional<qint32> 読込番号;
 
+    // The page's tab order: every control that takes the focus, once round.
+    QList<QWidget*> TabOrder() const;
     // Moves the focus from a control of the page's tab order to the next (or
-    // previous) one; false when from is not in it or is its end.
+    // previous) one that can take it, round from the last to the first; false
+    // when from is not in it.
     bool TabFrom(QWidget* from, bool next);
 
 protected:

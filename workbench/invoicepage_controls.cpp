@@ -1,4 +1,6 @@
+#include "app/datastore/schema.h"
 #include "app/ui/controls.h"
+#include "app/ui/textguard.h"
 #include "workbench/invoicepage.h"
 
 InvoicePage::InvoicePage(MainWindow* main, QWidget* parent) : QWidget(parent), main_(main)
@@ -75,4 +77,20 @@ void InvoicePage::createControls()
     Line4 = MakeControl<QFrame>(p, "Line4");
     for (QFrame* l : {Line1, Line2, Line3, Line4})
         l->setFrameShape(QFrame::HLine);
+
+    // The totals show what the lines compute, so what prints and what is
+    // stored is never a figure typed over them; they keep the focus for
+    // copying. The billed amount stays the user's.
+    for (NumberBox* box : {num税抜計, num消費税, num合計})
+        box->setReadOnly(true);
+
+    // Each box takes what its field of the stored invoice holds. The number
+    // is checked as a number (with its range) when it is taken.
+    const QString header = QStringLiteral("請求書ヘッダ");
+    GuardText(txtNo);
+    GuardText(txt顧客情報);
+    GuardText(cmb顧客名, TextFieldLength(header, QStringLiteral("顧客名")));
+    GuardText(cmb敬称, TextFieldLength(header, QStringLiteral("敬称")));
+    GuardText(txt件名, TextFieldLength(header, QStringLiteral("件名")));
+    GuardText(txtメモ);
 }

@@ -232,8 +232,15 @@ QString InvoiceNumberTakenText(qint32 number)
         .arg(number);
 }
 
-bool StoreInvoice(const InvoiceHeader& h, const EntryLines& workLines, QString* error, StoreAs as)
+bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QString* error, StoreAs as)
 {
+    // No control character reaches the file, whatever brought it to the page.
+    InvoiceHeader h = page;
+    for (QString* t : {&h.顧客名, &h.敬称, &h.件名, &h.税区分})
+        *t = DropControls(*t);
+    EntryLines workLines;
+    for (const EntryLine& l : pageLines)
+        workLines.push_back(PlainLine(l));
     if (h.伝票番号 < 1)
         return Fail(error, QStringLiteral("伝票番号"), {});
     SqlTransaction tx(DataDb());

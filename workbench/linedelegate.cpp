@@ -1,6 +1,7 @@
 #include "workbench/linedelegate.h"
 
 #include "app/helpers.h"
+#include "app/ui/textguard.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -87,6 +88,11 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor = edit;
     }
     Q_UNUSED(option);
+    // What is typed or pasted into a cell keeps no control character.
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        GuardText(combo);
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        GuardText(edit);
     editor->setProperty(RowProperty, index.row());
     editor->setProperty(ColumnProperty, index.column());
     return editor;

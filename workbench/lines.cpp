@@ -79,6 +79,14 @@ bool EntryLine::hasData() const
 
 EntryLines EmptyLines() { return EntryLines(LineCount); }
 
+EntryLine PlainLine(EntryLine line)
+{
+    for (std::optional<QString>* t : {&line.品名, &line.単位, &line.ふりがな, &line.商品区分})
+        if (*t)
+            **t = DropControls(**t);
+    return line;
+}
+
 int QuantityDecimals(const QString& 小数)
 {
     return (小数 == QStringLiteral("数量+単価") || 小数 == QStringLiteral("数量")) ? 2 : 0;
@@ -140,7 +148,7 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
     }
     switch (column) {
     case Col品名: {
-        const QString name = Cp932Cut(text, ProductNameBytes).trimmed();
+        const QString name = Cp932Cut(DropControls(text), ProductNameBytes).trimmed();
         const ProductLookupRecord found = seek ? seek(name) : ProductLookupRecord{};
         const std::optional<double> oldPrice = line.単価;
         line.品名 = TextOrEmpty(name);
@@ -188,9 +196,10 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
         return r;
     }
     case Col単位: {
-        line.単位 = TextOrEmpty(text);
-        if (!text.isEmpty())
-            r.unitToRegister = text;
+        const QString unit = DropControls(text);
+        line.単位 = TextOrEmpty(unit);
+        if (!unit.isEmpty())
+            r.unitToRegister = unit;
         r.accepted = true;
         return r;
     }

@@ -58,6 +58,8 @@ using EntryLines = std::vector<EntryLine>;
 
 // LineCount empty lines.
 EntryLines EmptyLines();
+// The line with no control character in its texts.
+EntryLine PlainLine(EntryLine line);
 
 // Decimals shown (and kept) for quantity and price by the decimals setting.
 int QuantityDecimals(const QString& 小数);

@@ -8,7 +8,7 @@
 
 namespace {
 
-QVariant Text(const std::optional<QString>& v) { return v ? QVariant(*v) : NullValue(); }
+QVariant Text(const std::optional<QString>& v) { return v ? QVariant(DropControls(*v)) : NullValue(); }
 QVariant Number(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double)); }
 QVariant Yen(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong)); }
 

@@ -75,11 +75,11 @@ QVariant StoredValue(const Column& c, const QString& text)
 {
     switch (c.kind) {
     case Kind::Text:
-        return text.isEmpty() ? QVariant(QString::fromUtf8(c.emptyDefault)) : QVariant(text);
+        return text.isEmpty() ? QVariant(QString::fromUtf8(c.emptyDefault)) : QVariant(DropControls(text));
     case Kind::Lines:
         return text.isEmpty() ? QVariant(QString::fromUtf8(c.emptyDefault)) : QVariant(LinesToDb(text));
     case Kind::NullWhenEmpty:
-        return EmptyToNull(text);
+        return EmptyToNull(DropControls(text));
     case Kind::Size: {
         if (text.trimmed().isEmpty())
             return QString::fromUtf8(c.emptyDefault).toInt();
@@ -204,7 +204,7 @@ bool WriteSettingsText(const QString& column, const QString& text, QString* erro
     for (const Column& c : Columns())
         if (c.kind == Kind::Lines && column == QString::fromUtf8(c.name))
             return WriteColumns({{column, LinesToDb(text)}}, error);
-    return WriteColumns({{column, text}}, error);
+    return WriteColumns({{column, DropControls(text)}}, error);
 }
 
 SettingsRow NullRowSettings()

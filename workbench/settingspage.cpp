@@ -223,13 +223,19 @@ void SettingsPage::chooseLinkPath(PickCombo* app, QLineEdit* path, const QString
     prm.title = what + QStringLiteral("リンクパスを指定する");
     // The dialog starts at the top of the file system.
     prm.initialFolder = QDir::rootPath();
-    if (ShowOpenFile(window(), prm))
-        path->setText(prm.path);
+    if (!ShowOpenFile(window(), prm))
+        return;
+    // A longer path than the setting holds would be stored cut.
+    if (prm.path.size() > path->maxLength()) {
+        Warn(QStringLiteral("データのパスが長すぎます。%1 文字までのパスを指定してください。").arg(path->maxLength()), {});
+        return;
+    }
+    path->setText(prm.path);
 }
 
 void SettingsPage::Data初期化()
 {
-    if (!ShowMsg(QStringLiteral("その他"), QStringLiteral("確認"), QStringLiteral("すべてのデータを初期化します。")))
+    if (!ShowMsg(QStringLiteral("その他"), QStringLiteral("破棄確認"), QStringLiteral("すべてのデータを初期化します")))
         return;
     QString error;
     if (!ResetAllData(&error)) {

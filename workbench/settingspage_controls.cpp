@@ -1,6 +1,8 @@
+#include "app/datastore/schema.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
 #include "app/ui/pictures.h"
+#include "app/ui/textguard.h"
 #include "workbench/settingspage.h"
 
 namespace {
@@ -148,4 +150,11 @@ void SettingsPage::createControls()
     LblVersion = MakeControl<QLabel>(p, "LblVersion");
     Place(LblVersion, 300, 7980, 5475, 255);
     LblVersion->setStyleSheet(QStringLiteral("color: %1;").arg(BgrColor(0x800000).name()));
+
+    // Each box takes what its column of the settings row holds.
+    const QString row = QStringLiteral("自社情報");
+    GuardText(txt自社名, TextFieldLength(row, QStringLiteral("自社名")));
+    GuardText(txt自社情報);
+    GuardText(txt顧客リンクパス, TextFieldLength(row, QStringLiteral("顧客リンクパス")));
+    GuardText(txt商品リンクパス, TextFieldLength(row, QStringLiteral("商品リンクパス")));
 }

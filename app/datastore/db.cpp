@@ -5,6 +5,8 @@
 #include "collation/japanesecollation.h"
 #include "collation/sqlitehandle.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStringConverter>
@@ -298,11 +300,34 @@ QString LikePattern(const QString& userPattern)
     return out;
 }
 
+QString DropControls(const QString& text, int keep)
+{
+    auto dropped = [keep](QChar c) {
+        if (c.unicode() >= 0x20)
+            return false;
+        if ((keep & KeepLineBreaks) && (c == QLatin1Char('\r') || c == QLatin1Char('\n')))
+            return false;
+        return !((keep & KeepTab) && c == QLatin1Char('\t'));
+    };
+    if (std::none_of(text.cbegin(), text.cend(), dropped))
+        return text;
+    QString s = text;
+    s.removeIf(dropped);
+    return s;
+}
+
+QVariant DropControls(const QVariant& value, int keep)
+{
+    if (value.typeId() != QMetaType::QString || value.isNull())
+        return value;
+    return DropControls(value.toString(), keep);
+}
+
 QString LinesToDb(const QString& text)
 {
     if (text.isNull())
         return text;
-    QString s = text;
+    QString s = DropControls(text, KeepLineBreaks);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar& c : s)
         if (c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)

@@ -80,9 +80,17 @@ QVariant DateToDb(const QDate& d);                 // "yyyy-MM-dd", Null for an 
 QVariant DateTimeToDb(const QDateTime& dt);        // adds " hh:mm:ss" only when there is a time of day
 QDate DateFromDb(const QVariant& v);               // accepts both forms
 QDateTime DateTimeFromDb(const QVariant& v);
+// C0 control characters (NUL and the like) have no place in a text: other
+// tools cut a text at NUL or show boxes. They are dropped, but for the line
+// breaks (CR, LF) of a text of several lines and Tab where a box takes it.
+// Null stays Null.
+enum ControlKeep { KeepNoControls = 0, KeepLineBreaks = 1, KeepTab = 2 };
+QString DropControls(const QString& text, int keep = KeepNoControls);
+// The same for a value: a text loses its controls, any other value stays.
+QVariant DropControls(const QVariant& value, int keep = KeepNoControls);
 // A text of several lines as stored: CR LF between lines, whatever break the
 // text came with (LF from a text box, CR LF, a lone CR, a Unicode line or
-// paragraph separator). Null stays Null.
+// paragraph separator), and no other control character. Null stays Null.
 QString LinesToDb(const QString& text);
 inline QVariant BoolToDb(bool b) { return b ? 1 : 0; }
 inline bool BoolFromDb(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }

@@ -233,6 +233,13 @@ const TableDef* FindTable(const std::vector<TableDef>& tables, const QString& na
     return nullptr;
 }
 
+int TextFieldLength(const QString& table, const QString& field)
+{
+    const TableDef* t = FindTable(DataFileTables(), table);
+    const FieldDef* f = t ? t->field(field) : nullptr;
+    return f && f->kind == FieldKind::Text ? f->length : 0;
+}
+
 QString SqlTypeName(FieldKind kind)
 {
     switch (kind) {

@@ -53,6 +53,9 @@ const std::vector<TableDef>& WorkFileTables();
 QStringList DataFileIdentityTables();
 QStringList WorkFileIdentityTables();
 const TableDef* FindTable(const std::vector<TableDef>& tables, const QString& name);
+// Characters a text field of the data file holds; 0 for a long text (Memo)
+// and for anything that is not a text field.
+int TextFieldLength(const QString& table, const QString& field);
 
 // SQLite column type of a kind.
 QString SqlTypeName(FieldKind kind);

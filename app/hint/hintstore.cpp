@@ -46,7 +46,7 @@ bool EntryHint(const QString& formName, const QString& ctlName, const QString& f
                  error))
         return false;
     if (!SqlExec(db, QStringLiteral("insert into VexHint (FormName, CtlName, FormTitle, Contents) values (?, ?, ?, ?)"),
-                 {formName, ctlName, formTitle, contents}, error))
+                 {formName, ctlName, formTitle, DropControls(contents, KeepLineBreaks | KeepTab)}, error))
         return false;
     if (!tx.commit()) {
         if (error)

@@ -5,6 +5,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
 #include "app/ui/inputs.h"
+#include "app/ui/textguard.h"
 #include "app/ui/windows.h"
 
 namespace {
@@ -58,6 +59,10 @@ HintWindow::HintWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Customi
     txtContents->setGeometry(TwipRect(120, 960, 10020, 6240));
     txtContents->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(BackColour(0xC7FEF5)));
     txtContents->setPlainText(QStringLiteral("Contents"));
+    // The hint text takes Tab (and no other control character); Ctrl+Tab
+    // leaves it for the buttons.
+    GuardText(txtContents);
+    LeaveOnCtrlTab(txtContents);
     setEditable(false);
 
     connect(cmd編集, &QPushButton::clicked, this, [this] {
@@ -146,7 +151,7 @@ void ShowHint(QWidget* form, const QString& ctlName)
         // text the user typed and did not store goes only when they agree.
         if ((open->lblFormName->text() != HintFormName || open->lblCtlName->text() != HintCtlName) &&
             (!open->hasUnsavedText() ||
-             ShowMsg(QStringLiteral("その他"), QStringLiteral("確認"),
+             ShowMsg(QStringLiteral("その他"), QStringLiteral("破棄確認"),
                      QStringLiteral("登録していないヒントの入力を破棄して、ほかのヒントを表示します"))))
             open->Load();
         BringToFront(open);

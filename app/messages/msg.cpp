@@ -38,6 +38,8 @@ const Row Rowsその他[] = {
     {"注意", "", "", true, "注意", MsgWarning},
     {"ファイルなし", "", "がありません。確認してください。", true, "キーチェック", MsgInformation},
     {"確認", "", "、よろしいですか", true, "確認", MsgQuestion},
+    // The same question where Yes deletes or discards: Enter alone must not.
+    {"破棄確認", "", "、よろしいですか", true, "確認", MsgQuestionNoDefault},
 };
 
 template <size_t N>

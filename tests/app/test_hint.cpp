@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 namespace {
@@ -30,6 +31,7 @@ private slots:
     void secondButtonShowsItsHint();
     void secondButtonKeepsTypedText_data();
     void secondButtonKeepsTypedText();
+    void hintTextKeys();
 };
 
 void HintTest::storeReplacesAndDeletes()
@@ -212,10 +214,41 @@ void HintTest::secondButtonKeepsTypedText()
     if (asked) {
         QCOMPARE(msgs->shown[0].title, QStringLiteral("確認"));
         QVERIFY(msgs->shown[0].question());
+        // Yes throws the typed text away: Enter alone must not.
+        QCOMPARE(msgs->shown[0].style, MsgQuestionNoDefault);
     }
     QCOMPARE(w->lblCtlName->text(), shownCtl);
     QCOMPARE(w->txtContents->toPlainText(), shownText);
     QCOMPARE(w->editable(), shownCtl == "cmdHint" && edit);
+}
+
+// The hint text takes Tab as text, and no other control character; Ctrl+Tab
+// and Ctrl+Shift+Tab leave it for the buttons, so the keyboard reaches them
+// while the text is edited.
+void HintTest::hintTextKeys()
+{
+    TempDataStore store;
+    ScriptMessages();
+    QWidget form;
+    form.setObjectName("MarvS");
+    ShowHint(&form, "cmdHint");
+    auto* w = qobject_cast<HintWindow*>(LoadedWindow("Hint"));
+    QVERIFY(w);
+    QApplication::setActiveWindow(w);
+    w->cmd編集->click();
+    QCOMPARE(QApplication::focusWidget(), w->txtContents);
+    QTest::keyClick(w->txtContents, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->txtContents);
+    QVERIFY(w->txtContents->toPlainText().contains('\t'));
+    w->txtContents->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc\n") + QChar(0x1b));
+    QTest::keyClick(w->txtContents, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->txtContents->toPlainText(), QStringLiteral("ab\tc\n"));
+    QTest::keyClick(w->txtContents, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), w->cmd編集);
+    w->txtContents->setFocus();
+    QTest::keyClick(w->txtContents, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w->cmd閉じる);
 }
 
 QTEST_MAIN(HintTest)

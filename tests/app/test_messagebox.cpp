@@ -25,6 +25,7 @@ void MessageBoxTest::enterTakesDefault_data()
     QTest::newRow("store asks, Yes default") << "登録" << "確認" << true << QStringLiteral("はい(&Y)");
     QTest::newRow("general asks, Yes default") << "その他" << "確認" << true << QStringLiteral("はい(&Y)");
     QTest::newRow("delete asks, No default") << "削除" << "伝票確認" << false << QStringLiteral("いいえ(&N)");
+    QTest::newRow("discard asks, No default") << "その他" << "破棄確認" << false << QStringLiteral("いいえ(&N)");
     QTest::newRow("notice") << "登録" << "完了" << false << QStringLiteral("OK");
 }
 

@@ -506,6 +506,10 @@ void MainWindowTest::resetReloadsScreen()
     msgs->answers = {false};
     s->cmd初期化->click();
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ").toInt(), 1);
+    // One sentence, and Enter alone answers No.
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(msgs->shown[0].text, QStringLiteral("すべてのデータを初期化します、よろしいですか"));
+    QCOMPARE(msgs->shown[0].style, MsgQuestionNoDefault);
 
     // A failure reports and keeps everything.
     QVERIFY(SqlExec(DataDb(), "create trigger nodelete before delete on 商品マスタ begin select raise(abort, 'locked'); end"));
