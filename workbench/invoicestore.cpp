@@ -37,7 +37,7 @@ bool Run(QSqlQuery& q, const QVariantList& binds, const QString& step, QString* 
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec())
-        return Fail(error, step, q.lastError().text());
+        return Fail(error, step, DbErrorText(q));
     return true;
 }
 
@@ -45,7 +45,7 @@ bool Prepare(QSqlQuery& q, const QString& sql, const QString& step, QString* err
 {
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return Fail(error, step, q.lastError().text());
+        return Fail(error, step, DbErrorText(q));
     return true;
 }
 
