@@ -7,6 +7,7 @@
 #include "workbench/settings.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -33,6 +34,8 @@ private slots:
     void templateHasFreeCodeSlots();
     void upgradeAddsMissingCodeSlots_data();
     void upgradeAddsMissingCodeSlots();
+    void errorTextSaysCauseAndRemedy_data();
+    void errorTextSaysCauseAndRemedy();
 };
 
 void DataStoreTest::freshFilesHaveEveryField()
@@ -476,6 +479,89 @@ void DataStoreTest::upgradeAddsMissingCodeSlots()
     QVERIFY2(ResetAllData(&error), qPrintable(error));
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ").toInt(), 61);
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ where sname is not null").toInt(), 0);
+}
+
+// A store, read or open that fails for a cause the user can meet says what
+// happened and what to do, names the file, and keeps the engine's words.
+void DataStoreTest::errorTextSaysCauseAndRemedy_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("busy") << "busy" << QStringList{"ほかのプログラムが使用中", "しばらく待って", "database is locked"};
+    QTest::newRow("disk full") << "full" << QStringList{"ディスクがいっぱい", "空きを増やして", "database or disk is full"};
+    QTest::newRow("read-only") << "readonly" << QStringList{"読み取り専用", "書き込めるように", "readonly"};
+    QTest::newRow("damaged") << "damaged" << QStringList{"壊れています", "コピーから戻して", "malformed"};
+    QTest::newRow("not a database") << "notadb" << QStringList{"データベースのファイルではない", "コピーから戻して", "file is not a database"};
+}
+
+void DataStoreTest::errorTextSaysCauseAndRemedy()
+{
+    QFETCH(QString, cause);
+    QFETCH(QStringList, says);
+    TempDataStore store;
+    QVERIFY2(store.ok(), qPrintable(store.error()));
+    InvoiceHeader h;
+    h.伝票番号 = 1;
+    h.日付 = QDate(2024, 4, 1);
+    h.顧客名 = QStringLiteral("山田商店");
+    EntryLine line;
+    line.品名 = QStringLiteral("ねじ");
+    line.数量 = 1;
+    QVERIFY(StoreInvoice(h, {line}));
+    QString file = DataFilePath;
+    QString error;
+    if (cause == "busy") {
+        // Another connection holds the write lock; this one does not wait.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(DataFilePath);
+        QVERIFY(other.open() && SqlExec(other, "begin immediate"));
+        QVERIFY(SqlExec(DataDb(), "pragma busy_timeout = 0"));
+        QVERIFY(!StoreInvoice(h, {line}, &error));
+        SqlExec(other, "rollback");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other");
+    } else if (cause == "full") {
+        // The file may grow no more: a long memo needs new pages.
+        QVERIFY(SqlExec(DataDb(), "pragma max_page_count = " + SqlScalar(DataDb(), "pragma page_count").toString()));
+        h.メモ = QString(200000, QChar('x'));
+        QVERIFY(!StoreInvoice(h, {line}, &error));
+    } else if (cause == "readonly" || cause == "damaged" || cause == "notadb") {
+        CheckpointDataStore();
+        file = store.folder() + "copy.db";
+        QVERIFY(QFile::copy(DataFilePath, file));
+        if (cause == "damaged") {
+            // Bytes over the first page of 請求書 in the copy.
+            const qint64 root = SqlScalar(DataDb(), "select rootpage from sqlite_master where name = '請求書'").toLongLong();
+            const qint64 pageSize = SqlScalar(DataDb(), "pragma page_size").toLongLong();
+            QFile f(file);
+            QVERIFY(root > 1 && f.open(QIODevice::ReadWrite) && f.seek((root - 1) * pageSize));
+            f.write(QByteArray(64, '\xff'));
+        } else if (cause == "notadb") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+        }
+        if (cause == "notadb") {
+            QVERIFY(!OpenDatabaseFile("copy", file, &error));
+        } else {
+            QVERIFY2(OpenDatabaseFile("copy", file, &error), qPrintable(error));
+            {
+                QSqlDatabase copy = QSqlDatabase::database("copy", false);
+                if (cause == "readonly")
+                    QVERIFY(SqlExec(copy, "pragma query_only = 1"));
+                QSqlQuery q = SqlQuery(copy, cause == "readonly" ? "delete from 請求書" : "select * from 請求書 where 伝票番号 = 1");
+                while (q.isActive() && q.next()) {
+                }
+                QVERIFY(q.lastError().isValid());
+                error = DbErrorText(q);
+            }
+            CloseDatabase("copy");
+        }
+    }
+    QVERIFY2(error.contains(file), qPrintable(error));
+    for (const QString& s : says)
+        QVERIFY2(error.contains(s), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(DataStoreTest)
