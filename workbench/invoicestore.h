@@ -54,6 +54,13 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error = nullptr);
 // nothing is changed and error names the step that failed.
 bool StoreInvoice(const InvoiceHeader& header, const EntryLines& workLines, QString* error = nullptr);
 
+// Reads the stored invoice of a number whole: its header and its lines as
+// they go into the work rows (a subtotal line without quantity, unit and
+// price), before anything is shown. NotStored when no header is stored;
+// Failed when the file could not be read, error saying why.
+enum class InvoiceRead { Found, NotStored, Failed };
+InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error = nullptr);
+
 // The stored header of a number; false when there is none.
 bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
 // The stored lines of a number in their order, as they go into the work
