@@ -106,13 +106,7 @@ QString DbErrorText(const QSqlError& error, const QSqlDatabase& db)
 
 QString DbErrorText(const QSqlQuery& query)
 {
-    sqlite3* h = nullptr;
-    if (const QSqlDriver* driver = query.driver()) {
-        const QVariant handle = driver->handle();
-        if (handle.isValid() && std::strcmp(handle.typeName(), "sqlite3*") == 0)
-            h = *static_cast<sqlite3* const*>(handle.constData());
-    }
-    return CauseText(query.lastError(), ConnectionFiles(h));
+    return CauseText(query.lastError(), ConnectionFiles(SqliteHandle(query.driver())));
 }
 
 QString DbErrorText(const QSqlError& error, const QString& path) { return CauseText(error, {path}); }
