@@ -235,7 +235,8 @@ void DataStoreTest::upgradeFailureLeavesNoStamp()
     // A field the table cannot take (its name clashes with an existing one in another case).
     QVERIFY(SqlExec(WorkDb(), "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'x', 'dbText', 1)"));
     QVERIFY(SqlExec(WorkDb(), "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'X', 'dbText', 1)"));
-    Updateテーブル();
+    const QString told = Updateテーブル();
+    QVERIFY2(told.contains(QStringLiteral("顧客マスタ.X")) && told.contains(DataFilePath), qPrintable(told));
     QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("1.30"));
     QVERIFY(!HasColumn("顧客マスタ.税区分"));
     // Once the catalogue is mended the next start completes the upgrade.
