@@ -17,17 +17,17 @@ constexpr const char* DataConnection = "DataDb";
 constexpr const char* WorkConnection = "WorkDb";
 }
 
+namespace {
+
 // The engine's own words ("database is locked") without the driver's.
-static QString EngineText(const QSqlError& e)
+QString EngineText(const QSqlError& e)
 {
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-namespace {
-
 // The engine's primary result code of an error; 0 when it can't be told. The
-// driver gives it as the native code, except on a few paths (a commit through
-// QSqlDatabase), where the engine's words still tell it.
+// driver gives it as the native code, except where Qt words the error itself
+// (a commit through QSqlDatabase); the engine's words still tell it then.
 int SqliteCode(const QSqlError& e)
 {
     bool ok = false;
@@ -298,7 +298,6 @@ QVariant SqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantLis
         return q.value(0);
     return {};
 }
-
 
 SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(std::move(db))
 {
