@@ -79,10 +79,6 @@ bool EntryAll(const QString& work, const QString& master, const QStringList& fie
     }
     const qsizetype lines = fields.indexOf(QStringLiteral("顧客情報"));
     SqlTransaction tx(DataDb());
-    if (!tx.active()) {
-        SetError(error, what + QStringLiteral("を登録できませんでした。") + tx.error());
-        return false;
-    }
     for (QVariantList r : rows) {
         if (NameEmpty(r.first()))
             continue;
