@@ -9,13 +9,19 @@
 #include <sqlite3.h>
 #include <cstring>
 
-// Null when the connection is not open or not SQLite.
-inline sqlite3* SqliteHandle(const QSqlDatabase& db)
+// Null when the driver is not SQLite's or holds no connection.
+inline sqlite3* SqliteHandle(const QSqlDriver* driver)
 {
-    if (!db.isOpen() || !db.driver())
+    if (!driver)
         return nullptr;
-    const QVariant handle = db.driver()->handle();
+    const QVariant handle = driver->handle();
     if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Null when the connection is not open or not SQLite.
+inline sqlite3* SqliteHandle(const QSqlDatabase& db)
+{
+    return db.isOpen() ? SqliteHandle(db.driver()) : nullptr;
 }

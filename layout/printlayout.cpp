@@ -262,7 +262,7 @@ PrintLayoutEditor::EntryResult PrintLayoutEditor::Entry印刷設定(const PrintL
         QSqlQuery found = SqlQuery(db, QStringLiteral("select rowid from 印刷フォーム where 型番 = ? order by rowid limit 1"),
                                    {paper_.型番});
         if (!found.isActive()) {
-            error = found.lastError().text();
+            error = DbErrorText(found);
             return false;
         }
         bool ok;

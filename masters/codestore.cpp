@@ -38,7 +38,7 @@ bool Readコード(const QString& kind, QString* error)
     QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select code, sname from コードマスタ where kcode = ? order by code, rowid"),
                            {kind});
     if (!q.isActive()) {
-        SetError(error, kind + QStringLiteral("の読込に失敗しました。"));
+        SetError(error, kind + QStringLiteral("の読込に失敗しました。") + DbErrorText(q));
         return false;
     }
     while (q.next()) {
@@ -73,16 +73,21 @@ bool Entryコード(const QString& kind, QString* error)
     while (q.next())
         rows << QVariantList{q.value(0), q.value(1)};
     SqlTransaction tx(DataDb());
-    bool ok = SqlExec(DataDb(), QStringLiteral("delete from コードマスタ where kcode = ?"), {kind});
+    QString why = tx.error();
+    bool ok = tx.active() && SqlExec(DataDb(), QStringLiteral("delete from コードマスタ where kcode = ?"), {kind}, &why);
     for (const QVariantList& r : rows) {
         // A cleared name stays a free slot.
         const QString text = DropControls(r[1].toString());
         const QVariant name = r[1].isNull() || text.isEmpty() ? NullValue() : QVariant(text);
         ok = ok && SqlExec(DataDb(), QStringLiteral("insert into コードマスタ (kcode, code, sname) values (?, ?, ?)"),
-                           {kind, r[0], name});
+                           {kind, r[0], name}, &why);
     }
-    if (!ok || !tx.commit()) {
-        SetError(error, kind + QStringLiteral("を登録できませんでした。"));
+    if (ok && !tx.commit()) {
+        ok = false;
+        why = tx.error();
+    }
+    if (!ok) {
+        SetError(error, kind + QStringLiteral("を登録できませんでした。") + why);
         return false;
     }
     return true;
@@ -113,23 +118,24 @@ bool Delete行(const QString& kind, QString* error)
     const QString master = QStringLiteral("%1.コードマスタ").arg(AttachedDataSchema);
     SqlTransaction tx(WorkDb());
     bool ok = tx.active();
+    QString why = tx.error();
     for (int i = 0; ok && !kind.isEmpty() && i < CodeSlots; ++i) {
         const QString code = SlotCode(i + 1);
         ok = SqlExec(WorkDb(), QStringLiteral("update %1 set sname = ? where kcode = ? and code = ?").arg(master),
-                     {names[i], kind, code}, error);
+                     {names[i], kind, code}, &why);
         if (ok && !names[i].isNull())
             ok = SqlExec(WorkDb(),
                          QStringLiteral("insert into %1 (kcode, code, sname) select ?, ?, ? "
                                         "where not exists (select 1 from %1 where kcode = ? and code = ?)")
                              .arg(master),
-                         {kind, code, names[i], kind, code}, error);
+                         {kind, code, names[i], kind, code}, &why);
     }
     if (!ok) {
-        SetError(error, kind + QStringLiteral("を削除できませんでした。"));
+        SetError(error, kind + QStringLiteral("を削除できませんでした。") + why);
         return false;
     }
-    if (!ReplaceSlots(names, error) || !tx.commit()) {
-        SetError(error, QStringLiteral("一覧を書き換えられませんでした。"));
+    if (!ReplaceSlots(names, &why) || !tx.commit()) {
+        SetError(error, QStringLiteral("一覧を書き換えられませんでした。") + (tx.error().isEmpty() ? why : tx.error()));
         return false;
     }
     return true;

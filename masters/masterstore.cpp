@@ -138,7 +138,7 @@ bool EntryAll(const MasterTable& t, QString* error)
         }
     }
     if (!tx.commit()) {
-        SetError(error, what + QStringLiteral("を登録できませんでした。"));
+        SetError(error, what + QStringLiteral("を登録できませんでした。") + tx.error());
         return false;
     }
     return true;
@@ -164,15 +164,20 @@ bool DeleteTicked(const QString& work, const QString& master, const QString& key
         *names = int(rows.size());
     {
         SqlTransaction tx(DataDb());
+        if (!tx.active()) {
+            SetError(error, what + QStringLiteral("を削除できませんでした。") + tx.error());
+            return false;
+        }
         for (const QVariantList& r : rows) {
+            QString why;
             if (!SqlExec(DataDb(), QStringLiteral("delete from %1 where %2 = ?").arg(QuoteIdent(master), QuoteIdent(key)),
-                         {r.first()})) {
-                SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を削除できませんでした。"));
+                         {r.first()}, &why)) {
+                SetError(error, what + QStringLiteral("「") + r.first().toString() + QStringLiteral("」を削除できませんでした。") + why);
                 return false;
             }
         }
         if (!tx.commit()) {
-            SetError(error, what + QStringLiteral("を削除できませんでした。"));
+            SetError(error, what + QStringLiteral("を削除できませんでした。") + tx.error());
             return false;
         }
     }

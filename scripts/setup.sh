@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing on a Debian 12 machine, then configures and builds.
+# Installs what is missing on a Debian 12 machine, then configures and builds:
+# the targets named as arguments, or everything.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${MARV_BUILD_DIR:-$here/build}
@@ -28,4 +29,6 @@ for step in "$here"/scripts/setup.d/*.sh; do
 done
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

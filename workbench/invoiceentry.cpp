@@ -590,6 +590,7 @@ void InvoicePage::Clear請求書(bool full)
         } else {
             txtNo->setText(QString::number(next));
         }
+        shownNo_ = txtNo->text();
     }
 }
 

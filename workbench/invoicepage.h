@@ -14,6 +14,7 @@
 
 class MainWindow;
 class LinesModel;
+struct InvoiceHeader;
 struct PickedProduct;
 
 // Tab 0 of the main window: the invoice page and its button column.
@@ -157,7 +158,8 @@ public:
     void txtNo_Leave();
     // Loads the invoice of the number in txtNo onto the page.
     void Read請求書();
-    bool Read請求書ヘッダ();
+    // Puts a header that was read into the page's fields.
+    void Read請求書ヘッダ(const InvoiceHeader& h);
     // cmd次伝票 (+1) and cmd前伝票 (-1): step the number and load.
     void Step伝票(int delta);
     // The delete button: deletes the stored invoice of the shown number.
@@ -181,4 +183,7 @@ protected:
 private:
     void createControls();
     MainWindow* main_;
+    // The number the page's contents belong to (proposed or read): a failed
+    // read puts it back into txtNo, so the page is never a mix.
+    QString shownNo_;
 };

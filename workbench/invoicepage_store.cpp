@@ -178,33 +178,51 @@ void InvoicePage::Read請求書()
     const auto number = ParseInvoiceNumber(txtNo->text());
     if (!number || storeBusy)
         return;
-    CommandLock lock(this, storeBusy);
-    Clear請求書(false);
-    EntryMsg->setText(QStringLiteral("読込中です･･･"));
-    CnEntryMsg->show();
-    CnEntryMsg->repaint();
-    // Clear請求書 has made the lines 99 empty ones; no stored header: they stay.
-    if (!Read請求書ヘッダ()) {
+    bool cleared = false;
+    QString error;
+    {
+        CommandLock lock(this, storeBusy);
+        EntryMsg->setText(QStringLiteral("読込中です･･･"));
+        CnEntryMsg->show();
+        CnEntryMsg->repaint();
+        // The invoice is read whole before the page changes, so a failed read
+        // leaves the page as it was.
+        InvoiceHeader h;
+        EntryLines lines;
+        const InvoiceRead read = ReadInvoice(*number, &h, &lines, &error);
+        if (read != InvoiceRead::Failed) {
+            Clear請求書(false);
+            // No stored header: the 99 empty lines of the clearing stay.
+            if (read == InvoiceRead::NotStored) {
+                shownNo_ = txtNo->text();
+            } else if (WriteLines(lines, &error)) {
+                Read請求書ヘッダ(h);
+                読込番号 = *number;
+                g明細変更 = false;
+                Calc明細();
+                shownNo_ = txtNo->text();
+            } else {
+                cleared = true;
+            }
+        }
         CnEntryMsg->hide();
+        if (error.isEmpty())
+            return;
+    }
+    if (cleared) {
+        // The lines could not be shown: a new invoice, never a header without its lines.
+        Clear請求書(true);
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
+                QStringLiteral("請求書 %1 の明細を表示できませんでした。新しい請求書にしました。\n%2").arg(*number).arg(error));
         return;
     }
-    QString error;
-    if (LoadInvoiceLinesIntoWork(*number, &error))
-        読込番号 = *number;
-    else
-        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
-                QStringLiteral("請求書 %1 の明細を読み込めませんでした。\n%2").arg(*number).arg(error));
-    g明細変更 = false;
-    Calc明細();
-    CnEntryMsg->hide();
+    txtNo->setText(shownNo_);
+    ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
+            QStringLiteral("請求書 %1 を読み込めませんでした。画面は読み込む前のままです。\n%2").arg(*number).arg(error));
 }
 
-bool InvoicePage::Read請求書ヘッダ()
+void InvoicePage::Read請求書ヘッダ(const InvoiceHeader& h)
 {
-    const auto number = ParseInvoiceNumber(txtNo->text());
-    InvoiceHeader h;
-    if (!number || !ReadInvoiceHeader(*number, &h))
-        return false;
     dt日付->setDate(h.日付);
     cmb顧客名->setEditText(h.顧客名);
     txt顧客情報->setPlainText(h.顧客情報);
@@ -216,7 +234,6 @@ bool InvoicePage::Read請求書ヘッダ()
     txtメモ->setText(h.メモ);
     txt件名->setText(h.件名);
     cmb顧客税区分->setText(h.税区分Null ? g税区分 : h.税区分);
-    return true;
 }
 
 void InvoicePage::Step伝票(int delta)

@@ -37,7 +37,7 @@ bool Run(QSqlQuery& q, const QVariantList& binds, const QString& step, QString* 
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec())
-        return Fail(error, step, q.lastError().text());
+        return Fail(error, step, DbErrorText(q));
     return true;
 }
 
@@ -45,7 +45,7 @@ bool Prepare(QSqlQuery& q, const QString& sql, const QString& step, QString* err
 {
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return Fail(error, step, q.lastError().text());
+        return Fail(error, step, DbErrorText(q));
     return true;
 }
 
@@ -330,14 +330,24 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
     return true;
 }
 
-bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
+namespace {
+
+// The header row of a number into h; *found false when there is none.
+bool FetchHeader(qint32 number, InvoiceHeader* h, bool* found, QString* error)
 {
+    *found = false;
     QSqlQuery q = SqlQuery(DataDb(),
                            QStringLiteral("select 日付, 顧客名, 顧客情報, 敬称, 消費税, 税抜計, 合計, 請求金額, メモ, 件名, 税区分 "
                                           "from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1"),
                            {number});
-    if (!q.next())
+    if (!q.isActive() || (!q.next() && q.lastError().isValid())) {
+        if (error)
+            *error = DbErrorText(q);
         return false;
+    }
+    if (!q.isValid())
+        return true;
+    *found = true;
     h->伝票番号 = number;
     h->日付 = DateFromDb(q.value(0));
     h->顧客名 = q.value(1).toString();
@@ -355,14 +365,14 @@ bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
     return true;
 }
 
-EntryLines ReadInvoiceLines(qint32 number)
+// The stored lines of a number in their order; false when a row could not be read.
+bool FetchLines(qint32 number, EntryLines* lines, QString* error)
 {
-    EntryLines lines;
     QSqlQuery q = SqlQuery(DataDb(),
                            QStringLiteral("select 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計 from 請求書 "
                                           "where 伝票番号 = ? order by 伝票番号, 伝票区分, 行番号"),
                            {number});
-    while (q.next()) {
+    while (q.isActive() && q.next()) {
         EntryLine l;
         l.品名 = TextFrom(q.value(0));
         l.小計 = BoolFromDb(q.value(7));
@@ -374,8 +384,46 @@ EntryLines ReadInvoiceLines(qint32 number)
         l.金額 = q.value(4).isNull() ? std::nullopt : std::optional<qint64>(q.value(4).toLongLong());
         l.非課税 = BoolFromDb(q.value(5));
         l.ふりがな = TextFrom(q.value(6));
-        lines.push_back(l);
+        lines->push_back(l);
     }
+    if (!q.isActive() || q.lastError().isValid()) {
+        if (error)
+            *error = DbErrorText(q);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error)
+{
+    InvoiceHeader h;
+    EntryLines l;
+    bool found = false;
+    if (!FetchHeader(number, &h, &found, error))
+        return InvoiceRead::Failed;
+    if (!found)
+        return InvoiceRead::NotStored;
+    if (!FetchLines(number, &l, error))
+        return InvoiceRead::Failed;
+    if (int(l.size()) > LineCount)
+        l.resize(LineCount);
+    *header = h;
+    *lines = std::move(l);
+    return InvoiceRead::Found;
+}
+
+bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
+{
+    bool found = false;
+    return FetchHeader(number, h, &found, nullptr) && found;
+}
+
+EntryLines ReadInvoiceLines(qint32 number)
+{
+    EntryLines lines;
+    FetchLines(number, &lines, nullptr);
     return lines;
 }
 

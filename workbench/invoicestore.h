@@ -67,6 +67,13 @@ bool InvoiceNumberStored(qint32 number);
 // The refusal of a new invoice whose number is stored.
 QString InvoiceNumberTakenText(qint32 number);
 
+// Reads the stored invoice of a number whole: its header and its lines as
+// they go into the work rows (a subtotal line without quantity, unit and
+// price), before anything is shown. NotStored when no header is stored;
+// Failed when the file could not be read, error saying why.
+enum class InvoiceRead { Found, NotStored, Failed };
+InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error = nullptr);
+
 // The stored header of a number; false when there is none.
 bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
 // The stored lines of a number in their order, as they go into the work

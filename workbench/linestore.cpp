@@ -89,7 +89,7 @@ bool WriteLines(const EntryLines& lines, QString* error)
     QSqlQuery q(db);
     if (!q.prepare(InsertLineSql)) {
         if (error)
-            *error = q.lastError().text();
+            *error = DbErrorText(q);
         return false;
     }
     for (int i = 0; i < LineCount; ++i) {
@@ -99,7 +99,7 @@ bool WriteLines(const EntryLines& lines, QString* error)
             q.bindValue(b, binds[b]);
         if (!q.exec()) {
             if (error)
-                *error = q.lastError().text();
+                *error = DbErrorText(q);
             return false;
         }
     }

@@ -85,7 +85,9 @@ bool MainWindow::Load(const QString& programFolder)
         return false;
     }
     setWindowTitle(QStringLiteral("MarvS請求書 Pro Ver ") + QString::fromUtf8(AppVersion));
-    Updateテーブル();
+    // The start goes on: what could not be brought up to date is named.
+    if (const QString told = Updateテーブル(); !told.isEmpty())
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), told);
     SSTab1->setCurrentIndex(0);
     LoadPages();
     return true;

@@ -218,7 +218,7 @@ private:
     {
         QSqlQuery q = SqlQuery(db_, sql, binds);
         if (!q.isActive())
-            fail(q.lastError().text());
+            fail(DbErrorText(q));
         return q;
     }
 
@@ -292,7 +292,7 @@ private:
     {
         QSqlQuery q(db_);
         if (!q.prepare(sql))
-            fail(q.lastError().text());
+            fail(DbErrorText(q));
         return q;
     }
 
@@ -301,7 +301,7 @@ private:
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
         if (!q.exec())
-            fail(q.lastError().text());
+            fail(DbErrorText(q));
     }
 
     // The class the earlier release computed every invoice with: its

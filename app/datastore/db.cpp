@@ -19,6 +19,100 @@ constexpr const char* DataConnection = "DataDb";
 constexpr const char* WorkConnection = "WorkDb";
 }
 
+namespace {
+
+// The engine's own words ("database is locked") without the driver's.
+QString EngineText(const QSqlError& e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+// The engine's primary result code of an error; 0 when it can't be told. The
+// driver gives it as the native code, except where Qt words the error itself
+// (a commit through QSqlDatabase); the engine's words still tell it then.
+int SqliteCode(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    if (ok && code > 0)
+        return code & 0xff;
+    const QString text = EngineText(e);
+    for (int c : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_FULL, SQLITE_READONLY, SQLITE_CORRUPT, SQLITE_NOTADB})
+        if (text.contains(QString::fromUtf8(sqlite3_errstr(c)), Qt::CaseInsensitive))
+            return c;
+    return 0;
+}
+
+QString FileOfUri(const QString& name)
+{
+    QString path = name;
+    if (path.startsWith(QLatin1String("file:"))) {
+        path = path.mid(5);
+        path = QUrl::fromPercentEncoding(path.left(path.indexOf('?')).toUtf8());
+    }
+    return path;
+}
+
+// The files a connection works on: its own, then any it has attached.
+QStringList ConnectionFiles(sqlite3* h)
+{
+    QStringList files;
+    for (const char* schema : {"main", AttachedDataSchema}) {
+        const char* f = h ? sqlite3_db_filename(h, schema) : nullptr;
+        if (f && *f)
+            files << QString::fromUtf8(f);
+    }
+    return files;
+}
+
+QString CauseText(const QSqlError& e, const QStringList& files)
+{
+    const QString file = files.join(QStringLiteral(" または "));
+    QString text;
+    switch (SqliteCode(e)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = QStringLiteral("%1 はほかのプログラムが使用中のため、使えませんでした。"
+                              "しばらく待ってから、もう一度やり直してください。");
+        break;
+    case SQLITE_FULL:
+        text = QStringLiteral("%1 のあるディスクがいっぱいのため、書き込めませんでした。"
+                              "ディスクの空きを増やしてから、もう一度やり直してください。");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        text = QStringLiteral("%1 は読み取り専用のため、書き込めませんでした。"
+                              "ファイルとフォルダに書き込めるようにしてから、もう一度やり直してください。");
+        break;
+    case SQLITE_CORRUPT:
+        text = QStringLiteral("%1 は壊れています。保存しておいたコピーから戻してください。");
+        break;
+    case SQLITE_NOTADB:
+        text = QStringLiteral("%1 はデータベースのファイルではないか、壊れています。保存しておいたコピーから戻してください。");
+        break;
+    default:
+        return EngineText(e);
+    }
+    return text.arg(file) + QStringLiteral("（%1）").arg(EngineText(e));
+}
+
+}  // namespace
+
+QString DbErrorText(const QSqlError& error, const QSqlDatabase& db)
+{
+    QStringList files = ConnectionFiles(SqliteHandle(db));
+    if (files.isEmpty() && !db.databaseName().isEmpty())
+        files << FileOfUri(db.databaseName());
+    return CauseText(error, files);
+}
+
+QString DbErrorText(const QSqlQuery& query)
+{
+    return CauseText(query.lastError(), ConnectionFiles(SqliteHandle(query.driver())));
+}
+
+QString DbErrorText(const QSqlError& error, const QString& path) { return CauseText(error, {path}); }
+
 QSqlDatabase DataDb() { return QSqlDatabase::database(DataConnection, false); }
 QSqlDatabase WorkDb() { return QSqlDatabase::database(WorkConnection, false); }
 
@@ -41,14 +135,14 @@ bool OpenDatabaseFile(const QString& connectionName, const QString& path, QStrin
         db.setDatabaseName(QStringLiteral("file:%1?mode=rw").arg(QString::fromUtf8(QUrl::toPercentEncoding(path, "/"))));
         db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
         if (!db.open()) {
-            const QString why = db.lastError().text();
+            const QString why = DbErrorText(db.lastError(), path);
             db = QSqlDatabase();
             return fail(why);
         }
         // A damaged file opens lazily; read the schema to find out now.
         QSqlQuery q(db);
         if (!q.exec("select count(*) from sqlite_master") || !q.next()) {
-            const QString why = q.lastError().text();
+            const QString why = DbErrorText(q.lastError(), path);
             q = QSqlQuery();
             db.close();
             db = QSqlDatabase();
@@ -195,7 +289,7 @@ bool SqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& bin
     if (q.isActive())
         return true;
     if (error)
-        *error = q.lastError().text();
+        *error = DbErrorText(q.lastError(), db);
     return false;
 }
 
@@ -205,12 +299,6 @@ QVariant SqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantLis
     if (q.isActive() && q.next())
         return q.value(0);
     return {};
-}
-
-// The engine's own words ("database is locked") without the driver's.
-static QString EngineText(const QSqlError& e)
-{
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
 SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(std::move(db))
@@ -224,7 +312,7 @@ SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(std::move(db))
     QSqlQuery q(db_);
     active_ = q.exec(attached ? QStringLiteral("begin") : QStringLiteral("begin immediate"));
     if (!active_)
-        error_ = EngineText(q.lastError());
+        error_ = DbErrorText(q.lastError(), db_);
 }
 
 SqlTransaction::~SqlTransaction()
@@ -238,9 +326,11 @@ bool SqlTransaction::commit()
     if (!active_)
         return false;
     active_ = false;
-    if (db_.commit())
+    // As a statement of our own, so the error keeps the engine's code.
+    QSqlQuery q(db_);
+    if (q.exec(QStringLiteral("commit")))
         return true;
-    error_ = EngineText(db_.lastError());
+    error_ = DbErrorText(q.lastError(), db_);
     // A failed commit may have ended the transaction already; the rollback
     // then fails too. Run as a statement of our own, its error leaves the
     // connection's last error, the commit's, alone.

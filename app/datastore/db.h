@@ -32,7 +32,20 @@ void CloseDataStore();
 void CheckpointDataStore();
 bool IsDataStoreOpen();
 
-// Runs one statement with bound values. Returns false (and the driver's text in
+class QSqlError;
+
+// What a failed statement means to the user. For the causes a user can meet
+// (the file busy or locked, the disk full, the file read-only, damaged or no
+// database at all) it says in Japanese what happened and what to do, naming
+// the file, with the engine's words in parentheses; any other error gives the
+// engine's words alone. The files are those of the connection (its own and
+// any it has attached), or the one path given.
+QString DbErrorText(const QSqlError& error, const QSqlDatabase& db);
+QString DbErrorText(const QSqlError& error, const QString& path);
+// The last error of a query, on the files of its connection.
+QString DbErrorText(const QSqlQuery& query);
+
+// Runs one statement with bound values. Returns false (and DbErrorText in
 // error) when it fails.
 bool SqlExec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {},
              QString* error = nullptr);

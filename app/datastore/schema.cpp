@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QSet>
 #include <QSqlError>
 #include <functional>
 
@@ -166,7 +167,7 @@ bool CreateFile(const QString& path, const std::function<bool(QSqlDatabase&, QSt
             ok = fill(db, error) && tx.commit();
             db.close();
         } else if (error) {
-            *error = db.lastError().text();
+            *error = DbErrorText(db.lastError(), tmp);
         }
     }
     QSqlDatabase::removeDatabase(conn);
@@ -271,6 +272,60 @@ QString CatalogueTypeName(FieldKind kind)
     return {};
 }
 
+QString ColumnTypeForCatalogueName(const QString& typeName)
+{
+    for (FieldKind k : {K::Text, K::Memo, K::Long, K::Integer, K::Byte, K::Counter, K::Boolean, K::Date, K::Currency,
+                        K::Number})
+        if (CatalogueTypeName(k) == typeName)
+            return SqlTypeName(k);
+    return {};
+}
+
+const QStringList& CodeListKinds()
+{
+    static const QStringList kinds = {QStringLiteral("単位"), QStringLiteral("商品区分")};
+    return kinds;
+}
+
+// The slots (kind, code) that コードマスタ lacks; false when it can't be read.
+static bool MissingCodeSlots(const QSqlDatabase& db, QList<QPair<QString, QString>>* missing, QString* error)
+{
+    QSet<QString> have;
+    QSqlQuery q = SqlQuery(db, QStringLiteral("select kcode, code from コードマスタ where kcode is not null and code is not null"));
+    if (!q.isActive()) {
+        if (error)
+            *error = DbErrorText(q);
+        return false;
+    }
+    while (q.next())
+        have.insert(q.value(0).toString() + '\n' + q.value(1).toString());
+    for (const QString& kind : CodeListKinds())
+        for (int i = 1; i <= CodeListSlots; ++i) {
+            const QString code = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            if (!have.contains(kind + '\n' + code))
+                missing->append({kind, code});
+        }
+    return true;
+}
+
+int MissingCodeSlotCount(const QSqlDatabase& db, QString* error)
+{
+    QList<QPair<QString, QString>> missing;
+    return MissingCodeSlots(db, &missing, error) ? int(missing.size()) : -1;
+}
+
+bool AddMissingCodeSlots(const QSqlDatabase& db, QString* error)
+{
+    QList<QPair<QString, QString>> missing;
+    if (!MissingCodeSlots(db, &missing, error))
+        return false;
+    for (const auto& [kind, code] : missing)
+        if (!SqlExec(db, QStringLiteral("insert into コードマスタ (kcode, code, sname) values (?, ?, ?)"),
+                     {kind, code, NullValue()}, error))
+            return false;
+    return true;
+}
+
 QString CreateTableSql(const TableDef& table, const QString& schema)
 {
     QStringList cols;
@@ -295,7 +350,8 @@ bool CreateDataFile(const QString& path, QString* error)
     return CreateFile(
         path,
         [](QSqlDatabase& db, QString* err) {
-            return CreateTables(db, DataFileTables(), err) && CreateMissingIndexes(db, err);
+            return CreateTables(db, DataFileTables(), err) && CreateMissingIndexes(db, err) &&
+                   AddMissingCodeSlots(db, err);
         },
         error);
 }

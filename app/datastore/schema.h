@@ -59,11 +59,23 @@ int TextFieldLength(const QString& table, const QString& field);
 
 // SQLite column type of a kind.
 QString SqlTypeName(FieldKind kind);
-// The catalogue's type name ("dbText", ...). Kinds the upgrade cannot create
-// carry a name of their own, which the upgrade passes over.
+// The catalogue's type name ("dbText", "dbDouble", ...).
 QString CatalogueTypeName(FieldKind kind);
+// The column type the upgrade creates for a catalogue type name (compared
+// exactly); empty for a name that no kind carries.
+QString ColumnTypeForCatalogueName(const QString& typeName);
 // "create table" statement of a table, optionally in an attached schema.
 QString CreateTableSql(const TableDef& table, const QString& schema = {});
+
+// The code lists of コードマスタ: 30 slots "01" .. "30" per kind; a slot whose
+// sname is Null is free, and only a free slot takes a name typed elsewhere.
+inline constexpr int CodeListSlots = 30;
+const QStringList& CodeListKinds();
+// Adds, free, every slot of each kind that the table lacks; the rows it has
+// stay as they are. Runs inside the caller's transaction.
+bool AddMissingCodeSlots(const QSqlDatabase& db, QString* error = nullptr);
+// How many slots the table lacks; -1 when it can't be read (error says why).
+int MissingCodeSlotCount(const QSqlDatabase& db, QString* error = nullptr);
 
 // Writes a new template file. Refuses (returns false) when the file exists.
 bool CreateDataFile(const QString& path, QString* error = nullptr);

@@ -3,8 +3,11 @@
 #include "app/datastore/schema.h"
 #include "app/datastore/upgrade.h"
 #include "support/testsupport.h"
+#include "workbench/invoicestore.h"
+#include "workbench/settings.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -24,6 +27,15 @@ private slots:
     void transactionsTakeTheirOwnFilesWriteLock();
     void upgradeNeedsCatalogue_data();
     void upgradeNeedsCatalogue();
+    void upgradeCreatesEveryCatalogueType_data();
+    void upgradeCreatesEveryCatalogueType();
+    void everyCatalogueTypeIsTested();
+    void upgradeTellsFieldsItCannotCreate();
+    void templateHasFreeCodeSlots();
+    void upgradeAddsMissingCodeSlots_data();
+    void upgradeAddsMissingCodeSlots();
+    void errorTextSaysCauseAndRemedy_data();
+    void errorTextSaysCauseAndRemedy();
 };
 
 void DataStoreTest::freshFilesHaveEveryField()
@@ -167,10 +179,10 @@ void DataStoreTest::upgrade_data()
         << "alter table 顧客マスタ drop column 税区分"
         << "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('無いテーブル', 'x', 'dbText', 10)"
         << "2.40" << QStringList{"顧客マスタ.税区分"} << QStringList{};
-    QTest::newRow("unknown type adds nothing")
-        << ""
+    QTest::newRow("unknown type adds nothing and leaves the file unstamped")
+        << "insert into 自社情報 (Version) values ('1.30')"
         << "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', '新項目', 'dbtext', 10)"
-        << "2.40" << QStringList{} << QStringList{"顧客マスタ.新項目"};
+        << "1.30" << QStringList{} << QStringList{"顧客マスタ.新項目"};
     QTest::newRow("quote in a catalogue field name")
         << "" << "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'it''s', 'dbText', 20)"
         << "2.40" << QStringList{"顧客マスタ.it's"} << QStringList{};
@@ -198,7 +210,9 @@ void DataStoreTest::upgrade()
         QVERIFY2(SqlExec(DataDb(), s), qPrintable(s));
     for (const QString& s : catalogueSetup.split(';', Qt::SkipEmptyParts))
         QVERIFY2(SqlExec(WorkDb(), s), qPrintable(s));
-    Updateテーブル();
+    const QString told = Updateテーブル();
+    // Only a file left unstamped has something to tell.
+    QVERIFY2(told.isEmpty() == (expectVersion == "2.40"), qPrintable(told));
     QVERIFY(DataDb().isOpen());
     QCOMPARE(SqlScalar(DataDb(), "select * from 自社情報 order by rowid limit 1").isValid(), true);
     const QStringList cols = TableColumns(DataDb(), "自社情報");
@@ -221,7 +235,8 @@ void DataStoreTest::upgradeFailureLeavesNoStamp()
     // A field the table cannot take (its name clashes with an existing one in another case).
     QVERIFY(SqlExec(WorkDb(), "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'x', 'dbText', 1)"));
     QVERIFY(SqlExec(WorkDb(), "insert into テーブル更新情報 (テーブル名, フィールド名, 型, 長さ) values ('顧客マスタ', 'X', 'dbText', 1)"));
-    Updateテーブル();
+    const QString told = Updateテーブル();
+    QVERIFY2(told.contains(QStringLiteral("顧客マスタ.X")) && told.contains(DataFilePath), qPrintable(told));
     QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("1.30"));
     QVERIFY(!HasColumn("顧客マスタ.税区分"));
     // Once the catalogue is mended the next start completes the upgrade.
@@ -290,6 +305,264 @@ void DataStoreTest::upgradeNeedsCatalogue()
     QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("1.30"));
     QCOMPARE(SqlScalar(DataDb(), "select LastUpdate from 自社情報").toString(), QString("2001/01/01"));
     QVERIFY(!HasColumn("顧客マスタ.税区分"));
+}
+
+// The catalogue's type names and the column each must give, as the data
+// model stores them: texts and dates as text, whole numbers, yes/no and yen
+// as integers, fractions as real numbers.
+struct CatalogueTypeCase {
+    const char* typeName;
+    const char* table;
+    const char* field;
+    const char* column;
+};
+static const CatalogueTypeCase CatalogueTypeCases[] = {
+    {"dbText", "顧客マスタ", "税区分", "TEXT"},
+    {"dbMemo", "請求書ヘッダ", "メモ", "TEXT"},
+    {"dbLong", "自社情報", "最大請求書番号", "INTEGER"},
+    {"dbInteger", "自社情報", "白紙TopMargin", "INTEGER"},
+    {"dbBoolean", "請求書ヘッダ", "済", "INTEGER"},
+    {"dbDate", "請求書", "日付", "TEXT"},
+    {"dbCurrency", "請求書ヘッダ", "消費税", "INTEGER"},
+    {"dbDouble", "商品マスタ", "単価", "REAL"},
+};
+
+// A file of an earlier version lacking one field of each type: the field is
+// created with its column type, the file is stamped, and an invoice with a
+// product line stores again.
+void DataStoreTest::upgradeCreatesEveryCatalogueType_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    for (const CatalogueTypeCase& c : CatalogueTypeCases)
+        QTest::newRow(c.typeName) << QString::fromUtf8(c.table) << QString::fromUtf8(c.field) << QString::fromUtf8(c.column);
+}
+
+void DataStoreTest::upgradeCreatesEveryCatalogueType()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    TempDataStore store;
+    QVERIFY(store.ok());
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (Version, LastUpdate) values ('2.30', '2004/01/01')"));
+    QVERIFY(SqlExec(DataDb(), QString("alter table %1 drop column %2").arg(QuoteIdent(table), QuoteIdent(field))));
+    QVERIFY(!HasColumn(table + "." + field));
+
+    const QString told = Updateテーブル();
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    QCOMPARE(SqlScalar(DataDb(), "select type from pragma_table_info(?) where name = ?", {table, field}).toString(), column);
+    QCOMPARE(SqlScalar(DataDb(), "select Version || ' ' || LastUpdate from 自社情報").toString(), QString("2.40 2006/05/27"));
+
+    InvoiceHeader h;
+    h.伝票番号 = 5;
+    h.日付 = QDate(2024, 4, 1);
+    h.顧客名 = QStringLiteral("山田商店");
+    h.メモ = QStringLiteral("メモ");
+    h.消費税 = 10;
+    EntryLine line;
+    line.品名 = QStringLiteral("ねじ");
+    line.数量 = 2;
+    line.単価 = 50;
+    line.金額 = 100;
+    QString error;
+    QVERIFY2(StoreInvoice(h, {line}, &error), qPrintable(error));
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = 'ねじ'").toDouble(), 50.0);
+}
+
+// Every type name the shipped catalogue uses has its case above.
+void DataStoreTest::everyCatalogueTypeIsTested()
+{
+    TempDataStore store;
+    QVERIFY(store.ok());
+    QStringList tested;
+    for (const CatalogueTypeCase& c : CatalogueTypeCases)
+        tested << c.typeName;
+    QSqlQuery q = SqlQuery(WorkDb(), "select distinct 型 from テーブル更新情報");
+    int types = 0;
+    while (q.next()) {
+        ++types;
+        QVERIFY2(tested.contains(q.value(0).toString()), qPrintable(q.value(0).toString()));
+    }
+    QVERIFY(types > 0);
+}
+
+// A field still missing after the run: the fields that could be created are
+// there, the file is not stamped, and the text names the missing field; the
+// next start, with the catalogue mended, completes and stamps.
+void DataStoreTest::upgradeTellsFieldsItCannotCreate()
+{
+    TempDataStore store;
+    QVERIFY(store.ok());
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (Version, LastUpdate) values ('2.30', '2004/01/01')"));
+    QVERIFY(SqlExec(DataDb(), "alter table 商品マスタ drop column 単価"));
+    QVERIFY(SqlExec(DataDb(), "alter table 顧客マスタ drop column 税区分"));
+    QVERIFY(SqlExec(WorkDb(), "update テーブル更新情報 set 型 = 'dbSingle' where テーブル名 = '商品マスタ' and フィールド名 = '単価'"));
+
+    QString told = Updateテーブル();
+    QVERIFY2(told.contains(QStringLiteral("商品マスタ.単価")), qPrintable(told));
+    QVERIFY2(told.contains(DataFilePath), qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("顧客マスタ.税区分")), qPrintable(told));
+    QVERIFY(!HasColumn("商品マスタ.単価"));
+    QVERIFY(HasColumn("顧客マスタ.税区分"));
+    QCOMPARE(SqlScalar(DataDb(), "select Version || ' ' || LastUpdate from 自社情報").toString(), QString("2.30 2004/01/01"));
+
+    QVERIFY(SqlExec(WorkDb(), "update テーブル更新情報 set 型 = 'dbDouble' where テーブル名 = '商品マスタ' and フィールド名 = '単価'"));
+    told = Updateテーブル();
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    QVERIFY(HasColumn("商品マスタ.単価"));
+    QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QString("2.40"));
+}
+
+static QStringList CodeRows(const QSqlDatabase& db)
+{
+    QStringList rows;
+    QSqlQuery q = SqlQuery(db, "select kcode, code, coalesce(sname, '<null>') from コードマスタ order by kcode, code, rowid");
+    while (q.next())
+        rows << q.value(0).toString() + "/" + q.value(1).toString() + "/" + q.value(2).toString();
+    return rows;
+}
+
+static QStringList FreeSlots(const QString& kind, int from = 1)
+{
+    QStringList rows;
+    for (int i = from; i <= 30; ++i)
+        rows << kind + "/" + QString::asprintf("%02d", i) + "/<null>";
+    return rows;
+}
+
+void DataStoreTest::templateHasFreeCodeSlots()
+{
+    QTemporaryDir dir;
+    QVERIFY(CreateDataFile(dir.path() + "/MarvSData2K.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "template");
+        db.setDatabaseName(dir.path() + "/MarvSData2K.db");
+        QVERIFY(db.open());
+        // Ordered by kcode: 単位 (U+5358) before 商品区分 (U+5546).
+        QCOMPARE(CodeRows(db), FreeSlots("単位") + FreeSlots("商品区分"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("template");
+}
+
+// The upgrade adds the slots a file lacks, free, and leaves the rows it has;
+// also on a file already stamped. The data reset keeps every slot, freed.
+void DataStoreTest::upgradeAddsMissingCodeSlots_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("older file") << "2.30";
+    QTest::newRow("stamped file") << "2.40";
+}
+
+void DataStoreTest::upgradeAddsMissingCodeSlots()
+{
+    QFETCH(QString, version);
+    TempDataStore store;
+    QVERIFY(store.ok());
+    QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (Version) values (?)", {version}));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個'), ('単位', '02', null), "
+                              "('単位', '1', '古い'), ('商品区分', '03', '文具')"));
+    const QString told = Updateテーブル();
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    QStringList expected = {"単位/01/個", "単位/02/<null>"};
+    expected << FreeSlots("単位", 3).mid(0, 7);  // 03 .. 09
+    expected << "単位/1/古い";
+    expected << FreeSlots("単位", 10);
+    expected << "商品区分/01/<null>" << "商品区分/02/<null>" << "商品区分/03/文具" << FreeSlots("商品区分", 4);
+    QCOMPARE(CodeRows(DataDb()), expected);
+    // Nothing more at the next start.
+    QVERIFY(Updateテーブル().isEmpty());
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ").toInt(), 61);
+
+    QString error;
+    QVERIFY2(ResetAllData(&error), qPrintable(error));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ").toInt(), 61);
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ where sname is not null").toInt(), 0);
+}
+
+// A store, read or open that fails for a cause the user can meet says what
+// happened and what to do, names the file, and keeps the engine's words.
+void DataStoreTest::errorTextSaysCauseAndRemedy_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("busy") << "busy" << QStringList{"ほかのプログラムが使用中", "しばらく待って", "database is locked"};
+    QTest::newRow("disk full") << "full" << QStringList{"ディスクがいっぱい", "空きを増やして", "database or disk is full"};
+    QTest::newRow("read-only") << "readonly" << QStringList{"読み取り専用", "書き込めるように", "readonly"};
+    QTest::newRow("damaged") << "damaged" << QStringList{"壊れています", "コピーから戻して", "malformed"};
+    QTest::newRow("not a database") << "notadb" << QStringList{"データベースのファイルではない", "コピーから戻して", "file is not a database"};
+}
+
+void DataStoreTest::errorTextSaysCauseAndRemedy()
+{
+    QFETCH(QString, cause);
+    QFETCH(QStringList, says);
+    TempDataStore store;
+    QVERIFY2(store.ok(), qPrintable(store.error()));
+    InvoiceHeader h;
+    h.伝票番号 = 1;
+    h.日付 = QDate(2024, 4, 1);
+    h.顧客名 = QStringLiteral("山田商店");
+    EntryLine line;
+    line.品名 = QStringLiteral("ねじ");
+    line.数量 = 1;
+    QVERIFY(StoreInvoice(h, {line}));
+    QString file = DataFilePath;
+    QString error;
+    if (cause == "busy") {
+        // Another connection holds the write lock; this one does not wait.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(DataFilePath);
+        QVERIFY(other.open() && SqlExec(other, "begin immediate"));
+        QVERIFY(SqlExec(DataDb(), "pragma busy_timeout = 0"));
+        QVERIFY(!StoreInvoice(h, {line}, &error));
+        SqlExec(other, "rollback");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other");
+    } else if (cause == "full") {
+        // The file may grow no more: a long memo needs new pages.
+        QVERIFY(SqlExec(DataDb(), "pragma max_page_count = " + SqlScalar(DataDb(), "pragma page_count").toString()));
+        h.メモ = QString(200000, QChar('x'));
+        QVERIFY(!StoreInvoice(h, {line}, &error));
+    } else if (cause == "readonly" || cause == "damaged" || cause == "notadb") {
+        CheckpointDataStore();
+        file = store.folder() + "copy.db";
+        QVERIFY(QFile::copy(DataFilePath, file));
+        if (cause == "damaged") {
+            // Bytes over the first page of 請求書 in the copy.
+            const qint64 root = SqlScalar(DataDb(), "select rootpage from sqlite_master where name = '請求書'").toLongLong();
+            const qint64 pageSize = SqlScalar(DataDb(), "pragma page_size").toLongLong();
+            QFile f(file);
+            QVERIFY(root > 1 && f.open(QIODevice::ReadWrite) && f.seek((root - 1) * pageSize));
+            f.write(QByteArray(64, '\xff'));
+        } else if (cause == "notadb") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+        }
+        if (cause == "notadb") {
+            QVERIFY(!OpenDatabaseFile("copy", file, &error));
+        } else {
+            QVERIFY2(OpenDatabaseFile("copy", file, &error), qPrintable(error));
+            {
+                QSqlDatabase copy = QSqlDatabase::database("copy", false);
+                if (cause == "readonly")
+                    QVERIFY(SqlExec(copy, "pragma query_only = 1"));
+                QSqlQuery q = SqlQuery(copy, cause == "readonly" ? "delete from 請求書" : "select * from 請求書 where 伝票番号 = 1");
+                while (q.isActive() && q.next()) {
+                }
+                QVERIFY(q.lastError().isValid());
+                error = DbErrorText(q);
+            }
+            CloseDatabase("copy");
+        }
+    }
+    QVERIFY2(error.contains(file), qPrintable(error));
+    for (const QString& s : says)
+        QVERIFY2(error.contains(s), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(DataStoreTest)

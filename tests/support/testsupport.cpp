@@ -16,6 +16,10 @@ TempDataStore::TempDataStore(bool open) : dir_(std::make_unique<QTemporaryDir>()
     ok_ = CreateMissingDataFiles(DataFolder, &error_);
     if (ok_ && open)
         ok_ = OpenDataStore(&error_);
+    // The code lists start empty here, so that each test sets the slots it
+    // means; the template's free slots have tests of their own.
+    if (ok_ && open)
+        ok_ = SqlExec(DataDb(), QStringLiteral("delete from コードマスタ"), {}, &error_);
 }
 
 TempDataStore::~TempDataStore() { CloseDataStore(); }

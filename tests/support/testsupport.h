@@ -10,7 +10,7 @@ class QDialog;
 #include <memory>
 
 // A data folder with fresh template files, set as DataFolder and opened as
-// DataDb / WorkDb for the life of the object.
+// DataDb / WorkDb for the life of the object. Opened, its コードマスタ is empty.
 class TempDataStore {
 public:
     explicit TempDataStore(bool open = true);

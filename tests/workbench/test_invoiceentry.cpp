@@ -74,6 +74,7 @@ private slots:
     void init();
     void cleanup();
     void clearFullAndPartial();
+    void typedUnitTakesFirstTemplateSlot();
     void customerLookup();
     void typedLinesGiveTotals();
     void subtotalAndLineCommands();
@@ -172,6 +173,22 @@ void InvoiceEntryTest::clearFullAndPartial()
     page_->Clear請求書(true);
     QCOMPARE(page_->cmb顧客名->count(), 2);
     QCOMPARE(main_->history->cmb履歴顧客名->count(), 2);
+}
+
+// On a fresh data file a unit typed into an invoice lands in the template's
+// first free 単位 slot, the next in the second, and the unit list shows them.
+void InvoiceEntryTest::typedUnitTakesFirstTemplateSlot()
+{
+    load();
+    typeCell(0, Col単位, QStringLiteral("ケース"));
+    typeCell(1, Col単位, QStringLiteral("箱"));
+    QCOMPARE(SqlScalar(DataDb(), "select kcode || '/' || code from コードマスタ where sname = 'ケース'").toString(),
+             QStringLiteral("単位/01"));
+    QCOMPARE(SqlScalar(DataDb(), "select kcode || '/' || code from コードマスタ where sname = '箱'").toString(),
+             QStringLiteral("単位/02"));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ").toInt(), 60);
+    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(sname, ',') from (select sname from w単位参照 order by rowid)").toString(),
+             QStringLiteral("ケース,箱"));
 }
 
 void InvoiceEntryTest::customerLookup()

@@ -76,6 +76,7 @@ private slots:
     void missingDataFileStopsLoad();
     void unusableFileStopsLoad_data();
     void unusableFileStopsLoad();
+    void loadNamesFieldItCannotCreate();
     void storedTextShownPlain();
     void eraFormats_data();
     void eraFormats();
@@ -233,6 +234,23 @@ void MainWindowTest::unusableFileStopsLoad()
     QVERIFY(StateOf(data + "MarvSWork2K.db") == workBefore);
     QVERIFY(!QFile::exists(path + "-wal") && !QFile::exists(path + "-journal"));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The start goes on over a file the upgrade could not complete, and says
+// which field is missing.
+void MainWindowTest::loadNamesFieldItCannotCreate()
+{
+    ProgramFolder folder;
+    const QString data = folder.path() + "/data/";
+    QVERIFY(RunOn(data + "MarvSData2K.db",
+                  {"insert into 自社情報 (Version) values ('2.30')", "alter table 商品マスタ drop column 単価"}));
+    QVERIFY(RunOn(data + "MarvSWork2K.db",
+                  {"update テーブル更新情報 set 型 = 'dbSingle' where テーブル名 = '商品マスタ' and フィールド名 = '単価'"}));
+    QVERIFY(load(folder));
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
+    QVERIFY2(msgs->lastText().contains(QStringLiteral("商品マスタ.単価")), qPrintable(msgs->lastText()));
+    QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QStringLiteral("2.30"));
 }
 
 void MainWindowTest::eraFormats_data()

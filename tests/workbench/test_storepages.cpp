@@ -1,4 +1,5 @@
 #include "app/datastore/db.h"
+#include "app/datastore/paths.h"
 #include "support/testsupport.h"
 #include "workbench/historylistmodel.h"
 #include "workbench/historypage.h"
@@ -8,6 +9,7 @@
 #include "workbench/mainwindow.h"
 #include "workbench/workbenchstate.h"
 
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -38,6 +40,23 @@ void StoreDirect(qint32 no, const QString& customer, const QDate& date, const QS
 
 int Count(const QString& sql) { return SqlScalar(DataDb(), sql).toInt(); }
 
+// Writes bytes over the first page of a table in the data file, as a failing
+// disk would, and opens the data connection on it again.
+bool DamageTable(const QString& table)
+{
+    const qint64 root =
+        SqlScalar(DataDb(), "select rootpage from sqlite_master where type = 'table' and name = ?", {table}).toLongLong();
+    const qint64 pageSize = SqlScalar(DataDb(), "pragma page_size").toLongLong();
+    CheckpointDataStore();
+    CloseDatabase("DataDb");
+    QFile f(DataFilePath);
+    if (root < 2 || pageSize <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek((root - 1) * pageSize))
+        return false;
+    f.write(QByteArray(64, '\xff'));
+    f.close();
+    return ReopenDataDb();
+}
+
 }  // namespace
 
 class StorePagesTest : public QObject {
@@ -51,6 +70,8 @@ private slots:
     void failedStoreKeepsThePage();
     void newInvoiceNeverReplacesAStoredOne();
     void readAndStep();
+    void failedReadKeepsThePage_data();
+    void failedReadKeepsThePage();
     void badNumberOnLeave();
     void deleteInvoice();
     void historyPage();
@@ -284,6 +305,55 @@ void StorePagesTest::readAndStep()
     QCOMPARE(page()->cmb顧客名->currentText(), QString());
     QVERIFY(!ReadLines().lines[0].hasData());
     QVERIFY(msgs_->shown.isEmpty());
+}
+
+// A read that fails half way shows nothing of the invoice it read: the page,
+// its number included, stays as it was, and the message says why.
+void StorePagesTest::failedReadKeepsThePage_data()
+{
+    QTest::addColumn<bool>("readFirst");
+    QTest::newRow("a stored invoice shown") << true;
+    QTest::newRow("a new invoice typed") << false;
+}
+
+void StorePagesTest::failedReadKeepsThePage()
+{
+    QFETCH(bool, readFirst);
+    StoreDirect(5, QStringLiteral("五番"), QDate(2024, 5, 5), QStringLiteral("品5"));
+    StoreDirect(7, QStringLiteral("七番"), QDate(2024, 7, 7), QStringLiteral("品7"));
+    page()->Clear請求書(true);
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("8"));
+    if (readFirst) {
+        page()->txtNo->setText("5");
+        page()->Read請求書();
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("五番"));
+    } else {
+        fillPage("8", QStringLiteral("新しい顧客"));
+    }
+    const QString number = page()->txtNo->text();
+    const QString customer = page()->cmb顧客名->currentText();
+    const QString subject = page()->txt件名->text();
+    const QDate date = page()->dt日付->date();
+    const QVariant billed = page()->num請求金額->value();
+    const EntryLines lines = ReadLines().lines;
+    QVERIFY(lines[0].hasData());
+    QVERIFY(DamageTable(QStringLiteral("請求書")));
+
+    page()->txtNo->setText("7");
+    page()->Read請求書();
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->shown[0].title, QStringLiteral("注意"));
+    const QString text = msgs_->lastText();
+    QVERIFY2(text.contains(QStringLiteral("請求書 7 を読み込めませんでした")) && text.contains(QStringLiteral("壊れています")) &&
+                 text.contains(DataFilePath) && text.contains(QStringLiteral("malformed")),
+             qPrintable(text));
+    QCOMPARE(page()->txtNo->text(), number);
+    QCOMPARE(page()->cmb顧客名->currentText(), customer);
+    QCOMPARE(page()->txt件名->text(), subject);
+    QCOMPARE(page()->dt日付->date(), date);
+    QCOMPARE(page()->num請求金額->value(), billed);
+    QVERIFY(ReadLines().lines == lines);
+    QVERIFY(!page()->storeBusy && page()->cmd登録->isEnabled());
 }
 
 void StorePagesTest::badNumberOnLeave()
