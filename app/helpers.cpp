@@ -72,13 +72,31 @@ qint64 InclusiveTax(qint64 taxable, int ratePercent, const QString& mode)
     return Calc端数(Quotient(__int128(taxable) * ratePercent, 100 + ratePercent), mode);
 }
 
+namespace {
+// The rows the code window shows: codes "01" to "30" of the kind, each slot by
+// its last stored row. Rows of other codes (odd ones, Null) are no slot.
+QString CodeSlotRowsSql(const QString& columns, const QString& schema)
+{
+    return QStringLiteral("select %1 from %2コードマスタ c where c.kcode = ? "
+                          "and c.code glob '[0-3][0-9]' and c.code between '01' and '30' "
+                          "and c.rowid = (select max(d.rowid) from %2コードマスタ d where d.kcode = c.kcode and d.code = c.code) ")
+        .arg(columns, schema);
+}
+}  // namespace
+
+QString CodeNamesSql(const QString& schema)
+{
+    return CodeSlotRowsSql(QStringLiteral("c.sname"), schema) + QStringLiteral("and c.sname is not null order by c.code");
+}
+
 bool RegisterCodeName(const QString& kcode, const QVariant& name)
 {
     // A missing or blank name never takes a slot.
     const QString text = DropControls(name.toString());
     if (name.isNull() || text.trimmed().isEmpty())
         return false;
-    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select rowid, sname from コードマスタ where kcode = ? order by code"),
+    // Only the slots the lists show: a name put anywhere else would show nowhere.
+    QSqlQuery q = SqlQuery(DataDb(), CodeSlotRowsSql(QStringLiteral("c.rowid, c.sname"), {}) + QStringLiteral("order by c.code"),
                            {kcode});
     QVariant freeRow;
     bool any = false;
@@ -93,16 +111,6 @@ bool RegisterCodeName(const QString& kcode, const QVariant& name)
     if (!any || !freeRow.isValid())
         return false;
     return SqlExec(DataDb(), QStringLiteral("update コードマスタ set sname = ? where rowid = ?"), {text, freeRow});
-}
-
-QString CodeNamesSql(const QString& schema)
-{
-    // Rows of other codes (odd ones, Null) are no slot and never listed.
-    return QStringLiteral("select c.sname from %1コードマスタ c where c.kcode = ? "
-                          "and c.code glob '[0-3][0-9]' and c.code between '01' and '30' "
-                          "and c.rowid = (select max(d.rowid) from %1コードマスタ d where d.kcode = c.kcode and d.code = c.code) "
-                          "and c.sname is not null order by c.code")
-        .arg(schema);
 }
 
 QString FormatPostalCode(const QString& code)

@@ -1,6 +1,7 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
 #include "app/services.h"
+#include "masters/masterstore.h"
 #include "support/testsupport.h"
 
 #include <QtTest>
@@ -165,6 +166,16 @@ void HelpersTest::registerCodeName()
     QVERIFY(!RegisterCodeName("単位", "It's"));
     QVERIFY(SqlExec(DataDb(), "update コードマスタ set sname = 'x' || code where sname is null"));
     QVERIFY(!RegisterCodeName("単位", "本"));
+
+    // Free rows the lists don't show (a Null or odd code, a slot's earlier
+    // row) are passed over: the name goes to the slot the lists show.
+    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values "
+                              "('単位', null, null), ('単位', '1', null), ('単位', '00', null), ('単位', '31', null), "
+                              "('単位', '05', null), ('単位', '05', '缶'), ('単位', '07', null)"));
+    QVERIFY(RegisterCodeName("単位", "本"));
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ where sname = '本' and code = '07'").toInt(), 1);
+    QCOMPARE(CodeNames("単位"), (QStringList{"缶", "本"}));
 }
 
 void HelpersTest::cp932()

@@ -152,7 +152,7 @@ void InvoiceStoreTest::storeAndReadBack()
     EntryLine b = Line(QStringLiteral("It's"), 1, 50, 50);
     b.非課税 = true;
     for (int i = 1; i <= 3; ++i)
-        QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code) values ('単位', ?)", {QString::number(i)}));
+        QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code) values ('単位', ?)", {QString::asprintf("%02d", i)}));
     // A spacer line between filled ones, a subtotal line, empty rows after.
     QString error;
     QVERIFY2(StoreInvoice(h, Work({a, EntryLine{}, b, Subtotal(301)}), &error), qPrintable(error));
@@ -297,7 +297,7 @@ void InvoiceStoreTest::newInvoiceNeverReplacesAStoredOne()
 void InvoiceStoreTest::unitsTakeSlotsInLineOrder()
 {
     for (int i = 1; i <= 6; ++i)
-        QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code) values ('単位', ?)", {QString::number(i)}));
+        QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code) values ('単位', ?)", {QString::asprintf("%02d", i)}));
     const QStringList units = {"箱", "本", "個", "枚", "式"};
     EntryLines lines;
     for (const QString& u : units)
