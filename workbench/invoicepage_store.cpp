@@ -190,7 +190,11 @@ void InvoicePage::Read請求書()
         InvoiceHeader h;
         EntryLines lines;
         const InvoiceRead read = ReadInvoice(*number, &h, &lines, &error);
-        if (read != InvoiceRead::Failed) {
+        if (read == InvoiceRead::NotStored && !読込番号) {
+            // A new invoice only takes the number: what was typed is never
+            // dropped for a number that holds nothing.
+            shownNo_ = txtNo->text();
+        } else if (read != InvoiceRead::Failed) {
             Clear請求書(false);
             // No stored header: the 99 empty lines of the clearing stay.
             if (read == InvoiceRead::NotStored) {

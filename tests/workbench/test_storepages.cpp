@@ -263,6 +263,21 @@ void StorePagesTest::newInvoiceNeverReplacesAStoredOne()
     page()->cmd登録->click();
     QVERIFY(msgs_->lastText().startsWith(QStringLiteral("伝票番号 5 は登録済みです。")));
     QCOMPARE(storedUnder(5), QStringLiteral("直した顧客/前の品"));
+
+    // Another number that holds nothing takes the typed page as it stands, so
+    // the refused invoice can be stored under it.
+    page()->txtNo->setText("7");
+    page()->txtNo_Leave();
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("三番目"));
+    QCOMPARE(page()->txt件名->text(), QStringLiteral("工事"));
+    QCOMPARE(ReadLines().lines[2].品名.value_or(QString()), QStringLiteral("釘"));
+    msgs_->shown.clear();
+    msgs_->answers = {true};
+    page()->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 三番目 を登録しました。"));
+    QVERIFY(storedUnder(7).startsWith(QStringLiteral("三番目/")));
+    QVERIFY(storedUnder(7).contains(QStringLiteral("釘")));
+    QCOMPARE(storedUnder(5), QStringLiteral("直した顧客/前の品"));
 }
 
 void StorePagesTest::readAndStep()
