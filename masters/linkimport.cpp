@@ -61,7 +61,8 @@ LinkResult ReplaceList(const LinkTable& link, const QStringList& fields, const s
     const QString insert = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(link.list.work), quoted.join(", "), marks.join(", "));
     QString why;
     SqlTransaction tx(WorkDb());
-    bool ok = SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(link.list.work)), {}, &why);
+    why = tx.error();
+    bool ok = tx.active() && SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(link.list.work)), {}, &why);
     for (size_t i = 0; ok && i < rows.size(); ++i)
         ok = SqlExec(WorkDb(), insert, rows[i], &why);
     // What the link file left empty keeps the master's values when registered.

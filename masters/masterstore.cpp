@@ -120,6 +120,11 @@ bool EntryAll(const MasterTable& t, QString* error)
     }
     const qsizetype lines = fields.indexOf(QStringLiteral("顧客情報"));
     SqlTransaction tx(DataDb());
+    // Without a transaction a failure half-way would leave half the list stored.
+    if (!tx.active()) {
+        SetError(error, what + QStringLiteral("を登録できませんでした。") + tx.error());
+        return false;
+    }
     for (const QVariantList& all : rows) {
         QVariantList r = all.mid(0, n);
         if (NameEmpty(DropControls(r.first())))
@@ -198,8 +203,8 @@ bool Refill(const QString& work, const QString& insertSql, const QVariantList& b
             QString* error)
 {
     SqlTransaction tx(WorkDb());
-    QString why;
-    if (!SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(work)), {}, &why) ||
+    QString why = tx.error();
+    if (!tx.active() || !SqlExec(WorkDb(), QStringLiteral("delete from %1").arg(QuoteIdent(work)), {}, &why) ||
         !SqlExec(WorkDb(), insertSql, binds, &why)) {
         SetError(error, what + QStringLiteral("を読込めませんでした。") + why);
         return false;
@@ -288,6 +293,10 @@ bool StoreMasterRow(const MasterTable& table, const QVariantList& values, const 
     if (lines >= 0 && lines < row.size() && !row[lines].isNull())
         row[lines] = LinesToDb(row[lines].toString());
     SqlTransaction tx(DataDb());
+    if (!tx.active()) {
+        SetError(error, tx.error());
+        return false;
+    }
     return UpsertByKey(DataDb(), table.master, table.fields, row, keepWhenEmpty, error) && tx.commit();
 }
 
