@@ -560,7 +560,7 @@ void MasterWindowsTest::customerGridWriteFailureTold()
 {
     // A work file that takes nothing more (full): a name typed into the list
     // is not lost without a word.
-    auto* w = open<CustomerWindow>(main_->invoice->cmd顧客マスタ, "Frm顧客情報");
+    auto* w = static_cast<CustomerWindow*>(openShown(false));
     QVERIFY(w);
     QVERIFY(SqlExec(WorkDb(), "create trigger full before insert on w顧客マスタ "
                               "begin select raise(abort, 'database or disk is full'); end"));
@@ -570,6 +570,22 @@ void MasterWindowsTest::customerGridWriteFailureTold()
     QCOMPARE(msgs_->shown[0].style, MsgWarning);
     QVERIFY2(msgs_->lastText().contains(QStringLiteral("「新顧客」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
     QVERIFY2(msgs_->lastText().contains("full"), qPrintable(msgs_->lastText()));
+    QCOMPARE(w->model()->storedRows(), 0);
+
+    // Typed into the list, the name stays in its cell to be stored later.
+    GridView* names = w->Grid顧客マスタ->leftPane();
+    w->Grid顧客マスタ->setCurrentCell(0, 1);
+    QTest::keyClick(names, Qt::Key_F2);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->insert(QStringLiteral("次の顧客"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(msgs_->shown.size(), 2);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("「次の顧客」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
+    Settle();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("次の顧客"));
+    QCOMPARE(names->refusedEditor(), editor.data());
     QCOMPARE(w->model()->storedRows(), 0);
 }
 
