@@ -70,3 +70,24 @@ std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act)
     timer->start(10);
     return ran;
 }
+
+bool WriteWorkLines(const QList<WorkLine>& lines)
+{
+    if (!SqlExec(WorkDb(), "delete from w明細"))
+        return false;
+    for (int n = 1; n <= 99; ++n) {
+        const WorkLine l = n <= lines.size() ? lines[n - 1] : WorkLine{};
+        if (!SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, ?)",
+                     {n, l.品名, l.数量, l.単位, l.単価, l.金額, BoolToDb(l.小計)}))
+            return false;
+    }
+    return true;
+}
+
+QList<WorkLine> FilledWorkLines(int count, int quantity, int price, int amount)
+{
+    QList<WorkLine> lines;
+    for (int i = 1; i <= count; ++i)
+        lines << WorkLine{QStringLiteral("品物%1").arg(i), quantity, QStringLiteral("個"), price, amount};
+    return lines;
+}

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <functional>
 
 class QDialog;
@@ -48,3 +49,14 @@ QString CopyFixture(const QString& source, const QString& dir);
 // once the act has run: a test whose expected answer is also what closing the
 // dialog gives checks it.
 std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act);
+
+// A row of w明細 as a test writes it; an empty QVariant is Null.
+struct WorkLine {
+    QVariant 品名, 数量, 単位, 単価, 金額;
+    bool 小計 = false;
+    bool operator==(const WorkLine&) const = default;
+};
+// w明細 as the invoice page keeps it: the lines first, then empty rows to 99.
+bool WriteWorkLines(const QList<WorkLine>& lines);
+// count lines 品物1, 品物2, … of the same quantity (unit 個), price and amount.
+QList<WorkLine> FilledWorkLines(int count, int quantity, int price, int amount);
