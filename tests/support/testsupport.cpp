@@ -26,6 +26,12 @@ TempDataStore::~TempDataStore() { CloseDataStore(); }
 
 QString TempDataStore::folder() const { return DataFolder; }
 
+TempProgramFolder::TempProgramFolder()
+{
+    SetDataPaths(dir_.path() + "/data");
+    ok_ = CreateMissingDataFiles(DataFolder, &error_) && OpenDataStore(&error_);
+}
+
 ScriptedMessages* ScriptMessages()
 {
     auto* s = new ScriptedMessages;

@@ -26,6 +26,22 @@ private:
     QString error_;
 };
 
+// A program folder whose data folder ("data") holds fresh template files,
+// set as DataFolder and opened as DataDb / WorkDb: what a main window loads.
+// The store stays open until the test closes it.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    QString path() const { return dir_.path(); }
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+
+private:
+    QTemporaryDir dir_;
+    bool ok_ = false;
+    QString error_;
+};
+
 // Records every box and answers questions from a script (default: No).
 class ScriptedMessages : public MessagePresenter {
 public:
