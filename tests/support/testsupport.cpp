@@ -97,3 +97,12 @@ QList<WorkLine> FilledWorkLines(int count, int quantity, int price, int amount)
         lines << WorkLine{QStringLiteral("品物%1").arg(i), quantity, QStringLiteral("個"), price, amount};
     return lines;
 }
+
+EntryLine AmountLine(const QString& name, std::optional<qint64> yen, bool subtotal)
+{
+    EntryLine l;
+    l.品名 = name;
+    l.金額 = yen;
+    l.小計 = subtotal;
+    return l;
+}

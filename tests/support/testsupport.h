@@ -1,5 +1,6 @@
 #pragma once
 #include "app/messages/msg.h"
+#include "workbench/lines.h"
 
 #include <QList>
 #include <QString>
@@ -76,3 +77,6 @@ struct WorkLine {
 bool WriteWorkLines(const QList<WorkLine>& lines);
 // count lines 品物1, 品物2, … of the same quantity (unit 個), price and amount.
 QList<WorkLine> FilledWorkLines(int count, int quantity, int price, int amount);
+
+// An invoice line of a name and an amount, a subtotal line when asked.
+EntryLine AmountLine(const QString& name, std::optional<qint64> yen, bool subtotal = false);

@@ -103,14 +103,6 @@ QWidget* Input(QWidget* w)
         return c->lineEdit();
     return w;
 }
-
-EntryLine AmountLine(const QString& name, qint64 yen)
-{
-    EntryLine l;
-    l.品名 = name;
-    l.金額 = yen;
-    return l;
-}
 }  // namespace
 
 class PageInputsTest : public QObject {
