@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QFileInfo>
 
@@ -105,4 +106,21 @@ EntryLine AmountLine(const QString& name, std::optional<qint64> yen, bool subtot
     l.金額 = yen;
     l.小計 = subtotal;
     return l;
+}
+
+QStringList RowTexts(QSqlQuery query)
+{
+    QStringList out;
+    while (query.next()) {
+        QStringList cells;
+        for (int i = 0; i < query.record().count(); ++i)
+            cells << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+QStringList TableRows(const QSqlDatabase& db, const QString& table)
+{
+    return RowTexts(SqlQuery(db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdent(table))));
 }

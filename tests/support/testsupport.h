@@ -3,6 +3,8 @@
 #include "workbench/lines.h"
 
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -80,3 +82,8 @@ QList<WorkLine> FilledWorkLines(int count, int quantity, int price, int amount);
 
 // An invoice line of a name and an amount, a subtotal line when asked.
 EntryLine AmountLine(const QString& name, std::optional<qint64> yen, bool subtotal = false);
+
+// Each row the query gives, its cells as text joined by '|', Null as <null>.
+QStringList RowTexts(QSqlQuery query);
+// Every row of a table in storage order, as RowTexts gives them.
+QStringList TableRows(const QSqlDatabase& db, const QString& table);
