@@ -9,6 +9,7 @@
 #include "workbench/eventhook.h"
 #include "workbench/mainwindow.h"
 #include "workbench/workbenchstate.h"
+#include "workbench/worknotice.h"
 
 #include <QHeaderView>
 #include <QFontMetricsF>
@@ -111,14 +112,14 @@ void HistoryPage::cmd履歴クリア_Click()
 
 void HistoryPage::Read請求履歴()
 {
-    lblRirekiMsg->setText(QStringLiteral("読込中です････"));
-    CnRirekiMsg->show();
-    CnRirekiMsg->repaint();
     int count = 0;
     QString error;
-    const bool ok = ReadHistory({cmb履歴顧客名->currentText(), txt開始->date(), txt終了->date()}, &count, &error);
-    model_->refresh();
-    CnRirekiMsg->hide();
+    bool ok = false;
+    {
+        const WorkNotice notice(CnRirekiMsg, lblRirekiMsg, QStringLiteral("読込中です････"));
+        ok = ReadHistory({cmb履歴顧客名->currentText(), txt開始->date(), txt終了->date()}, &count, &error);
+        model_->refresh();
+    }
     if (ok)
         num登録件数->setValue(count);
     else

@@ -8,6 +8,7 @@
 #include "workbench/mainwindow.h"
 #include "workbench/settingspage.h"
 #include "workbench/workbenchstate.h"
+#include "workbench/worknotice.h"
 
 #include <QFocusEvent>
 
@@ -139,15 +140,12 @@ bool InvoicePage::Entry請求書()
     QString error;
     {
         CommandLock lock(this, storeBusy);
-        EntryMsg->setText(QStringLiteral("登録中です････"));
-        CnEntryMsg->show();
-        CnEntryMsg->repaint();
+        const WorkNotice notice(CnEntryMsg, EntryMsg, QStringLiteral("登録中です････"));
         const StoredLines work = ReadLines();
         const StoreAs as = 読込番号 == *number ? StoreAs::Replacement : StoreAs::NewInvoice;
         ok = work.ok ? StoreInvoice(h, work.lines, &error, as) : false;
         if (!work.ok)
             error = QStringLiteral("明細を読み込めません");
-        CnEntryMsg->hide();
     }
     if (!ok) {
         // Nothing was stored: the page stays as it is so the user can try again.
@@ -182,9 +180,7 @@ void InvoicePage::Read請求書()
     QString error;
     {
         CommandLock lock(this, storeBusy);
-        EntryMsg->setText(QStringLiteral("読込中です･･･"));
-        CnEntryMsg->show();
-        CnEntryMsg->repaint();
+        const WorkNotice notice(CnEntryMsg, EntryMsg, QStringLiteral("読込中です･･･"));
         // The invoice is read whole before the page changes, so a failed read
         // leaves the page as it was.
         InvoiceHeader h;
@@ -209,7 +205,6 @@ void InvoicePage::Read請求書()
                 cleared = true;
             }
         }
-        CnEntryMsg->hide();
         if (error.isEmpty())
             return;
     }

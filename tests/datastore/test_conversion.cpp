@@ -6,32 +6,17 @@
 #include "workbench/invoicestore.h"
 #include "workbench/totals.h"
 
-#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
 
 const QStringList ConvertedTables = {"自社情報", "顧客マスタ", "商品マスタ", "コードマスタ", "請求書ヘッダ", "請求書"};
 
-// Every row of a data-file table, in storage order, as text.
-QStringList Dump(const QString& table)
-{
-    QStringList out;
-    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select * from %1 order by rowid").arg(QuoteIdent(table)));
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
-}
-
 QMap<QString, QStringList> Snapshot()
 {
     QMap<QString, QStringList> s;
     for (const QString& t : ConvertedTables)
-        s.insert(t, Dump(t));
+        s.insert(t, TableRows(DataDb(), t));
     return s;
 }
 
@@ -213,10 +198,10 @@ void ConversionTest::rowsTheEarlierFileLacksStay()
     Exec("insert into 顧客マスタ (顧客名, 顧客情報, 税区分) values ('o''brien商会', '旧住所', '外税')");
     Exec("insert into 商品マスタ (品名, 単価, 商品区分) values ('TOM''S ペン', 99, '文具')");
     Exec("insert into 自社情報 (自社名, 自社名サイズ, 自社名フォント, 最大請求書番号) values ('旧社名', 14, 'IPAPMincho', 3)");
-    const QStringList before = Dump("顧客マスタ").filter("既存顧客");
+    const QStringList before = TableRows(DataDb(), "顧客マスタ").filter("既存顧客");
 
     QVERIFY(ExecChg97to2000().ok());
-    QCOMPARE(Dump("顧客マスタ").filter("既存顧客"), before);
+    QCOMPARE(TableRows(DataDb(), "顧客マスタ").filter("既存顧客"), before);
     QCOMPARE(Count("顧客マスタ"), 6);
     QCOMPARE(Count("顧客マスタ", "顧客名 = ?", {"O'Brien商会"}), 1);
     QCOMPARE(Value("select 税区分 from 顧客マスタ where 顧客名 = ?", {"O'Brien商会"}).toString(), QStringLiteral("外税"));

@@ -15,7 +15,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -34,16 +33,9 @@ public:
 // Every row of a data-file table as text, the named columns only (all when none).
 QSet<QString> Rows(const QString& table, const QStringList& columns = {})
 {
-    QSet<QString> out;
-    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select %1 from %2")
-                                         .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(", "), QuoteIdent(table)));
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
+    const QStringList rows = RowTexts(SqlQuery(
+        DataDb(), QStringLiteral("select %1 from %2").arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(", "), QuoteIdent(table))));
+    return QSet<QString>(rows.begin(), rows.end());
 }
 }  // namespace
 

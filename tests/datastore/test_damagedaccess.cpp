@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -22,27 +21,14 @@ namespace {
 const QString DamagedDir = QStringLiteral(MARV_SHARED_FIXTURES_DIR "/access/damaged/");
 const QString SoundDir = QStringLiteral(MARV_FIXTURES_DIR "/access/");
 
-QStringList Rows(const QSqlDatabase& db, const QString& table)
-{
-    QStringList out;
-    QSqlQuery q = SqlQuery(db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdent(table)));
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        out << cells.join('|');
-    }
-    return out;
-}
-
 // Everything the conversion and the imports could write.
 QStringList Everything()
 {
     QStringList all;
     for (const char* t : {"自社情報", "顧客マスタ", "商品マスタ", "コードマスタ", "請求書ヘッダ", "請求書"})
-        all << Rows(DataDb(), QString::fromUtf8(t));
+        all << TableRows(DataDb(), QString::fromUtf8(t));
     for (const char* t : {"w顧客マスタ", "w商品マスタ"})
-        all << Rows(WorkDb(), QString::fromUtf8(t));
+        all << TableRows(WorkDb(), QString::fromUtf8(t));
     return all;
 }
 

@@ -23,20 +23,8 @@ const Paper papers[] = {
     {"A4白紙", "SA4", 30}, {"A4 Type B", "SA4B", 34}, {"A4 Type C", "SA4C", 17}, {"A5白紙", "SA5", 8}, {"B5白紙", "SB5", 12},
 };
 
-bool WriteLines(int count)
-{
-    if (!SqlExec(WorkDb(), "delete from w明細"))
-        return false;
-    for (int n = 1; n <= 99; ++n) {
-        const bool filled = n <= count;
-        if (!SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, 0)",
-                     {n, filled ? QVariant(QStringLiteral("品物%1").arg(n)) : QVariant(), filled ? QVariant(2) : QVariant(),
-                      filled ? QVariant(QStringLiteral("個")) : QVariant(), filled ? QVariant(1500) : QVariant(),
-                      filled ? QVariant(3000) : QVariant()}))
-            return false;
-    }
-    return true;
-}
+// The first count lines filled, the rest of the 99 empty.
+bool WriteLines(int count) { return WriteWorkLines(FilledWorkLines(count, 2, 1500, 3000)); }
 
 InvoicePrintSource Source()
 {

@@ -23,21 +23,6 @@
 namespace {
 constexpr double PointsPerMm = 72 / 25.4;
 
-bool WriteLines(int count)
-{
-    if (!SqlExec(WorkDb(), "delete from w明細"))
-        return false;
-    for (int n = 1; n <= 99; ++n) {
-        const bool filled = n <= count;
-        if (!SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, 0)",
-                     {n, filled ? QVariant(QStringLiteral("品物%1").arg(n)) : QVariant(), filled ? QVariant(3) : QVariant(),
-                      filled ? QVariant(QStringLiteral("個")) : QVariant(), filled ? QVariant(150) : QVariant(),
-                      filled ? QVariant(450) : QVariant()}))
-            return false;
-    }
-    return true;
-}
-
 InvoicePrintSource Source(const QString& no = QStringLiteral("1001"))
 {
     InvoicePrintSource s;
@@ -144,7 +129,7 @@ void PrintOutputTest::init()
     g小数 = QStringLiteral("使用しない");
     g年号 = QStringLiteral("和暦");
     Prn日付印刷 = true;
-    QVERIFY(WriteLines(3));
+    QVERIFY(WriteWorkLines(FilledWorkLines(3, 3, 150, 450)));
 }
 
 void PrintOutputTest::cleanup()

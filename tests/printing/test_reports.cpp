@@ -13,33 +13,7 @@
 #include <QtTest>
 
 namespace {
-struct Line {
-    QVariant 品名, 数量, 単位, 単価, 金額;
-    bool 小計 = false;
-    bool operator==(const Line&) const = default;
-};
-
-// w明細 as the invoice page keeps it: the lines first, then empty rows to 99.
-bool WriteLines(const QList<Line>& lines)
-{
-    if (!SqlExec(WorkDb(), "delete from w明細"))
-        return false;
-    for (int n = 1; n <= 99; ++n) {
-        const Line l = n <= lines.size() ? lines[n - 1] : Line{};
-        if (!SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, ?)",
-                     {n, l.品名, l.数量, l.単位, l.単価, l.金額, BoolToDb(l.小計)}))
-            return false;
-    }
-    return true;
-}
-
-QList<Line> Filled(int n)
-{
-    QList<Line> lines;
-    for (int i = 1; i <= n; ++i)
-        lines << Line{QStringLiteral("品物%1").arg(i), 2, QStringLiteral("個"), 1500, 3000};
-    return lines;
-}
+QList<WorkLine> Filled(int n) { return FilledWorkLines(n, 2, 1500, 3000); }
 
 InvoicePrintSource Source()
 {
@@ -67,7 +41,7 @@ QString Text(const LaidOutPage& page, const QString& name)
     return i ? i->text : QStringLiteral("<none>");
 }
 }  // namespace
-Q_DECLARE_METATYPE(QList<Line>)
+Q_DECLARE_METATYPE(QList<WorkLine>)
 
 class ReportsTest : public QObject {
     Q_OBJECT
@@ -116,24 +90,24 @@ private:
 
 void ReportsTest::lineCount_data()
 {
-    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<QList<WorkLine>>("lines");
     QTest::addColumn<int>("count");
-    const Line empty;
-    const Line named{QStringLiteral("a"), QVariant(), QVariant(), QVariant(), QVariant()};
-    const Line amountOnly{QVariant(), QVariant(), QVariant(), QVariant(), 500};
-    const Line zeroAmount{QVariant(), QVariant(), QVariant(), QVariant(), 0};
-    QTest::newRow("gap after three") << QList<Line>{named, named, named, empty, named} << 3;
-    QTest::newRow("amount without name counts") << QList<Line>{named, amountOnly, named} << 3;
-    QTest::newRow("zero amount stops") << QList<Line>{named, zeroAmount, named} << 1;
-    QTest::newRow("empty first line") << QList<Line>{empty, named} << 0;
+    const WorkLine empty;
+    const WorkLine named{QStringLiteral("a"), QVariant(), QVariant(), QVariant(), QVariant()};
+    const WorkLine amountOnly{QVariant(), QVariant(), QVariant(), QVariant(), 500};
+    const WorkLine zeroAmount{QVariant(), QVariant(), QVariant(), QVariant(), 0};
+    QTest::newRow("gap after three") << QList<WorkLine>{named, named, named, empty, named} << 3;
+    QTest::newRow("amount without name counts") << QList<WorkLine>{named, amountOnly, named} << 3;
+    QTest::newRow("zero amount stops") << QList<WorkLine>{named, zeroAmount, named} << 1;
+    QTest::newRow("empty first line") << QList<WorkLine>{empty, named} << 0;
     QTest::newRow("99 lines") << Filled(99) << 99;
 }
 
 void ReportsTest::lineCount()
 {
-    QFETCH(QList<Line>, lines);
+    QFETCH(QList<WorkLine>, lines);
     QFETCH(int, count);
-    QVERIFY(WriteLines(lines));
+    QVERIFY(WriteWorkLines(lines));
     QCOMPARE(int(GetLineNum請求明細()), count);
 }
 
@@ -167,7 +141,7 @@ void ReportsTest::pagePlan()
     QFETCH(int, pages);
     QFETCH(int, first);
     QFETCH(int, next);
-    QVERIFY(WriteLines(Filled(lines)));
+    QVERIFY(WriteWorkLines(Filled(lines)));
     const PaperDef* def = PaperNamed(paper);
     QVERIFY(def);
     const LaidOutReport r = PreparePrintRun(*def, Source());
@@ -196,10 +170,10 @@ void ReportsTest::pagePlan()
 
 void ReportsTest::a4Invoice()
 {
-    QList<Line> lines = Filled(31);
-    lines[1] = Line{QStringLiteral(" 小 計"), 9, QStringLiteral("個"), 100, 6000, true};
+    QList<WorkLine> lines = Filled(31);
+    lines[1] = WorkLine{QStringLiteral(" 小 計"), 9, QStringLiteral("個"), 100, 6000, true};
     lines[2].単位 = QStringLiteral("ケース入");
-    QVERIFY(WriteLines(lines));
+    QVERIFY(WriteWorkLines(lines));
     const LaidOutReport r = PreparePrintRun(*PaperNamed("A4白紙"), Source());
     QCOMPARE(r.name, QStringLiteral("rpt請求書"));
     QCOMPARE(r.paperSize, 9);
@@ -273,7 +247,7 @@ void ReportsTest::blankPaperDate()
     QFETCH(QString, shown);
     g年号 = era;
     Prn日付印刷 = print;
-    QVERIFY(WriteLines(Filled(1)));
+    QVERIFY(WriteWorkLines(Filled(1)));
     InvoicePrintSource s = Source();
     s.date = date;
     for (const char* paper : {"A4白紙", "B5白紙"}) {
@@ -296,7 +270,7 @@ void ReportsTest::invoiceWithoutLines()
     // An invoice that bills only an amount prints its first page as usual:
     // header, customer, totals and blank ruled rows, page 1 of 1.
     QFETCH(QString, paper);
-    QVERIFY(WriteLines({}));
+    QVERIFY(WriteWorkLines({}));
     InvoicePrintSource s = Source();
     const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), s);
     QCOMPARE(int(Prn明細行数), 0);
@@ -337,7 +311,7 @@ void ReportsTest::linesPrintInLineOrder()
 
 void ReportsTest::typedInvoice()
 {
-    QVERIFY(WriteLines(Filled(40)));
+    QVERIFY(WriteWorkLines(Filled(40)));
     InvoicePrintSource s = Source();
     s.請求金額 = 0;
     s.消費税 = 0;
@@ -383,7 +357,7 @@ void ReportsTest::layoutRow()
     QVERIFY(SqlExec(DataDb(),
                     "insert into 印刷フォーム (型番, タイトル1, タイトル位置, LM, TM, 白紙罫線色, 顧客名サイズ, 自社名フォント) "
                     "values ('SA4', '', '中央', 50, 50, 255, 20, ''), ('SA5', '御請求書', '左', 0, 0, 65280, 0, 'IPAGothic')"));
-    QVERIFY(WriteLines(Filled(2)));
+    QVERIFY(WriteWorkLines(Filled(2)));
     const LaidOutReport a4 = PreparePrintRun(*PaperNamed("A4白紙"), Source());
     QCOMPARE(a4.leftMargin, 284.0 + 900);
     QCOMPARE(a4.topMargin, 1284.0);
@@ -427,7 +401,7 @@ void ReportsTest::layoutFaces()
                     "insert into 印刷フォーム (型番, 自社名フォント, 自社情報フォント, 顧客名フォント, 顧客情報フォント, "
                     "自社情報サイズ, 顧客情報サイズ) values (?, 'IPAGothic', 'IPAGothic', 'IPAGothic', 'IPAGothic', 9, 13)",
                     {key}));
-    QVERIFY(WriteLines(Filled(1)));
+    QVERIFY(WriteWorkLines(Filled(1)));
     const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), Source());
     QVERIFY(!r.pages.isEmpty());
     const LaidOutPage& p = r.pages[0];
@@ -460,7 +434,7 @@ void ReportsTest::detailFormats()
     QFETCH(QString, qtyText);
     QFETCH(QString, priceText);
     g小数 = decimals;
-    QVERIFY(WriteLines({Line{QStringLiteral("a"), qty, QStringLiteral("個"), price, 100}}));
+    QVERIFY(WriteWorkLines({WorkLine{QStringLiteral("a"), qty, QStringLiteral("個"), price, 100}}));
     for (const char* paper : {"A4白紙", "A5白紙"}) {
         const LaidOutReport r = PreparePrintRun(*PaperNamed(QString::fromUtf8(paper)), Source());
         const LaidOutPage& p = r.pages[0];
@@ -492,7 +466,7 @@ void ReportsTest::productNameFit()
     QFETCH(QString, name);
     QFETCH(QString, printed);
     QFETCH(double, size);
-    QVERIFY(WriteLines({Line{name, 1, QStringLiteral("個"), 1, 1}, Line{QStringLiteral("next"), 1, QStringLiteral("個"), 1, 1}}));
+    QVERIFY(WriteWorkLines({WorkLine{name, 1, QStringLiteral("個"), 1, 1}, WorkLine{QStringLiteral("next"), 1, QStringLiteral("個"), 1, 1}}));
     const PaperDef* def = PaperNamed(paper);
     const LaidOutReport r = PreparePrintRun(*def, Source());
     const LaidOutPage& p = r.pages[0];
@@ -509,9 +483,9 @@ void ReportsTest::productNameFit()
 
 void ReportsTest::pdfReadsBack()
 {
-    QList<Line> lines = Filled(35);
-    lines[3] = Line{QStringLiteral(" 小 計"), QVariant(), QVariant(), QVariant(), 12000, true};
-    QVERIFY(WriteLines(lines));
+    QList<WorkLine> lines = Filled(35);
+    lines[3] = WorkLine{QStringLiteral(" 小 計"), QVariant(), QVariant(), QVariant(), 12000, true};
+    QVERIFY(WriteWorkLines(lines));
     const LaidOutReport r = PreparePrintRun(*PaperNamed("A4白紙"), Source());
     QCOMPARE(int(r.pages.size()), 2);
     QTemporaryDir dir;
@@ -542,9 +516,9 @@ void ReportsTest::pdfReadsBack()
 
 void ReportsTest::linesAfterGapPrint()
 {
-    QList<Line> lines = Filled(35);
-    lines[30] = Line{};
-    QVERIFY(WriteLines(lines));
+    QList<WorkLine> lines = Filled(35);
+    lines[30] = WorkLine{};
+    QVERIFY(WriteWorkLines(lines));
     const LaidOutReport r = PreparePrintRun(*PaperNamed("A4白紙"), Source());
     QCOMPARE(int(Prn明細行数), 30);
     QCOMPARE(int(r.pages.size()), 2);
@@ -591,7 +565,7 @@ void ReportsTest::typedDefaults()
     QFETCH(QString, paper);
     QFETCH(uint, rule);
     QFETCH(uint, line40);
-    QVERIFY(WriteLines(Filled(1)));
+    QVERIFY(WriteWorkLines(Filled(1)));
     InvoicePrintSource s = Source();
     s.請求金額 = QVariant();
     const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), s);
@@ -611,7 +585,7 @@ void ReportsTest::typedDefaults()
 
 void ReportsTest::b5Header()
 {
-    QVERIFY(WriteLines(Filled(13)));
+    QVERIFY(WriteWorkLines(Filled(13)));
     const LaidOutReport plain = PreparePrintRun(*PaperNamed("B5白紙"), Source());
     QCOMPARE(plain.paperSize, 13);
     const LaidOutPage& p = plain.pages[0];

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QFileInfo>
 
@@ -25,6 +26,12 @@ TempDataStore::TempDataStore(bool open) : dir_(std::make_unique<QTemporaryDir>()
 TempDataStore::~TempDataStore() { CloseDataStore(); }
 
 QString TempDataStore::folder() const { return DataFolder; }
+
+TempProgramFolder::TempProgramFolder()
+{
+    SetDataPaths(dir_.path() + "/data");
+    ok_ = CreateMissingDataFiles(DataFolder, &error_) && OpenDataStore(&error_);
+}
 
 ScriptedMessages* ScriptMessages()
 {
@@ -69,4 +76,51 @@ std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act)
     });
     timer->start(10);
     return ran;
+}
+
+bool WriteWorkLines(const QList<WorkLine>& lines)
+{
+    if (!SqlExec(WorkDb(), "delete from w明細"))
+        return false;
+    for (int n = 1; n <= 99; ++n) {
+        const WorkLine l = n <= lines.size() ? lines[n - 1] : WorkLine{};
+        if (!SqlExec(WorkDb(), "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, 小計) values (?, ?, ?, ?, ?, ?, 0, ?)",
+                     {n, l.品名, l.数量, l.単位, l.単価, l.金額, BoolToDb(l.小計)}))
+            return false;
+    }
+    return true;
+}
+
+QList<WorkLine> FilledWorkLines(int count, int quantity, int price, int amount)
+{
+    QList<WorkLine> lines;
+    for (int i = 1; i <= count; ++i)
+        lines << WorkLine{QStringLiteral("品物%1").arg(i), quantity, QStringLiteral("個"), price, amount};
+    return lines;
+}
+
+EntryLine AmountLine(const QString& name, std::optional<qint64> yen, bool subtotal)
+{
+    EntryLine l;
+    l.品名 = name;
+    l.金額 = yen;
+    l.小計 = subtotal;
+    return l;
+}
+
+QStringList RowTexts(QSqlQuery query)
+{
+    QStringList out;
+    while (query.next()) {
+        QStringList cells;
+        for (int i = 0; i < query.record().count(); ++i)
+            cells << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+QStringList TableRows(const QSqlDatabase& db, const QString& table)
+{
+    return RowTexts(SqlQuery(db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdent(table))));
 }

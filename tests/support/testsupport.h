@@ -1,9 +1,13 @@
 #pragma once
 #include "app/messages/msg.h"
+#include "workbench/lines.h"
 
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <functional>
 
 class QDialog;
@@ -21,6 +25,22 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
+    bool ok_ = false;
+    QString error_;
+};
+
+// A program folder whose data folder ("data") holds fresh template files,
+// set as DataFolder and opened as DataDb / WorkDb: what a main window loads.
+// The store stays open until the test closes it.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    QString path() const { return dir_.path(); }
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+
+private:
+    QTemporaryDir dir_;
     bool ok_ = false;
     QString error_;
 };
@@ -48,3 +68,22 @@ QString CopyFixture(const QString& source, const QString& dir);
 // once the act has run: a test whose expected answer is also what closing the
 // dialog gives checks it.
 std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act);
+
+// A row of w明細 as a test writes it; an empty QVariant is Null.
+struct WorkLine {
+    QVariant 品名, 数量, 単位, 単価, 金額;
+    bool 小計 = false;
+    bool operator==(const WorkLine&) const = default;
+};
+// w明細 as the invoice page keeps it: the lines first, then empty rows to 99.
+bool WriteWorkLines(const QList<WorkLine>& lines);
+// count lines 品物1, 品物2, … of the same quantity (unit 個), price and amount.
+QList<WorkLine> FilledWorkLines(int count, int quantity, int price, int amount);
+
+// An invoice line of a name and an amount, a subtotal line when asked.
+EntryLine AmountLine(const QString& name, std::optional<qint64> yen, bool subtotal = false);
+
+// Each row the query gives, its cells as text joined by '|', Null as <null>.
+QStringList RowTexts(QSqlQuery query);
+// Every row of a table in storage order, as RowTexts gives them.
+QStringList TableRows(const QSqlDatabase& db, const QString& table);

@@ -86,7 +86,7 @@ private slots:
 private:
     void load();
     void typeCell(int row, int column, const QString& text);
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TempProgramFolder> dir_;
     std::unique_ptr<MainWindow> main_;
     InvoicePage* page_ = nullptr;
     ScriptedMessages* msgs_ = nullptr;
@@ -97,10 +97,8 @@ void InvoiceEntryTest::init()
     msgs_ = ScriptMessages();
     Services().today = [] { return Today; };
     // A program folder whose data folder holds fresh files, open for the test's rows.
-    dir_ = std::make_unique<QTemporaryDir>();
-    SetDataPaths(dir_->path() + "/data");
-    QString error;
-    QVERIFY2(CreateMissingDataFiles(DataFolder, &error) && OpenDataStore(&error), qPrintable(error));
+    dir_ = std::make_unique<TempProgramFolder>();
+    QVERIFY2(dir_->ok(), qPrintable(dir_->error()));
     g明細変更 = false;
 }
 

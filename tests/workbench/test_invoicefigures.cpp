@@ -98,7 +98,7 @@ private:
     void load(const QString& taxClass = QStringLiteral("外税"));
     void typeCell(int row, int column, const QString& text);
     void pickFromDropDown(int row, const QString& name);
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TempProgramFolder> dir_;
     std::unique_ptr<MainWindow> main_;
     InvoicePage* page_ = nullptr;
     ScriptedMessages* msgs_ = nullptr;
@@ -108,10 +108,8 @@ void InvoiceFiguresTest::init()
 {
     msgs_ = ScriptMessages();
     Services().today = [] { return Today; };
-    dir_ = std::make_unique<QTemporaryDir>();
-    SetDataPaths(dir_->path() + "/data");
-    QString error;
-    QVERIFY2(CreateMissingDataFiles(DataFolder, &error) && OpenDataStore(&error), qPrintable(error));
+    dir_ = std::make_unique<TempProgramFolder>();
+    QVERIFY2(dir_->ok(), qPrintable(dir_->error()));
     g明細変更 = false;
 }
 

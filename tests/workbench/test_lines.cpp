@@ -1,5 +1,6 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
+#include "support/testsupport.h"
 #include "workbench/lines.h"
 
 #include <QtTest>
@@ -10,14 +11,6 @@ ProductLookupRecord NoProduct(const QString& name)
     ProductLookupRecord r;
     r.品名 = name;
     return r;
-}
-EntryLine Product(const QString& name, std::optional<qint64> amount, bool subtotal = false)
-{
-    EntryLine l;
-    l.品名 = name;
-    l.金額 = amount;
-    l.小計 = subtotal;
-    return l;
 }
 }  // namespace
 
@@ -172,7 +165,7 @@ void LinesTest::nonNumbersRefused()
 void LinesTest::subtotalLineRefusesEdits()
 {
     const CellEditSettings s{Mode四捨五入, 0, 0};
-    EntryLine line = Product(SubtotalName, 300, true);
+    EntryLine line = AmountLine(SubtotalName, 300, true);
     for (int column : {int(Col品名), int(Col数量), int(Col単位), int(Col単価)}) {
         const CellEditResult r = ApplyCellEdit(line, column, "1", s, NoProduct);
         QVERIFY(!r.accepted);
@@ -296,12 +289,12 @@ void LinesTest::subtotalRules()
     QFETCH(int, line);
     QFETCH(QString, message);
     EntryLines lines = EmptyLines();
-    lines[0] = Product("a", 100);
-    lines[1] = Product("b", 200);
-    lines[2] = Product("c", 300);
-    lines[3] = Product(SubtotalName, 600, true);
-    lines[4] = Product("d", 10);
-    lines[5] = Product("e", 20);
+    lines[0] = AmountLine("a", 100);
+    lines[1] = AmountLine("b", 200);
+    lines[2] = AmountLine("c", 300);
+    lines[3] = AmountLine(SubtotalName, 600, true);
+    lines[4] = AmountLine("d", 10);
+    lines[5] = AmountLine("e", 20);
     const EntryLines before = lines;
     QCOMPARE(CreateSubtotal(lines, line), message);
     if (!message.isEmpty()) {
@@ -317,23 +310,23 @@ void LinesTest::subtotalRules()
 void LinesTest::subtotalSumsItsGroup()
 {
     EntryLines lines = EmptyLines();
-    lines[0] = Product("a", 1200);
-    lines[1] = Product("b", 2150);
-    lines[2] = Product("c", std::nullopt);
+    lines[0] = AmountLine("a", 1200);
+    lines[1] = AmountLine("b", 2150);
+    lines[2] = AmountLine("c", std::nullopt);
     QCOMPARE(CreateSubtotal(lines, 4), QString());
     QCOMPARE(*lines[3].金額, 3350LL);
-    lines[4] = Product("d", 500);
-    lines[5] = Product("e", std::nullopt);
+    lines[4] = AmountLine("d", 500);
+    lines[5] = AmountLine("e", std::nullopt);
     QCOMPARE(CreateSubtotal(lines, 7), QString());
     QCOMPARE(*lines[6].金額, 500LL);
     // A group without amounts gets 0.
-    lines[7] = Product("f", std::nullopt);
+    lines[7] = AmountLine("f", std::nullopt);
     QCOMPARE(CreateSubtotal(lines, 9), QString());
     QCOMPARE(*lines[8].金額, 0LL);
     // At line 99 with an empty line 99: the subtotal becomes line 99.
     EntryLines full = EmptyLines();
     for (int i = 0; i < 98; ++i)
-        full[i] = Product(QString::number(i), 1);
+        full[i] = AmountLine(QString::number(i), 1);
     QCOMPARE(CreateSubtotal(full, 99), QString());
     QVERIFY(full[98].小計);
     QCOMPARE(*full[98].金額, 98LL);
@@ -343,7 +336,7 @@ void LinesTest::lineMovesKeep99Lines()
 {
     EntryLines lines = EmptyLines();
     for (int i = 0; i < 10; ++i) {
-        lines[i] = Product(QString("p%1").arg(i + 1), (i + 1) * 100);
+        lines[i] = AmountLine(QString("p%1").arg(i + 1), (i + 1) * 100);
         lines[i].ふりがな = QString("r%1").arg(i + 1);
         lines[i].非課税 = i % 2;
     }
@@ -363,7 +356,7 @@ void LinesTest::lineMovesKeep99Lines()
     QCOMPARE(lines[1], before[0]);
 
     // Deleting line 99 leaves a blank line 99.
-    lines[98] = Product("last", 1);
+    lines[98] = AmountLine("last", 1);
     QVERIFY(DeleteLine(lines, 99));
     QCOMPARE(int(lines.size()), LineCount);
     QVERIFY(!lines[98].hasData());
@@ -374,8 +367,8 @@ void LinesTest::lineMovesKeep99Lines()
 void LinesTest::insertRefusedWhenLine99HoldsData()
 {
     EntryLines lines = EmptyLines();
-    lines[0] = Product("a", 1);
-    lines[98] = Product("z", 9);
+    lines[0] = AmountLine("a", 1);
+    lines[98] = AmountLine("z", 9);
     const EntryLines before = lines;
     QVERIFY(!InsertLine(lines, 1).isEmpty());
     QCOMPARE(lines, before);

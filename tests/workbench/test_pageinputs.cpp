@@ -103,14 +103,6 @@ QWidget* Input(QWidget* w)
         return c->lineEdit();
     return w;
 }
-
-EntryLine AmountLine(const QString& name, qint64 yen)
-{
-    EntryLine l;
-    l.品名 = name;
-    l.金額 = yen;
-    return l;
-}
 }  // namespace
 
 class PageInputsTest : public QObject {
@@ -131,7 +123,7 @@ private slots:
 
 private:
     QWidget* control(const QString& name);
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TempProgramFolder> dir_;
     std::unique_ptr<MainWindow> main_;
     InvoicePage* page_ = nullptr;
     ScriptedMessages* msgs_ = nullptr;
@@ -141,10 +133,8 @@ void PageInputsTest::init()
 {
     msgs_ = ScriptMessages();
     Services().today = [] { return Today; };
-    dir_ = std::make_unique<QTemporaryDir>();
-    SetDataPaths(dir_->path() + "/data");
-    QString error;
-    QVERIFY2(CreateMissingDataFiles(DataFolder, &error) && OpenDataStore(&error), qPrintable(error));
+    dir_ = std::make_unique<TempProgramFolder>();
+    QVERIFY2(dir_->ok(), qPrintable(dir_->error()));
     QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (税区分, 行端数, 税端数, 年号) values ('外税', '四捨五入', '四捨五入', '西暦')"));
     CloseDataStore();
     g明細変更 = false;
