@@ -6,6 +6,7 @@
 #include "workbench/mainwindow.h"
 
 #include <QChildEvent>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -94,16 +95,43 @@ void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
 
 bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report)
 {
+    return PaintReport(device, dpi, report, PrintedPages(int(report.pages.size()), 0, 0, false, 1, true));
+}
+
+bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report, const QList<int>& pages)
+{
     QPainter p(device);
     if (!p.isActive())
         return false;
     const double scale = dpi / 1440.0;
-    for (int n = 0; n < report.pages.size(); ++n) {
-        if (n > 0)
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
             device->newPage();
-        PaintPage(p, scale, report.pages[n]);
+        PaintPage(p, scale, report.pages[pages[i]]);
     }
     return p.end();
+}
+
+QList<int> PrintedPages(int count, int from, int to, bool lastFirst, int copies, bool collate)
+{
+    QList<int> set;
+    const int first = from > 0 ? std::max(from, 1) : 1;
+    const int last = to > 0 ? std::min(to, count) : count;
+    for (int n = first; n <= last; ++n)
+        set << n - 1;
+    if (lastFirst)
+        std::reverse(set.begin(), set.end());
+    QList<int> pages;
+    copies = std::max(copies, 1);
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            pages << set;
+    } else {
+        for (int n : set)
+            for (int c = 0; c < copies; ++c)
+                pages << n;
+    }
+    return pages;
 }
 
 void SetupPrinter(QPrinter& printer, const LaidOutReport& report)
@@ -123,7 +151,13 @@ bool PrintOnPrinter(QPrinter& printer, const LaidOutReport& report)
     // The printer dialog leaves its own paper (often Letter portrait); the
     // pages are laid out for the report's sheet.
     SetupPrinter(printer, report);
-    if (PaintReport(&printer, printer.resolution(), report))
+    // The range, order and copies chosen in the dialog; copies only where the
+    // printer does not make them itself.
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    const QList<int> pages = PrintedPages(int(report.pages.size()), range ? printer.fromPage() : 0, range ? printer.toPage() : 0,
+                                          printer.pageOrder() == QPrinter::LastPageFirst, copies, printer.collateCopies());
+    if (PaintReport(&printer, printer.resolution(), report, pages))
         return true;
     ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
             QStringLiteral("プリンタを開始できませんでした。\nプリンタと出力先を確かめてください。"));
@@ -206,6 +240,7 @@ PrintOutput Standard()
         QPrinter printer(QPrinter::HighResolution);
         SetupPrinter(printer, report);
         QPrintDialog dialog(&printer);
+        dialog.setMinMax(1, std::max(1, int(report.pages.size())));
         OfferFileName(dialog, report);
         if (dialog.exec() != QDialog::Accepted)
             return false;

@@ -11,6 +11,12 @@ class QPrinter;
 // Paints the laid-out pages, one device page per report page; the device's
 // page size must already be the report's. False when the painter cannot start.
 bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report);
+// The same for the report's pages in the order given (indexes from 0).
+bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report, const QList<int>& pages);
+// The pages (indexes from 0) a printer gets, in order: pages from..to
+// (counted from 1; 0 and 0 for all) of count, last first when asked, and
+// the copies, one whole set after another when collated.
+QList<int> PrintedPages(int count, int from, int to, bool lastFirst, int copies, bool collate);
 // The report's sheet, no margins: its size as a paper is named (portrait) and
 // its orientation, so that A5 on its side reaches a printer as A5 landscape.
 QPageLayout ReportPageLayout(const LaidOutReport& report);

@@ -113,6 +113,10 @@ private slots:
     void documentName_data();
     void documentName();
     void printerThatCannotStart();
+    void printedPages_data();
+    void printedPages();
+    void rangeOrderAndCopies_data();
+    void rangeOrderAndCopies();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -266,4 +270,85 @@ void PrintOutputTest::printerThatCannotStart()
 }
 
 QTEST_MAIN(PrintOutputTest)
+
+void PrintOutputTest::printedPages_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("all") << 3 << 0 << 0 << false << 1 << true << QList<int>{0, 1, 2};
+    QTest::newRow("range") << 5 << 2 << 4 << false << 1 << true << QList<int>{1, 2, 3};
+    QTest::newRow("range past the end") << 3 << 2 << 9 << false << 1 << true << QList<int>{1, 2};
+    QTest::newRow("last first") << 3 << 0 << 0 << true << 1 << true << QList<int>{2, 1, 0};
+    QTest::newRow("collated copies") << 2 << 0 << 0 << false << 2 << true << QList<int>{0, 1, 0, 1};
+    QTest::newRow("uncollated copies") << 2 << 0 << 0 << false << 3 << false << QList<int>{0, 0, 0, 1, 1, 1};
+    QTest::newRow("range, last first, copies") << 4 << 2 << 3 << true << 2 << true << QList<int>{2, 1, 2, 1};
+    QTest::newRow("no copies asked") << 2 << 0 << 0 << false << 0 << true << QList<int>{0, 1};
+}
+
+void PrintOutputTest::printedPages()
+{
+    QFETCH(int, count);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, lastFirst);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QList<int>, pages);
+    QCOMPARE(PrintedPages(count, from, to, lastFirst, copies, collate), pages);
+}
+
+// What the printer dialog chose reaches the output: a three-page invoice.
+void PrintOutputTest::rangeOrderAndCopies_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QStringList>("printed");  // "page / of" of every printed page
+    QTest::newRow("all") << 0 << 0 << false << 1 << QStringList{"1/3", "2/3", "3/3"};
+    QTest::newRow("page 2 only") << 2 << 2 << false << 1 << QStringList{"2/3"};
+    QTest::newRow("2 to 3, last first") << 2 << 3 << true << 1 << QStringList{"3/3", "2/3"};
+    QTest::newRow("two copies of page 1") << 1 << 1 << false << 2 << QStringList{"1/3", "1/3"};
+}
+
+void PrintOutputTest::rangeOrderAndCopies()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, lastFirst);
+    QFETCH(int, copies);
+    QFETCH(QStringList, printed);
+    QVERIFY(WriteWorkLines(FilledWorkLines(90, 3, 150, 450)));
+    const LaidOutReport r = PreparePrintRun(*PaperNamed("A4白紙"), Source());
+    QCOMPARE(r.pages.size(), 3);
+    const QString pdf = dir_.filePath(QString("range-%1-%2-%3-%4.pdf").arg(from).arg(to).arg(lastFirst).arg(copies));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    if (from > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, to);
+    }
+    printer.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    printer.setCopyCount(copies);
+    // A PDF file makes no copies of its own: they are pages of the file.
+    QVERIFY(!printer.supportsMultipleCopies());
+    QVERIFY(PrintOnPrinter(printer, r));
+    QCOMPARE(PdfInfo(pdf).pages, int(printed.size()));
+    const QRegularExpression pageBlock(QStringLiteral("Page\\s*:\\s*(\\d+)\\s*/\\s*(\\d+)"));
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        QProcess p;
+        p.start("pdftotext", {"-layout", "-f", QString::number(i + 1), "-l", QString::number(i + 1), pdf, "-"});
+        QVERIFY(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpressionMatch m = pageBlock.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        QCOMPARE(m.captured(1) + "/" + m.captured(2), printed[i]);
+    }
+}
 #include "test_printoutput.moc"
