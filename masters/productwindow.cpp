@@ -149,6 +149,8 @@ ProductWindow::ProductWindow(QWidget* parent) : MasterWindow(ProductDef(), paren
     // The box tells the refusal once the focus has settled; the panel's 登録
     // waits until it has.
     num単価->setRefusalText(PriceRefusalText());
+    // A refused price stays in the box to be corrected, as the invoice's boxes keep theirs.
+    num単価->setKeepsRefusedText(true);
     connect(num単価, &NumberBox::invalidEntry, this, [this](const QString&) {
         priceRefused_ = true;
         QTimer::singleShot(0, this, [this] { priceRefused_ = false; });

@@ -478,10 +478,11 @@ void MasterWindowsTest::productPanelPrice_data()
     QTest::newRow("top of the range") << QVariant(1.0) << "99999999.99" << false << QVariant(99999999.99);
     QTest::newRow("third decimal rounded") << QVariant(1.0) << "1.239" << false << QVariant(1.24);
     QTest::newRow("emptied: no price") << QVariant(150.0) << " " << false << null;
-    QTest::newRow("past the range") << QVariant(150000.0) << "100000000" << true << QVariant(150000.0);
-    QTest::newRow("1e20") << QVariant(150.0) << "1e20" << true << QVariant(150.0);
-    QTest::newRow("inf") << QVariant(150.0) << "inf" << true << QVariant(150.0);
-    QTest::newRow("letters") << QVariant(150.0) << "abc" << true << QVariant(150.0);
+    // Refused: nothing is registered.
+    QTest::newRow("past the range") << QVariant(150000.0) << "100000000" << true << null;
+    QTest::newRow("1e20") << QVariant(150.0) << "1e20" << true << null;
+    QTest::newRow("inf") << QVariant(150.0) << "inf" << true << null;
+    QTest::newRow("letters") << QVariant(150.0) << "abc" << true << null;
 }
 
 void MasterWindowsTest::productPanelPrice()
@@ -498,11 +499,17 @@ void MasterWindowsTest::productPanelPrice()
         QTest::keyClick(w->num単価, Qt::Key_Return);
     }
     if (refused) {
-        // 登録 pressed with the refused entry: nothing is asked or stored.
+        // 登録 pressed with the refused entry: told once, nothing is asked or
+        // stored, and the typed text stays in the box to be corrected.
         const int shown = msgs_->shown.size();
+        msgs_->answers = {true};
         w->cmd登録詳細->click();
-        QCOMPARE(msgs_->shown.size(), shown);
+        Settle();
+        QCOMPARE(msgs_->shown.size(), shown + 1);
+        QCOMPARE(msgs_->lastText(), PriceRefusalText());
+        QCOMPARE(w->num単価->text(), typed);
         QCOMPARE(SqlScalar(DataDb(), "select count(*) from 商品マスタ").toInt(), 0);
+        return;
     }
     QTRY_COMPARE(msgs_->lastText() == PriceRefusalText(), refused);
     msgs_->answers = {true};
