@@ -100,6 +100,7 @@ private slots:
     void categoryFilterTakesWhatIsTyped();
     void foreignCustomerLinkFile();
     void codeWindow();
+    void codeWindowWriteFailureTold();
     void panesShowOneRow_data();
     void panesShowOneRow();
     void clearedCellIsStoredEmpty_data();
@@ -805,6 +806,45 @@ void MasterWindowsTest::codeWindow()
     QCOMPARE(w->Gridコードマスタ->currentIndex().row(), 4);
     w->cmdクリア->click();
     QCOMPARE(w->model()->rowCount(), 0);
+}
+
+void MasterWindowsTest::codeWindowWriteFailureTold()
+{
+    // A work file that takes nothing more: a name typed into the code list is
+    // told, stays in its cell, and 登録 and 行削除 wait for it.
+    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
+    auto* w = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
+    QVERIFY(w);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->cmb区分->setCurrentIndex(1);
+    emit w->cmb区分->activated(1);
+    QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
+    QVERIFY(SqlExec(WorkDb(), "create trigger full before update on wコードマスタ "
+                              "begin select raise(abort, 'database or disk is full'); end"));
+    GridView* grid = w->Gridコードマスタ;
+    grid->setFocus();
+    grid->setCurrentIndex(w->model()->index(1, 3));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->insert(QStringLiteral("箱"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("「箱」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
+    Settle();
+    for (QPushButton* command : {w->cmd登録, w->cmd行削除}) {
+        msgs_->answers = {true};
+        command->click();
+        Settle();
+        QCOMPARE(msgs_->shown.size(), 1);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("箱"));
+        QCOMPARE(grid->refusedEditor(), editor.data());
+    }
+    QCOMPARE(Column(DataDb(), "select sname from コードマスタ where kcode = '単位' and sname is not null"), QStringList{"個"});
 }
 
 MasterWindow* MasterWindowsTest::openShown(bool product, int rows)
