@@ -182,8 +182,10 @@ void ProductWindow::FormInit()
 
 bool ProductWindow::readMaster(ReadCount* count, QString* error)
 {
+    // By name only for "品名順"; any other text (an earlier release's "ふりがな"
+    // among them) by reading, as the invoice's product list orders.
     const ProductFilter filter{cmb商品区分->currentText(), txt品名->text(), txtかな->text(),
-                               g商品表示順 != QStringLiteral("ふりがな順")};
+                               g商品表示順 == QStringLiteral("品名順")};
     return ::Read商品マスタ(filter, count, error);
 }
 

@@ -83,6 +83,8 @@ private slots:
     void customerWindow();
     void customerDetailPanel();
     void productWindow();
+    void productListOrder_data();
+    void productListOrder();
     void productDetailPanel();
     void customerPanelKeepsStoredClass_data();
     void customerPanelKeepsStoredClass();
@@ -385,6 +387,30 @@ void MasterWindowsTest::productWindow()
     w->cmd商品参照->click();
     QCOMPARE(w->model()->storedRows(), 5);
     QCOMPARE(w->Lbl登録数->text(), QStringLiteral("2/2"));
+}
+
+void MasterWindowsTest::productListOrder_data()
+{
+    // By name for "品名順" only, otherwise by reading (the converted earlier
+    // settings hold "ふりがな").
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("names");
+    const QStringList byName{"A品", "B品"};
+    const QStringList byReading{"B品", "A品"};
+    QTest::newRow("品名順") << "品名順" << byName;
+    QTest::newRow("ふりがな順") << "ふりがな順" << byReading;
+    QTest::newRow("ふりがな (earlier release)") << "ふりがな" << byReading;
+}
+
+void MasterWindowsTest::productListOrder()
+{
+    QFETCH(QString, order);
+    QFETCH(QStringList, names);
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税, ふりがな) values ('A品', 1, 0, 'い'), ('B品', 1, 0, 'あ')"));
+    g商品表示順 = order;
+    auto* w = open<ProductWindow>(main_->invoice->cmd商品, "Frm商品情報");
+    QVERIFY(w);
+    QCOMPARE((QStringList{w->model()->value(0, 1).toString(), w->model()->value(1, 1).toString()}), names);
 }
 
 void MasterWindowsTest::productDetailPanel()
