@@ -73,14 +73,24 @@ CodeWindow::CodeWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         Clearコード();
         cmb区分->setFocus();
     });
+    // A name the work file did not take stays in its cell and stops the command.
     connect(cmd行削除, &QPushButton::clicked, this, [this] {
-        Gridコードマスタ->commitPending();
-        delete行();
+        if (Gridコードマスタ->commitPending())
+            delete行();
     });
     connect(cmd登録, &QPushButton::clicked, this, [this] {
-        Gridコードマスタ->commitPending();
-        Entryコード();
+        if (Gridコードマスタ->commitPending())
+            Entryコード();
     });
+    // Told once the commit is over, not from inside it.
+    connect(
+        model_, &WorkTableModel::entryRefused, this,
+        [this](const QString& why) {
+            Warn(why);
+            if (QWidget* editor = Gridコードマスタ->refusedEditor())
+                editor->setFocus();
+        },
+        Qt::QueuedConnection);
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { close(); });
 
     // Load.

@@ -87,10 +87,12 @@ bool EnsureImportMarks(const MasterTable& t, QString* error)
                                      "delete from %3 where row = old.rowid; end")
                           .arg(QuoteIdent(MarksTable(t) + QStringLiteral("_削除")), work, marks),
                       {}, error);
-    // A cell the user edits holds what the user typed, empty or not.
+    // A cell the user edits holds what the user typed, empty or not; an
+    // editor closed on an empty cell without typing changes nothing.
     for (const QString& f : t.fields.mid(1))
         ok = ok && SqlExec(WorkDb(),
-                           QStringLiteral("create temp trigger if not exists %1 after update of %2 on main.%3 begin "
+                           QStringLiteral("create temp trigger if not exists %1 after update of %2 on main.%3 "
+                                          "when coalesce(old.%2, '') is not coalesce(new.%2, '') begin "
                                           "update %4 set %2 = 0 where row = old.rowid; end")
                                .arg(QuoteIdent(MarksTable(t) + QStringLiteral("_") + f), QuoteIdent(f), work, marks),
                            {}, error);

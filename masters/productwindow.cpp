@@ -149,6 +149,8 @@ ProductWindow::ProductWindow(QWidget* parent) : MasterWindow(ProductDef(), paren
     // The box tells the refusal once the focus has settled; the panel's 登録
     // waits until it has.
     num単価->setRefusalText(PriceRefusalText());
+    // A refused price stays in the box to be corrected, as the invoice's boxes keep theirs.
+    num単価->setKeepsRefusedText(true);
     connect(num単価, &NumberBox::invalidEntry, this, [this](const QString&) {
         priceRefused_ = true;
         QTimer::singleShot(0, this, [this] { priceRefused_ = false; });
@@ -180,8 +182,10 @@ void ProductWindow::FormInit()
 
 bool ProductWindow::readMaster(ReadCount* count, QString* error)
 {
+    // By name only for "品名順"; any other text (an earlier release's "ふりがな"
+    // among them) by reading, as the invoice's product list orders.
     const ProductFilter filter{cmb商品区分->currentText(), txt品名->text(), txtかな->text(),
-                               g商品表示順 != QStringLiteral("ふりがな順")};
+                               g商品表示順 == QStringLiteral("品名順")};
     return ::Read商品マスタ(filter, count, error);
 }
 

@@ -248,7 +248,7 @@ void MasterStoreTest::entryKeepsStoredValues_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QVariant>("listed");
-    QTest::addColumn<QString>("source");  // "typed", "imported", "imported, then edited"
+    QTest::addColumn<QString>("source");  // "typed", "imported", "imported, then edited", "imported, then left empty"
     QTest::addColumn<QVariant>("expected");
     const QVariant null = NullValue();
     QTest::newRow("税区分 Null imported keeps 非課税") << false << "税区分" << QVariant("非課税") << null << "imported" << QVariant("非課税");
@@ -259,6 +259,9 @@ void MasterStoreTest::entryKeepsStoredValues_data()
     QTest::newRow("敬称 Null imported keeps") << false << "敬称" << QVariant("御中") << null << "imported" << QVariant("御中");
     QTest::newRow("敬称 cleared empties") << false << "敬称" << QVariant("御中") << null << "typed" << null;
     QTest::newRow("敬称 imported, then cleared by the user") << false << "敬称" << QVariant("御中") << null << "imported, then edited" << null;
+    // An editor opened on an imported empty cell and closed without typing writes it empty again.
+    QTest::newRow("敬称 imported Null, left empty keeps") << false << "敬称" << QVariant("御中") << null << "imported, then left empty" << QVariant("御中");
+    QTest::newRow("顧客情報 imported '', left empty keeps") << false << "顧客情報" << QVariant("〒100-0001") << QVariant("") << "imported, then left empty" << QVariant("〒100-0001");
     QTest::newRow("顧客情報 Null imported keeps") << false << "顧客情報" << QVariant("〒100-0001") << null << "imported" << QVariant("〒100-0001");
     QTest::newRow("顧客情報 cleared empties") << false << "顧客情報" << QVariant("〒100-0001") << QVariant("") << "typed" << QVariant("");
     QTest::newRow("単価 Null imported keeps") << true << "単価" << QVariant(150.0) << null << "imported" << QVariant(150.0);
@@ -288,6 +291,8 @@ void MasterStoreTest::entryKeepsStoredValues()
         QVERIFY(MarkImportedList(t));
     if (source == "imported, then edited")
         QVERIFY(SqlExec(WorkDb(), QString("update %1 set \"%2\" = ?").arg(t.work, field), {listed}));
+    if (source == "imported, then left empty")
+        QVERIFY(SqlExec(WorkDb(), QString("update %1 set \"%2\" = null").arg(t.work, field)));
     QVERIFY(EntryMasterList(t));
     const QVariant now = SqlScalar(DataDb(), QString("select \"%1\" from %2").arg(field, t.master));
     QCOMPARE(now.isNull(), expected.isNull());

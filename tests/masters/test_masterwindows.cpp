@@ -83,6 +83,8 @@ private slots:
     void customerWindow();
     void customerDetailPanel();
     void productWindow();
+    void productListOrder_data();
+    void productListOrder();
     void productDetailPanel();
     void customerPanelKeepsStoredClass_data();
     void customerPanelKeepsStoredClass();
@@ -100,6 +102,7 @@ private slots:
     void categoryFilterTakesWhatIsTyped();
     void foreignCustomerLinkFile();
     void codeWindow();
+    void codeWindowWriteFailureTold();
     void panesShowOneRow_data();
     void panesShowOneRow();
     void clearedCellIsStoredEmpty_data();
@@ -386,6 +389,30 @@ void MasterWindowsTest::productWindow()
     QCOMPARE(w->Lbl登録数->text(), QStringLiteral("2/2"));
 }
 
+void MasterWindowsTest::productListOrder_data()
+{
+    // By name for "品名順" only, otherwise by reading (the converted earlier
+    // settings hold "ふりがな").
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("names");
+    const QStringList byName{"A品", "B品"};
+    const QStringList byReading{"B品", "A品"};
+    QTest::newRow("品名順") << "品名順" << byName;
+    QTest::newRow("ふりがな順") << "ふりがな順" << byReading;
+    QTest::newRow("ふりがな (earlier release)") << "ふりがな" << byReading;
+}
+
+void MasterWindowsTest::productListOrder()
+{
+    QFETCH(QString, order);
+    QFETCH(QStringList, names);
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税, ふりがな) values ('A品', 1, 0, 'い'), ('B品', 1, 0, 'あ')"));
+    g商品表示順 = order;
+    auto* w = open<ProductWindow>(main_->invoice->cmd商品, "Frm商品情報");
+    QVERIFY(w);
+    QCOMPARE((QStringList{w->model()->value(0, 1).toString(), w->model()->value(1, 1).toString()}), names);
+}
+
 void MasterWindowsTest::productDetailPanel()
 {
     QVERIFY(SqlExec(WorkDb(), "delete from w商品マスタ"));
@@ -478,10 +505,11 @@ void MasterWindowsTest::productPanelPrice_data()
     QTest::newRow("top of the range") << QVariant(1.0) << "99999999.99" << false << QVariant(99999999.99);
     QTest::newRow("third decimal rounded") << QVariant(1.0) << "1.239" << false << QVariant(1.24);
     QTest::newRow("emptied: no price") << QVariant(150.0) << " " << false << null;
-    QTest::newRow("past the range") << QVariant(150000.0) << "100000000" << true << QVariant(150000.0);
-    QTest::newRow("1e20") << QVariant(150.0) << "1e20" << true << QVariant(150.0);
-    QTest::newRow("inf") << QVariant(150.0) << "inf" << true << QVariant(150.0);
-    QTest::newRow("letters") << QVariant(150.0) << "abc" << true << QVariant(150.0);
+    // Refused: nothing is registered.
+    QTest::newRow("past the range") << QVariant(150000.0) << "100000000" << true << null;
+    QTest::newRow("1e20") << QVariant(150.0) << "1e20" << true << null;
+    QTest::newRow("inf") << QVariant(150.0) << "inf" << true << null;
+    QTest::newRow("letters") << QVariant(150.0) << "abc" << true << null;
 }
 
 void MasterWindowsTest::productPanelPrice()
@@ -498,11 +526,17 @@ void MasterWindowsTest::productPanelPrice()
         QTest::keyClick(w->num単価, Qt::Key_Return);
     }
     if (refused) {
-        // 登録 pressed with the refused entry: nothing is asked or stored.
+        // 登録 pressed with the refused entry: told once, nothing is asked or
+        // stored, and the typed text stays in the box to be corrected.
         const int shown = msgs_->shown.size();
+        msgs_->answers = {true};
         w->cmd登録詳細->click();
-        QCOMPARE(msgs_->shown.size(), shown);
+        Settle();
+        QCOMPARE(msgs_->shown.size(), shown + 1);
+        QCOMPARE(msgs_->lastText(), PriceRefusalText());
+        QCOMPARE(w->num単価->text(), typed);
         QCOMPARE(SqlScalar(DataDb(), "select count(*) from 商品マスタ").toInt(), 0);
+        return;
     }
     QTRY_COMPARE(msgs_->lastText() == PriceRefusalText(), refused);
     msgs_->answers = {true};
@@ -798,6 +832,45 @@ void MasterWindowsTest::codeWindow()
     QCOMPARE(w->Gridコードマスタ->currentIndex().row(), 4);
     w->cmdクリア->click();
     QCOMPARE(w->model()->rowCount(), 0);
+}
+
+void MasterWindowsTest::codeWindowWriteFailureTold()
+{
+    // A work file that takes nothing more: a name typed into the code list is
+    // told, stays in its cell, and 登録 and 行削除 wait for it.
+    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
+    auto* w = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
+    QVERIFY(w);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->cmb区分->setCurrentIndex(1);
+    emit w->cmb区分->activated(1);
+    QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
+    QVERIFY(SqlExec(WorkDb(), "create trigger full before update on wコードマスタ "
+                              "begin select raise(abort, 'database or disk is full'); end"));
+    GridView* grid = w->Gridコードマスタ;
+    grid->setFocus();
+    grid->setCurrentIndex(w->model()->index(1, 3));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->insert(QStringLiteral("箱"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("「箱」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
+    Settle();
+    for (QPushButton* command : {w->cmd登録, w->cmd行削除}) {
+        msgs_->answers = {true};
+        command->click();
+        Settle();
+        QCOMPARE(msgs_->shown.size(), 1);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("箱"));
+        QCOMPARE(grid->refusedEditor(), editor.data());
+    }
+    QCOMPARE(Column(DataDb(), "select sname from コードマスタ where kcode = '単位' and sname is not null"), QStringList{"個"});
 }
 
 MasterWindow* MasterWindowsTest::openShown(bool product, int rows)
