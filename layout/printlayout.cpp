@@ -112,6 +112,12 @@ QList<LayoutBoxRule> LayoutBoxRules(const PaperLayout& paper, const PrintLayoutV
     return rules;
 }
 
+QString LayoutBoxMessage(const LayoutBoxRule& rule)
+{
+    return QStringLiteral("%1 には %2 から %3 までの数（%4）を入力してください。")
+        .arg(rule.caption, FontSizeText(rule.min), FontSizeText(rule.max), rule.unit);
+}
+
 std::optional<QString> LayoutBoxRefusal(const LayoutBoxRule& rule, const QString& text)
 {
     if (text.trimmed().isEmpty())
@@ -119,8 +125,7 @@ std::optional<QString> LayoutBoxRefusal(const LayoutBoxRule& rule, const QString
     const std::optional<double> d = FontSizeOf(text);
     if (d && *d >= rule.min && *d <= rule.max)
         return std::nullopt;
-    return QStringLiteral("%1 には %2 から %3 までの数（%4）を入力してください。")
-        .arg(rule.caption, FontSizeText(rule.min), FontSizeText(rule.max), rule.unit);
+    return LayoutBoxMessage(rule);
 }
 
 void PrintLayoutEditor::Clear印刷設定(PrintLayoutValues& v) const

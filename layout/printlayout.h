@@ -95,6 +95,8 @@ struct LayoutBoxRule {
 // The rules of the window's size boxes and margin boxes. The margins allowed
 // depend on the paper and on what else the layout prints (its fonts and sizes).
 QList<LayoutBoxRule> LayoutBoxRules(const PaperLayout& paper, const PrintLayoutValues& v);
+// What a refused text of the box is told: its caption, range and unit.
+QString LayoutBoxMessage(const LayoutBoxRule& rule);
 // The message for a box's text that the rule refuses; nullopt when accepted.
 // An empty box is accepted (the store puts its default in).
 std::optional<QString> LayoutBoxRefusal(const LayoutBoxRule& rule, const QString& text);

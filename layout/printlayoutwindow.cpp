@@ -217,6 +217,14 @@ PrintLayoutWindow::PrintLayoutWindow(const PaperLayout& paper, QWidget* parent) 
     f.setPointSize(12);
     setFont(f);
     createControls();
+    // A margin that is no number is told with the paper's range, as 登録
+    // tells it, not with the box's own wider one.
+    for (NumberBox* margin : {numTM, numLM})
+        connect(margin, &QLineEdit::textEdited, this, [this, margin] {
+            for (const LayoutBoxRule& rule : LayoutBoxRules(this->paper(), values()))
+                if (rule.box == margin->objectName())
+                    margin->setRefusalText(LayoutBoxMessage(rule));
+        });
     if (QScreen* s = screen()) {
         QRect r = rect();
         r.moveCenter(s->availableGeometry().center());

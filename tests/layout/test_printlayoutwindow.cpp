@@ -66,6 +66,8 @@ private slots:
     void refusedBoxes();
     void storesWhatBoxesShow_data();
     void storesWhatBoxesShow();
+    void marginLeftRefused_data();
+    void marginLeftRefused();
     void hintButton();
 
 private:
@@ -667,6 +669,52 @@ void PrintLayoutWindowTest::storesWhatBoxesShow()
     // No second word about it once the events have run.
     QTest::qWait(20);
     QCOMPARE(msgs_->shown.size(), 1);
+}
+
+void PrintLayoutWindowTest::marginLeftRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("leave");  // the key that leaves or confirms the box
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("A5 TM abc, Tab") << "SA5" << "numTM" << "abc" << int(Qt::Key_Tab) << "トップマージン(TM)";
+    QTest::newRow("A4 LM 100000, Return") << "SA4" << "numLM" << "100000" << int(Qt::Key_Return) << "レフトマージン(LM)";
+    QTest::newRow("B5 TM 1x, Return") << "SB5" << "numTM" << "1x" << int(Qt::Key_Return) << "トップマージン(TM)";
+}
+
+// A margin the box refuses as the user leaves it is told once, with the
+// paper's range that 登録 names, never the box's own -99999 to 99999.
+void PrintLayoutWindowTest::marginLeftRefused()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, leave);
+    QFETCH(QString, caption);
+    PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* edit = w->findChild<NumberBox*>(box);
+    QVERIFY(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key(leave));
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    LayoutBoxRule rule{};
+    for (const LayoutBoxRule& r : LayoutBoxRules(w->paper(), w->values()))
+        if (r.box == box)
+            rule = r;
+    QCOMPARE(rule.box, box);
+    const QString text = msgs_->lastText();
+    QCOMPARE(msgs_->shown[0].style, MsgWarning);
+    QVERIFY2(text.contains(caption), qPrintable(text));
+    QVERIFY2(text.contains(QString("%1 から %2").arg(FontSizeText(rule.min), FontSizeText(rule.max))), qPrintable(text));
+    QVERIFY2(!text.contains("99999"), qPrintable(text));
+    QCOMPARE(edit->text(), typed);
 }
 
 void PrintLayoutWindowTest::hintButton()
