@@ -6,6 +6,8 @@
 #include "workbench/mainwindow.h"
 
 #include <QChildEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
@@ -233,7 +235,11 @@ PrintOutput Standard()
         });
         new PreviewPrintDialogNamer(dialog, report);
         dialog->setWindowTitle(report.documentName);
-        dialog->resize(900, 1000);
+        // The whole window on the screen, title bar included.
+        QSize size(900, 1000);
+        if (const QScreen* screen = MarvSWindow() ? MarvSWindow()->screen() : QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
+        dialog->resize(size);
         dialog->show();
     };
     o.print = [](const LaidOutReport& report) {
