@@ -23,7 +23,11 @@ void HistoryPage::createControls()
     txt終了 = MakeControl<DateBox>(p, "txt終了");
     Label15 = MakeControl<QLabel>(p, "Label15");
     num登録件数 = MakeControl<NumberBox>(p, "num登録件数");
+    // The count is the list's, never typed.
+    ShowComputed(num登録件数);
     Grid履歴リスト = MakeControl<QTableView>(p, "Grid履歴リスト");
+    // Tab hands the focus on rather than walking the cells.
+    Grid履歴リスト->setTabKeyNavigation(false);
     CnRirekiMsg = MakeControl<QFrame>(p, "CnRirekiMsg");
     lblRirekiMsg = MakeControl<QLabel>(CnRirekiMsg, "lblRirekiMsg");
     CnRirekiMsg->hide();

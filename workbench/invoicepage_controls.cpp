@@ -3,7 +3,6 @@
 #include "app/ui/textguard.h"
 #include "workbench/invoicepage.h"
 
-#include <QPalette>
 
 InvoicePage::InvoicePage(MainWindow* main, QWidget* parent) : QWidget(parent), main_(main)
 {
@@ -83,13 +82,8 @@ void InvoicePage::createControls()
     // The totals show what the lines compute, so what prints and what is
     // stored is never a figure typed over them; they keep the focus for
     // copying. The billed amount stays the user's.
-    for (NumberBox* box : {num税抜計, num消費税, num合計}) {
-        box->setReadOnly(true);
-        // Shaded as read-only boxes are, so a click that types nothing is no surprise.
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-        box->setPalette(pal);
-    }
+    for (NumberBox* box : {num税抜計, num消費税, num合計})
+        ShowComputed(box);
 
     // Each box takes what its field of the stored invoice holds. The number
     // is checked as a number (with its range) when it is taken.

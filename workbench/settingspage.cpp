@@ -43,8 +43,12 @@ void SettingsPage::connectCommands()
         bool failed = false;
         Entry設定(true, &failed);
         // After a failure the page keeps what the user typed.
-        if (!failed)
+        if (!failed) {
             Read設定();
+            // Decimals, era and fonts show on the pages as they will print.
+            if (main_)
+                main_->FormInit();
+        }
     });
     connect(cmd設定クリア, &QPushButton::clicked, this, [this] { Clear設定(); });
     connect(cmd初期化, &QPushButton::clicked, this, [this] { Data初期化(); });

@@ -393,7 +393,15 @@ QString LikePattern(const QString& userPattern)
 QString DropControls(const QString& text, int keep)
 {
     auto dropped = [keep](QChar c) {
-        if (c.unicode() >= 0x20)
+        const char16_t u = c.unicode();
+        // Unicode's line and paragraph separators are line breaks where a text
+        // keeps them (they become CR LF when stored); elsewhere they break a
+        // one-line text as any control does, and so do DEL and the C1 controls.
+        if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
+            return !(keep & KeepLineBreaks);
+        if (u >= 0x7F && u <= 0x9F)
+            return true;
+        if (u >= 0x20)
             return false;
         if ((keep & KeepLineBreaks) && (c == QLatin1Char('\r') || c == QLatin1Char('\n')))
             return false;

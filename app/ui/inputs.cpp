@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLocale>
+#include <QPalette>
 #include <cmath>
 #include <utility>
 
@@ -257,6 +258,14 @@ void DropPendingTells(QWidget* window)
     for (QLineEdit* edit : window->findChildren<QLineEdit*>())
         if (auto* box = dynamic_cast<EntryBox*>(edit))
             box->tellPending_ = false;
+}
+
+void ShowComputed(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    box->setPalette(pal);
 }
 
 PickCombo::PickCombo(QWidget* parent) : QComboBox(parent)

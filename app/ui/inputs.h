@@ -116,6 +116,10 @@ private:
     QDate date_;
 };
 
+// A box that shows a computed figure: it takes no typing (it keeps the focus
+// for copying) and is shaded as read-only boxes are.
+void ShowComputed(QLineEdit* box);
+
 // Combo box that offers a fixed choice: typing and Delete change nothing, a
 // text outside the list can still be shown, and a refill empties the text.
 class PickCombo : public QComboBox {

@@ -12,6 +12,7 @@
 #include "printing/printpanel.h"
 #include "printing/printvalues.h"
 #include "support/testsupport.h"
+#include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/invoicestore.h"
 #include "workbench/linesmodel.h"
@@ -37,6 +38,8 @@ QString Controls(const QString& pictures)
     for (QChar& c : s)
         if (c.unicode() >= 0x2400 && c.unicode() < 0x2420)
             c = QChar(c.unicode() - 0x2400);
+        else if (c.unicode() == 0x2421)  // ␡
+            c = QChar(0x7F);
     return s;
 }
 
@@ -120,6 +123,7 @@ private slots:
     void storesDropControls();
     void boxesHoldTheirField_data();
     void boxesHoldTheirField();
+    void storedSettingsShowAtOnce();
 
 private:
     QWidget* control(const QString& name);
@@ -166,7 +170,7 @@ QWidget* PageInputsTest::control(const QString& name)
 // Shift+Tab walks the same way back. The invoice page goes in its own order.
 void PageInputsTest::tabWalk_data()
 {
-    QTest::addColumn<bool>("settingsPage");
+    QTest::addColumn<QString>("pageName");
     QTest::addColumn<bool>("printPanel");
     QTest::addColumn<QStringList>("order");  // empty: any order
     const QStringList head = {"txtNo",    "dt日付",     "txt顧客情報", "cmb顧客名",   "cmb敬称",    "txt件名",
@@ -175,22 +179,39 @@ void PageInputsTest::tabWalk_data()
                               "cmdHint",  "cmd閉じる",  "cmd登録",     "cmd削除",     "cmdクリア",  "cmd印刷"};
     const QStringList panel = {"cmd印刷実行", "cmdプレビュー", "chk日付印刷", "cmd印刷選択キャンセル", "cmb用紙選択"};
     const QStringList tail = {"cmd顧客マスタ", "cmd商品", "cmd単位", "cmd行挿入", "cmd行削除"};
-    QTest::newRow("invoice page") << false << false << head + tail;
-    QTest::newRow("invoice page, print panel open") << false << true << head + panel + tail;
-    QTest::newRow("settings page") << true << false << QStringList();
+    QTest::newRow("invoice page") << "invoice" << false << head + tail;
+    QTest::newRow("invoice page, print panel open") << "invoice" << true << head + panel + tail;
+    QTest::newRow("settings page") << "settings" << false << QStringList();
+    QTest::newRow("history page with rows") << "history" << false << QStringList();
 }
 
 void PageInputsTest::tabWalk()
 {
-    QFETCH(bool, settingsPage);
+    QFETCH(QString, pageName);
     QFETCH(bool, printPanel);
     QFETCH(QStringList, order);
-    QWidget* page = settingsPage ? static_cast<QWidget*>(main_->settings) : page_;
+    QWidget* page = pageName == "settings"  ? static_cast<QWidget*>(main_->settings)
+                    : pageName == "history" ? static_cast<QWidget*>(main_->history)
+                                            : static_cast<QWidget*>(page_);
     main_->SSTab1->setCurrentWidget(page);
     if (printPanel)
         page_->cmd印刷->click();
+    if (pageName == "history") {
+        // A list with rows: its cells must not keep the Tab.
+        for (int no : {1, 2}) {
+            InvoiceHeader h;
+            h.伝票番号 = no;
+            h.日付 = Today;
+            h.顧客名 = QStringLiteral("顧客");
+            QVERIFY(StoreInvoice(h, {AmountLine(QStringLiteral("品"), 100)}));
+        }
+        main_->history->cmd読込->click();
+        QCOMPARE(main_->history->Grid履歴リスト->model()->rowCount(), 2);
+    }
     const QList<QWidget*> controls = TabControls(page);
-    QWidget* first = settingsPage ? static_cast<QWidget*>(main_->settings->txt自社名) : page_->txtNo;
+    QWidget* first = pageName == "settings"  ? static_cast<QWidget*>(main_->settings->txt自社名)
+                     : pageName == "history" ? static_cast<QWidget*>(main_->history->Grid履歴リスト)
+                                             : static_cast<QWidget*>(page_->txtNo);
     first->setFocus(Qt::OtherFocusReason);
     QCOMPARE(ControlOf(QApplication::focusWidget(), controls), first);
 
@@ -300,6 +321,8 @@ void PageInputsTest::boxesDropControls_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("件名 typed") << "txt件名" << false << "a␀b" << "ab";
     QTest::newRow("件名 pasted") << "txt件名" << true << "a␀b␛c␉d" << "abcd";
+    QTest::newRow("件名 DEL, C1, line separator") << "txt件名" << true << QString::fromUtf8("A␡B\u0085C\u2028D\u2029E")
+                                                     << "ABCDE";
     QTest::newRow("メモ pasted") << "txtメモ" << true << "x␁y" << "xy";
     QTest::newRow("顧客名 typed") << "cmb顧客名" << false << "山␀田" << "山田";
     QTest::newRow("敬称 pasted") << "cmb敬称" << true << "様␟" << "様";
@@ -361,6 +384,8 @@ void PageInputsTest::storesDropControls_data()
     QTest::newRow("invoice 顧客情報") << "請求書ヘッダ.顧客情報" << "a␍␊␀b␉c" << "a\r\nbc";
     QTest::newRow("invoice メモ") << "請求書ヘッダ.メモ" << "m␀m" << "mm";
     QTest::newRow("invoice line 品名") << "請求書.品名" << "a␀b" << "ab";
+    QTest::newRow("invoice line 品名 DEL, C1, separator") << "請求書.品名" << QString::fromUtf8("a␡b\u009Fc\u2028d") << "abcd";
+    QTest::newRow("invoice 顧客情報 separators") << "請求書ヘッダ.顧客情報" << QString::fromUtf8("a\u2028b\u0085c") << "a\r\nbc";
     QTest::newRow("invoice line 単位") << "請求書.単位" << "箱␀" << "箱";
     QTest::newRow("invoice line ふりがな") << "請求書.ふりがな" << "ふ␀り" << "ふり";
     QTest::newRow("customer from invoice") << "顧客マスタ.顧客名" << "a␀b" << "ab";
@@ -476,4 +501,24 @@ void PageInputsTest::boxesHoldTheirField()
 }
 
 QTEST_MAIN(PageInputsTest)
+
+// Stored settings show on the invoice page at once, as they print: decimals
+// of the grid and the date's era.
+void PageInputsTest::storedSettingsShowAtOnce()
+{
+    QCOMPARE(page_->linesModel()->quantityDecimals(), 0);
+    QCOMPARE(page_->dt日付->text(), QStringLiteral("2013年06月01日"));
+    SettingsPage* s = main_->settings;
+    s->cmb小数->setText(QStringLiteral("数量+単価"));
+    s->cmb年号->setText(QStringLiteral("和暦"));
+    msgs_->answers = {true};
+    s->cmd設定登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral("設定 を登録しました。"));
+    QCOMPARE(page_->linesModel()->quantityDecimals(), 2);
+    QCOMPARE(page_->dt日付->text(), QStringLiteral("平成25年06月01日"));
+    // A quantity with decimals is kept as typed, as it will print.
+    QVERIFY(page_->linesModel()->setData(page_->linesModel()->index(0, Col数量), QStringLiteral("1.25"), Qt::EditRole));
+    QCOMPARE(page_->linesModel()->line(0).数量.value_or(0), 1.25);
+}
+
 #include "test_pageinputs.moc"
