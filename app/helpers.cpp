@@ -37,7 +37,23 @@ qint64 Calc端数(double value, const QString& mode)
     return qint64(std::trunc(value > 0 ? value + 0.99999 : value - 0.99999));
 }
 
-qint64 ToHundredths(double v) { return qint64(std::llround(v * 100.0)); }
+qint64 ScaledDecimal(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    if (!(std::abs(v) < 1e12) || decimals < 0 || decimals > 6)
+        return qint64(std::llround(v * scale));
+    // Rounded as the decimal number the user typed: 1.255 is 1.26, though the
+    // double nearest to it lies just below. Millionths are exact for every
+    // figure taken here, so no binary residue decides.
+    const qint64 millionths = QString::number(std::abs(v), 'f', 6).remove(QLatin1Char('.')).toLongLong();
+    qint64 unit = 1;
+    for (int i = decimals; i < 6; ++i)
+        unit *= 10;
+    const qint64 scaled = (millionths + unit / 2) / unit;
+    return v < 0 ? -scaled : scaled;
+}
+
+qint64 ToHundredths(double v) { return ScaledDecimal(v, 2); }
 
 bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen)
 {

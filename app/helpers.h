@@ -17,6 +17,9 @@ inline const QString Mode切り上げ = QStringLiteral("切り上げ");
 qint64 Calc端数(double value, const QString& mode);
 
 // Amounts formed exactly, then rounded by Calc端数.
+// v rounded half away from zero to that many decimals as the decimal number
+// it stands for (1.005 → 1.01), times 10^decimals.
+qint64 ScaledDecimal(double v, int decimals);
 // Quantities and prices carry at most two decimals: as hundredths.
 qint64 ToHundredths(double v);
 // Line amount quantity × unit price, formed exactly and rounded by the mode.

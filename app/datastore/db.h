@@ -93,9 +93,10 @@ QVariant DateToDb(const QDate& d);                 // "yyyy-MM-dd", Null for an 
 QVariant DateTimeToDb(const QDateTime& dt);        // adds " hh:mm:ss" only when there is a time of day
 QDate DateFromDb(const QVariant& v);               // accepts both forms
 QDateTime DateTimeFromDb(const QVariant& v);
-// C0 control characters (NUL and the like) have no place in a text: other
+// Control characters (C0 such as NUL, DEL, C1) have no place in a text: other
 // tools cut a text at NUL or show boxes. They are dropped, but for the line
-// breaks (CR, LF) of a text of several lines and Tab where a box takes it.
+// breaks (CR, LF, U+2028/2029) of a text of several lines and Tab where a box
+// takes it.
 // Null stays Null.
 enum ControlKeep { KeepNoControls = 0, KeepLineBreaks = 1, KeepTab = 2 };
 QString DropControls(const QString& text, int keep = KeepNoControls);

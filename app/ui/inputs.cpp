@@ -1,5 +1,6 @@
 #include "app/ui/inputs.h"
 
+#include "app/helpers.h"
 #include "app/ui/eradate.h"
 
 #include "app/messages/msg.h"
@@ -17,8 +18,7 @@
 namespace {
 double RoundTo(double v, int decimals)
 {
-    const double f = std::pow(10.0, decimals);
-    return std::round(v * f) / f;
+    return double(ScaledDecimal(v, decimals)) / std::pow(10.0, decimals);
 }
 }  // namespace
 

@@ -73,10 +73,17 @@ void InputsTest::numberBoxNullAndRounding()
     QCOMPARE(box.text(), QString("1,234"));
     QCOMPARE(box.value().toDouble(), 1234.0);
     box.setDecimals(2);
-    // The double nearest 1.005 lies below it (1.00499999999999989...), and the
-    // box keeps what the grid's hundredths keep: 1.00. Just above the half it
-    // goes up.
+    // 1.005 is rounded as typed, half up to 1.01, though the double nearest
+    // to it lies below (1.00499999999999989...); so are 1.255 and -2.675.
+    // Just below the half it goes down.
     box.setValue(1.005);
+    QCOMPARE(box.value().toDouble(), 1.01);
+    QCOMPARE(box.text(), QString("1.01"));
+    box.setValue(1.255);
+    QCOMPARE(box.text(), QString("1.26"));
+    box.setValue(-2.675);
+    QCOMPARE(box.text(), QString("-2.68"));
+    box.setValue(1.0049);
     QCOMPARE(box.value().toDouble(), 1.0);
     QCOMPARE(box.text(), QString("1.00"));
     box.setValue(1.0051);

@@ -51,6 +51,9 @@ void LinesTest::amountRule_data()
     QTest::newRow("grouping") << "数量+単価" << "四捨五入" << "1,000" << "1,234.56" << 1000.0 << 1234560LL;
     QTest::newRow("exact 0.07x100") << "数量+単価" << "切り上げ" << "0.07" << "100" << 0.07 << 7LL;
     QTest::newRow("full-width") << "数量" << "四捨五入" << "１２" << "１００" << 12.0 << 1200LL;
+    // A third decimal is rounded half up as typed: 1.255 is 1.26 (its double lies below).
+    QTest::newRow("third decimal half up") << "数量+単価" << "切り捨て" << "1.255" << "100" << 1.26 << 126LL;
+    QTest::newRow("third decimal half up, negative") << "数量+単価" << "切り捨て" << "-1.005" << "100" << -1.01 << -101LL;
     // What is shown is what is computed: no decimals shown, 1.5 is kept as 2.
     QTest::newRow("no decimals 1.5") << "使用しない" << "切り捨て" << "1.5" << "3" << 2.0 << 6LL;
     QTest::newRow("quantity 0") << "使用しない" << "四捨五入" << "0" << "500" << 0.0 << 0LL;
