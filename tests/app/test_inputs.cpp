@@ -198,7 +198,7 @@ void InputsTest::commitEntriesTakesEveryBox()
     number->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(msgs->shown.size(), 3);
     QVERIFY(msgs->lastText().contains(QStringLiteral("範囲外")));
-    QTest::qWait(20);
+    QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs->shown.size(), 3);
     QCOMPARE(date->text(), QStringLiteral("1800/01/01"));
 }

@@ -71,6 +71,8 @@ private slots:
     void hintButton();
 
 private:
+    // Opens the paper's window and types into the box, which keeps the focus.
+    void typeInto(const QString& key, const QString& box, const QString& typed, PrintLayoutWindow** window, NumberBox** edit);
     std::unique_ptr<TempDataStore> store_;
     ScriptedMessages* msgs_ = nullptr;
     QList<std::optional<QColor>> colourAnswers_;
@@ -633,22 +635,33 @@ void PrintLayoutWindowTest::storesWhatBoxesShow_data()
     QTest::newRow("A4 T1 100000") << "SA4" << "numT1" << "100000" << QVariant();
 }
 
+void PrintLayoutWindowTest::typeInto(const QString& key, const QString& box, const QString& typed,
+                                     PrintLayoutWindow** window, NumberBox** edit)
+{
+    PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
+    *window = w;
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* e = w->findChild<NumberBox*>(box);
+    QVERIFY(e);
+    e->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(e->hasFocus());
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, typed);
+    *edit = e;
+}
+
 void PrintLayoutWindowTest::storesWhatBoxesShow()
 {
     QFETCH(QString, key);
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
-    PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    auto* edit = w->findChild<NumberBox*>(box);
+    PrintLayoutWindow* w = nullptr;
+    NumberBox* edit = nullptr;
+    typeInto(key, box, typed, &w, &edit);
     QVERIFY(edit);
-    edit->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, typed);
     msgs_->answers = {true};
     w->cmd登録->click();
     const QString column = box.mid(3);
@@ -667,7 +680,7 @@ void PrintLayoutWindowTest::storesWhatBoxesShow()
     QCOMPARE(edit->text(), typed);
     QVERIFY(edit->hasFocus());
     // No second word about it once the events have run.
-    QTest::qWait(20);
+    QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), 1);
 }
 
@@ -692,16 +705,10 @@ void PrintLayoutWindowTest::marginLeftRefused()
     QFETCH(QString, typed);
     QFETCH(int, leave);
     QFETCH(QString, caption);
-    PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    auto* edit = w->findChild<NumberBox*>(box);
+    PrintLayoutWindow* w = nullptr;
+    NumberBox* edit = nullptr;
+    typeInto(key, box, typed, &w, &edit);
     QVERIFY(edit);
-    edit->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, typed);
     QTest::keyClick(edit, Qt::Key(leave));
     QTRY_COMPARE(msgs_->shown.size(), 1);
     LayoutBoxRule rule{};

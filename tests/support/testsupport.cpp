@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QSqlRecord>
+#include <QTest>
 #include <QTimer>
 #include <QFileInfo>
 
@@ -123,4 +124,11 @@ QStringList RowTexts(QSqlQuery query)
 QStringList TableRows(const QSqlDatabase& db, const QString& table)
 {
     return RowTexts(SqlQuery(db, QStringLiteral("select * from %1 order by rowid").arg(QuoteIdent(table))));
+}
+
+bool RunQueuedCalls()
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&ran] { return ran; });
 }

@@ -87,3 +87,7 @@ EntryLine AmountLine(const QString& name, std::optional<qint64> yen, bool subtot
 QStringList RowTexts(QSqlQuery query);
 // Every row of a table in storage order, as RowTexts gives them.
 QStringList TableRows(const QSqlDatabase& db, const QString& table);
+
+// Runs every call queued so far (deferred notices and the like): a call
+// queued now runs after them. False when it never came round.
+bool RunQueuedCalls();

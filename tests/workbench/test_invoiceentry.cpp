@@ -431,9 +431,7 @@ void InvoiceEntryTest::subtotalAndLineCommands()
     // it closes, and would follow that as a queued call: wait until the editor
     // is gone, then until a call queued after that has run.
     QTRY_VERIFY(grid->viewport()->findChildren<QLineEdit*>().isEmpty());
-    bool flushed = false;
-    QMetaObject::invokeMethod(qApp, [&flushed] { flushed = true; }, Qt::QueuedConnection);
-    QTRY_VERIFY(flushed);
+    QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), before + 1);
 
     // Delete line 1: the subtotal moves up and sums line 1 only.
@@ -581,7 +579,7 @@ void InvoiceEntryTest::refusedEntriesStay()
         QCOMPARE(line.単価, std::optional<double>(100));
         QCOMPARE(line.金額, std::optional<qint64>(200));
     }
-    QTest::qWait(20);
+    QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), 1);  // told once
 
     // Corrected where it stays, the same command goes through.
@@ -616,7 +614,7 @@ void InvoiceEntryTest::otherWindowLeavesCellOpen()
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QTest::qWait(20);
+    QVERIFY(RunQueuedCalls());
     QVERIFY(msgs_->shown.isEmpty());
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->text(), QStringLiteral("1e308"));
@@ -626,7 +624,7 @@ void InvoiceEntryTest::otherWindowLeavesCellOpen()
     page_->cmd登録->click();
     QTRY_COMPARE(msgs_->shown.size(), 1);
     QVERIFY(msgs_->lastText().startsWith(QStringLiteral("単価は")));
-    QTest::qWait(20);
+    QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), 1);
 }
 
