@@ -56,11 +56,17 @@ TypedNumber TakeNumber(const QString& text, double limit, int decimals)
 
 }  // namespace
 
-QString NumberRefusalText(int column)
+QString NumberRefusalText(int column, int decimals)
 {
+    // Without decimals 999,999.99 is taken as 1,000,000: the range is whole.
+    const bool whole = decimals <= 0;
     switch (column) {
-    case Col数量: return QStringLiteral("数量は -999,999.99 から 999,999.99 までの数で入力してください。");
-    case Col単価: return QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。");
+    case Col数量:
+        return whole ? QStringLiteral("数量は -999,999 から 999,999 までの数で入力してください。")
+                     : QStringLiteral("数量は -999,999.99 から 999,999.99 までの数で入力してください。");
+    case Col単価:
+        return whole ? QStringLiteral("単価は -99,999,999 から 99,999,999 までの数で入力してください。")
+                     : QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。");
     default: return QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数で入力してください。");
     }
 }
@@ -173,7 +179,7 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
         // Not a number, or out of the range: refused with a word; the line
         // keeps its value and the cell what was typed.
         if (!n.ok || n.outOfRange) {
-            r.message = NumberRefusalText(column);
+            r.message = NumberRefusalText(column, quantity ? settings.quantityDecimals : settings.priceDecimals);
             r.keepTyped = true;
             return r;
         }

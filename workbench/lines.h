@@ -101,8 +101,9 @@ struct CellEditResult {
     bool keepTyped = false;     // refused: the cell keeps the typed text to be corrected
 };
 
-// Why a typed quantity, price or amount is refused: its range.
-QString NumberRefusalText(int column);
+// Why a typed quantity, price or amount is refused: its range, shown with the
+// decimals the column takes (whole numbers where it takes none).
+QString NumberRefusalText(int column, int decimals = 2);
 
 using ProductSeek = std::function<ProductLookupRecord(const QString& name)>;
 

@@ -21,6 +21,7 @@ private slots:
     void amountRule();
     void quantityAndPriceRanges_data();
     void quantityAndPriceRanges();
+    void wholeNumberRanges();
     void amountBeyondLimitRefused();
     void nonNumbersRefused();
     void subtotalLineRefusesEdits();
@@ -100,6 +101,33 @@ void LinesTest::quantityAndPriceRanges_data()
     QTest::newRow("amount max") << int(Col金額) << "9999999999" << true;
     QTest::newRow("amount over") << int(Col金額) << "10000000000" << false;
     QTest::newRow("amount under") << int(Col金額) << "-10000000000" << false;
+}
+
+// Without decimals a quantity or price is taken whole: 999,999.99 would be
+// 1,000,000, so it is refused with the whole range; 999,999.49 is 999,999.
+void LinesTest::wholeNumberRanges()
+{
+    const CellEditSettings s{Mode四捨五入, 0, 0};
+    struct Case {
+        int column;
+        const char* text;
+        bool kept;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Col数量, "999999.99", false, "数量は -999,999 から 999,999 までの数で入力してください。"},
+        {Col数量, "999999.49", true, ""},
+        {Col単価, "-99999999.5", false, "単価は -99,999,999 から 99,999,999 までの数で入力してください。"},
+        {Col単価, "99999999", true, ""},
+    };
+    for (const Case& c : cases) {
+        EntryLine line;
+        line.数量 = 1;
+        line.単価 = 1;
+        const CellEditResult r = ApplyCellEdit(line, c.column, QString::fromLatin1(c.text), s, NoProduct);
+        QCOMPARE(r.accepted, c.kept);
+        QCOMPARE(r.message, QString::fromUtf8(c.message));
+    }
 }
 
 void LinesTest::quantityAndPriceRanges()
