@@ -295,7 +295,8 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     QCOMPARE(model->line(1).単価.value_or(0), 3.0);
     QCOMPARE(page_->num合計->value().toDouble(), 1160.0);
     QTRY_COMPARE(msgs_->shown.size(), 1);
-    QVERIFY(msgs_->lastText().startsWith(QStringLiteral("単価は -99,999,999.99 から 99,999,999.99")));
+    // The price takes no decimals under 小数 = 数量: its range is whole.
+    QVERIFY(msgs_->lastText().startsWith(QStringLiteral("単価は -99,999,999 から 99,999,999 まで")));
     QTRY_COMPARE(editorText(), QStringLiteral("abc"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     // A quantity out of range is refused the same way, the cursor in its cell.
@@ -507,7 +508,8 @@ void InvoiceEntryTest::refusedEntriesStay_data()
     QTest::newRow("before Meiji") << -1 << "1800/03/04" << "登録" << QStringLiteral("範囲外です。") + dateRange;
     QTest::newRow("year 1") << -1 << "0001/01/01" << "Tab" << QStringLiteral("範囲外です。") + dateRange;
     QTest::newRow("day before Meiji") << -1 << "1868/09/07" << "登録" << QStringLiteral("範囲外です。") + dateRange;
-    const QString price = QStringLiteral("単価は -99,999,999.99 から 99,999,999.99 までの数で入力してください。");
+    // 小数 = 数量: the price is whole, the quantity has two decimals.
+    const QString price = QStringLiteral("単価は -99,999,999 から 99,999,999 までの数で入力してください。");
     QTest::newRow("20-digit price") << int(Col単価) << "12345678901234567890" << "登録" << price;
     QTest::newRow("price 1e308") << int(Col単価) << "1e308" << "登録" << price;
     QTest::newRow("price NaN") << int(Col単価) << "NaN" << "Tab" << price;
