@@ -126,15 +126,6 @@ QWidget* OpenEditor(QTableView* grid)
     return nullptr;
 }
 
-// The user left the control (not a message box or another window taking the focus).
-bool IsLeave(QEvent* e)
-{
-    if (e->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 }  // namespace
 
 LinesModel* InvoicePage::linesModel()

@@ -26,11 +26,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                fn_();
-        }
+        if (IsLeave(e))
+            fn_();
         return QObject::eventFilter(watched, e);
     }
 

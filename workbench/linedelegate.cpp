@@ -1,6 +1,7 @@
 #include "workbench/linedelegate.h"
 
 #include "app/helpers.h"
+#include "app/ui/inputs.h"
 #include "app/ui/textguard.h"
 
 #include <QComboBox>
@@ -172,13 +173,10 @@ void LineDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 bool LineDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::FocusOut) {
-        // A message box or another window taking the focus is no leave: the
-        // cell stays open (a refused cell would be refused again, without end).
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
-            return false;
-    }
+    // A message box or another window taking the focus is no leave: the
+    // cell stays open (a refused cell would be refused again, without end).
+    if (editor && event->type() == QEvent::FocusOut && !IsLeave(event))
+        return false;
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

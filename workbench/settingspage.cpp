@@ -20,15 +20,6 @@ void Fill(PickCombo* c, const QStringList& list, const QString& text)
     c->setText(text);
 }
 
-// A leave: the user moved on, not a message box or another window taking the focus.
-bool IsLeave(QEvent* event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 void Warn(const QString& text, const QString& error)
 {
     ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), error.isEmpty() ? text : text + '\n' + error);

@@ -152,7 +152,7 @@ void NumberBox::focusOutEvent(QFocusEvent* e)
 {
     // A message box or another window taking the focus is no leave: the
     // typed text stays until the user leaves the box or a command takes it.
-    const bool leave = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    const bool leave = IsLeave(e->reason());
     const bool taken = leave && commitText();
     if (leave && !taken && !refusal_.isEmpty())
         tellLater(this);
@@ -203,7 +203,7 @@ bool DateBox::commit() { return commitText(); }
 
 void DateBox::focusOutEvent(QFocusEvent* e)
 {
-    const bool leave = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    const bool leave = IsLeave(e->reason());
     if (leave && !commitText())
         tellLater(this);
     QLineEdit::focusOutEvent(e);
@@ -214,6 +214,13 @@ void DateBox::keyPressEvent(QKeyEvent* e)
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !commitText())
         tellLater(this);
     QLineEdit::keyPressEvent(e);
+}
+
+bool IsLeave(Qt::FocusReason reason) { return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason; }
+
+bool IsLeave(const QEvent* e)
+{
+    return e->type() == QEvent::FocusOut && IsLeave(static_cast<const QFocusEvent*>(e)->reason());
 }
 
 void EntryBox::tellLater(QWidget* self)

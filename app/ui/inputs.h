@@ -4,6 +4,12 @@
 #include <QLineEdit>
 #include <QVariant>
 
+// The user left the control (Tab, mouse, shortcut): not a message box or
+// another window taking the focus, which leaves what was typed alone.
+bool IsLeave(Qt::FocusReason reason);
+// The same for an event: a FocusOut that is a leave.
+bool IsLeave(const QEvent* e);
+
 // What the number and date boxes share. A typed text becomes the box's value
 // when the user leaves the box, presses Return, or a command takes the
 // window's entries (CommitEntries). A refused text is told to the user.
