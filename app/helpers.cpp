@@ -55,6 +55,13 @@ qint64 ScaledDecimal(double v, int decimals)
 
 qint64 ToHundredths(double v) { return ScaledDecimal(v, 2); }
 
+double RoundToDecimals(double v, int decimals)
+{
+    if (decimals <= 0)
+        return std::round(v);
+    return double(ScaledDecimal(v, decimals)) / std::pow(10.0, decimals);
+}
+
 bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen)
 {
     const double amount = Quotient(__int128(ToHundredths(quantity)) * ToHundredths(unitPrice), 10000);

@@ -22,6 +22,9 @@ qint64 Calc端数(double value, const QString& mode);
 qint64 ScaledDecimal(double v, int decimals);
 // Quantities and prices carry at most two decimals: as hundredths.
 qint64 ToHundredths(double v);
+// Half away from zero to the given decimals, as ScaledDecimal rounds (with
+// two, the hundredths the amount is formed from); whole for 0.
+double RoundToDecimals(double v, int decimals);
 // Line amount quantity × unit price, formed exactly and rounded by the mode.
 // False (and *yen untouched) when the amount is beyond ±9,999,999,999.99.
 bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen);

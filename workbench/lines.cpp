@@ -116,13 +116,6 @@ std::optional<double> ParseTypedNumber(const QString& text)
     return v;
 }
 
-double RoundToDecimals(double v, int decimals)
-{
-    if (decimals <= 0)
-        return std::round(v);
-    // The same hundredths that the amount is formed from.
-    return double(ToHundredths(v)) / 100.0;
-}
 
 void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString* message)
 {

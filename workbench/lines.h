@@ -68,8 +68,6 @@ int PriceDecimals(const QString& 小数);
 // A typed number: digit grouping and full-width digits allowed. Nothing when
 // the text is not a number.
 std::optional<double> ParseTypedNumber(const QString& text);
-// Half away from zero to the given decimals (0 or 2).
-double RoundToDecimals(double v, int decimals);
 
 // Product master values found for a name (Seek商品).
 struct ProductLookupRecord {

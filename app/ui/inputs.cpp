@@ -15,13 +15,6 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-double RoundTo(double v, int decimals)
-{
-    return double(ScaledDecimal(v, decimals)) / std::pow(10.0, decimals);
-}
-}  // namespace
-
 NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -69,7 +62,7 @@ void NumberBox::setValue(const QVariant& v)
     if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         value_ = QVariant();
     else
-        value_ = RoundTo(v.toDouble(), decimals_);
+        value_ = RoundToDecimals(v.toDouble(), decimals_);
     refused_ = false;
     refusal_.clear();
     showValue();
@@ -111,7 +104,7 @@ bool NumberBox::commitText()
     bool ok = false;
     double v = t.toDouble(&ok);
     if (ok)
-        v = RoundTo(v, decimals_);
+        v = RoundToDecimals(v, decimals_);
     if (!ok || !std::isfinite(v) || v < min_ || v > max_) {
         refusal_ = !refusalText_.isEmpty() ? refusalText_
                                            : QStringLiteral("%1 から %2 までの数で入力してください。")
