@@ -2,6 +2,7 @@
 
 #include "app/datastore/db.h"
 #include "app/helpers.h"
+#include "app/ui/cellcombo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -200,17 +201,12 @@ NameListDelegate::NameListDelegate(std::function<QStringList()> names, QObject* 
 
 QWidget* NameListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(names_ ? names_() : QStringList());
-    return box;
+    return NewCellCombo(parent, names_ ? names_() : QStringList());
 }
 
 void NameListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    auto* box = static_cast<QComboBox*>(editor);
-    box->setCurrentText(index.data(Qt::EditRole).toString());
+    FillCellCombo(static_cast<QComboBox*>(editor), index.data(Qt::EditRole).toString());
 }
 
 void NameListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
