@@ -82,15 +82,11 @@ CodeWindow::CodeWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         if (Gridコードマスタ->commitPending())
             Entryコード();
     });
-    // Told once the commit is over, not from inside it.
-    connect(
-        model_, &WorkTableModel::entryRefused, this,
-        [this](const QString& why) {
-            Warn(why);
-            if (QWidget* editor = Gridコードマスタ->refusedEditor())
-                editor->setFocus();
-        },
-        Qt::QueuedConnection);
+    connect(model_, &WorkTableModel::entryRefused, this, [this](const QString& why) {
+        Warn(why);
+        if (QWidget* editor = Gridコードマスタ->refusedEditor())
+            editor->setFocus();
+    });
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { close(); });
 
     // Load.

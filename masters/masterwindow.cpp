@@ -131,14 +131,11 @@ void MasterWindow::buildControls()
     connect(grid_, &MasterGrid::currentCellChanged, this, [this](int, int column) {
         grid_->paneOf(column)->setImeWanted(!def_.imeOffColumns.contains(column));
     });
-    // Told once the commit is over, not from inside it; the refused entry stays in its cell for correction.
-    connect(
-        model_, &WorkTableModel::entryRefused, this,
-        [this](const QString& why) {
-            WarnMaster(why);
-            grid_->focusRefused();
-        },
-        Qt::QueuedConnection);
+    // The refused entry stays in its cell for correction.
+    connect(model_, &WorkTableModel::entryRefused, this, [this](const QString& why) {
+        WarnMaster(why);
+        grid_->focusRefused();
+    });
     grid_->keyHook = [this](QKeyEvent* e) { return enterKey(e); };
     connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { closeDetail(); });
     connect(cmd登録詳細, &QPushButton::clicked, this, [this] { entryDetail(); });

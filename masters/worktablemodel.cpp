@@ -11,10 +11,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 WorkTableModel::WorkTableModel(const QString& table, const QList<Column>& columns, bool appendRow, QObject* parent)
@@ -37,6 +39,26 @@ void WorkTableModel::refresh()
         rows_.emplace_back(q.value(0).toLongLong(), values);
     }
     endResetModel();
+}
+
+void WorkTableModel::refuse(const QString& why)
+{
+    refused_ = true;
+    tellRefusal(why);
+}
+
+void WorkTableModel::tellRefusal(const QString& why)
+{
+    // Told once the commit is over, not from inside it; asked twice in one
+    // go (the focus leaving the cell, then the command), told once.
+    lastRefusal_ = why;
+    if (tellPending_)
+        return;
+    tellPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        tellPending_ = false;
+        emit entryRefused(lastRefusal_);
+    });
 }
 
 QVariant WorkTableModel::value(int row, int column) const
@@ -107,8 +129,7 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
             QString why;
             if (numberParser_) {
                 if (!numberParser_(text, &stored, &why)) {
-                    refused_ = true;
-                    emit entryRefused(why);
+                    refuse(why);
                     return false;
                 }
             } else {
@@ -125,9 +146,8 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
     const int row = index.row();
     // A value the work file does not take is not dropped without a word.
     auto writeFailed = [&](const QString& error) {
-        refused_ = true;
-        emit entryRefused(QStringLiteral("入力した「%1」を作業ファイルに書き込めませんでした。ディスクの空きを確かめてください。\n%2")
-                              .arg(input.toString(), error));
+        refuse(QStringLiteral("入力した「%1」を作業ファイルに書き込めませんでした。ディスクの空きを確かめてください。\n%2")
+                   .arg(input.toString(), error));
         return false;
     };
     QString error;
@@ -244,16 +264,63 @@ bool GridView::commitPending()
     if (!w)
         return true;
     commitData(w);
-    if (w == refused_) {
-        w->setFocus();
+    if (holdRefused())
         return false;
-    }
     closeEditor(w, QAbstractItemDelegate::NoHint);
     return true;
 }
 
+bool GridView::holdRefused()
+{
+    for (GridView* v : {this, partner_}) {
+        QWidget* e = v ? v->refusedEditor() : nullptr;
+        if (!e)
+            continue;
+        e->setFocus();
+        if (auto* m = qobject_cast<WorkTableModel*>(v->model()))
+            m->tellRefusal(v->refusedWhy_);
+        return true;
+    }
+    return false;
+}
+
+bool GridView::dropRefused()
+{
+    bool dropped = false;
+    for (GridView* v : {this, partner_}) {
+        if (QWidget* e = v ? v->refusedEditor() : nullptr) {
+            v->closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+            dropped = true;
+        }
+    }
+    return dropped;
+}
+
 namespace {
 QVariant EditorValue(QWidget* editor) { return editor->metaObject()->userProperty().read(editor); }
+
+// A key the view moves the current cell or opens an editor with.
+bool MovesOrEdits(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        return true;
+    default:
+        return !e->text().isEmpty() && e->text().at(0).isPrint();
+    }
+}
 }  // namespace
 
 void GridView::commitData(QWidget* editor)
@@ -273,6 +340,7 @@ void GridView::commitData(QWidget* editor)
     if (m && m->takeRefusal()) {
         refused_ = editor;
         refusedValue_ = typed;
+        refusedWhy_ = m->lastRefusal();
     } else if (editor == refused_) {
         refused_ = nullptr;
     }
@@ -280,6 +348,12 @@ void GridView::commitData(QWidget* editor)
 
 void GridView::keyPressEvent(QKeyEvent* e)
 {
+    // A refused entry open in the list: Escape drops it; a key that would
+    // move or edit waits for it.
+    if (e->key() == Qt::Key_Escape && dropRefused())
+        return;
+    if (MovesOrEdits(e) && holdRefused())
+        return;
     if (keyHook && keyHook(e))
         return;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
@@ -298,6 +372,51 @@ void GridView::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+void GridView::mousePressEvent(QMouseEvent* e)
+{
+    // The current cell stays with a refused entry until it is corrected or dropped.
+    if (holdRefused())
+        return;
+    QTableView::mousePressEvent(e);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (holdRefused())
+        return;
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // Before the delegate's own filter: Enter in the editor is the list's Enter.
+    if (QWidget* w = openEditor())
+        w->installEventFilter(this);
+    return true;
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == openEditor()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The edit is taken, then Enter moves on as outside an editor; a
+            // refused entry stays where it is.
+            auto* w = static_cast<QWidget*>(watched);
+            commitData(w);
+            if (holdRefused())
+                return true;
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            keyPressEvent(&again);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 bool GridView::focusNextPrevChild(bool next)
 {
     // Tab leaves the list rather than walking its cells or panes.
@@ -313,10 +432,16 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 {
     if (editor->isHidden())
         return;
-    // A refused entry stays for correction, however the edit ended; Escape drops it.
+    // A refused entry stays for correction, however the edit ended; Escape
+    // drops it. A key in the editor that would end it (Tab) hears why again;
+    // the focus leaving it (to a command, a message) does not.
     if (editor == refused_) {
-        if (hint != QAbstractItemDelegate::RevertModelCache)
+        if (hint != QAbstractItemDelegate::RevertModelCache) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && (focus == editor || editor->isAncestorOf(focus)))
+                holdRefused();
             return;
+        }
         refused_ = nullptr;
     }
     // Tab in an open editor: the edit is committed already; close it and leave.
@@ -367,6 +492,8 @@ MasterGrid::MasterGrid(WorkTableModel* model, QWidget* parent) : QWidget(parent)
     right_->setObjectName(QStringLiteral("Split1"));
     left_->setModel(model);
     right_->setModel(model);
+    left_->setPartner(right_);
+    right_->setPartner(left_);
     right_->setSelectionModel(left_->selectionModel());
     for (int c = 0; c < model->columnCount(); ++c) {
         left_->setColumnHidden(c, c > 1);

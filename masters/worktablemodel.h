@@ -34,6 +34,12 @@ public:
     void setNumberParser(NumberParser parse) { numberParser_ = std::move(parse); }
     // True once an entry has been refused since the last call.
     bool takeRefusal() { return std::exchange(refused_, false); }
+    // Why the last entry was refused.
+    const QString& lastRefusal() const { return lastRefusal_; }
+    // Tells why an entry is refused (entryRefused, once the events of the
+    // moment are done): when it is refused, and again when a command or a
+    // move waits for it.
+    void tellRefusal(const QString& why);
     // Stored value of a cell (Null past the last row).
     QVariant value(int row, int column) const;
     int storedRows() const { return int(rows_.size()); }
@@ -54,6 +60,7 @@ signals:
     void entryRefused(const QString& why);
 
 private:
+    void refuse(const QString& why);
     QString table_;
     QList<Column> columns_;
     bool appendRow_;
@@ -61,6 +68,8 @@ private:
     std::function<QString(const QVariant&)> numberFormat_;
     NumberParser numberParser_;
     bool refused_ = false;
+    QString lastRefusal_;
+    bool tellPending_ = false;
 };
 
 // A cell editor with a drop-down of names that also takes typed text.
@@ -77,17 +86,23 @@ private:
 };
 
 // A list view whose pending edit can be committed by the commands, with a
-// hook for the Enter key (returns true when it consumed the key). An entry
-// the model refuses keeps its editor open with the typed text, however the
-// edit was ended (Enter, Tab, a click elsewhere, a command); Escape drops it.
+// hook for the Enter key (returns true when it consumed the key). Enter moves
+// to the next cell on the right, in an editor too (after its edit is taken).
+// An entry the model refuses keeps its editor open with the typed text,
+// however the edit was ended (Enter, Tab, a click elsewhere, a command), and
+// keeps the current cell: a command or a click that waits for it says why
+// again. Escape drops it, wherever the focus is in the list.
 class GridView : public QTableView {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
-    // Commits an open edit; false (the editor keeps the focus) when its entry is refused.
+    // Commits an open edit; false (the editor keeps the focus, the user is
+    // told why) when its entry is refused.
     bool commitPending();
     // The open editor whose entry was refused (null: none).
     QWidget* refusedEditor() const;
+    // The view beside this one over the same rows (the other pane of a list).
+    void setPartner(GridView* other) { partner_ = other; }
     bool editing() const { return state() == EditingState; }
     // Input method on or off; kept over the view's own switching on cell moves and focus.
     void setImeWanted(bool open);
@@ -97,7 +112,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -105,9 +124,16 @@ protected:
 
 private:
     QWidget* openEditor() const;
+    // When an entry refused in the list (this view or its partner) is open:
+    // gives it the focus back, tells why again and returns true.
+    bool holdRefused();
+    // Drops the refused entries of the list; true when there was one.
+    bool dropRefused();
     int imeWanted_ = -1;  // -1: the view's own choice
     QPointer<QWidget> refused_;
     QVariant refusedValue_;
+    QString refusedWhy_;
+    GridView* partner_ = nullptr;
 };
 
 // The master lists: a fixed left pane with the check and name columns (no

@@ -19,6 +19,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -112,12 +113,19 @@ private slots:
     void editingWarnsNothing();
     void columnsFitTheirValues_data();
     void columnsFitTheirValues();
+    void typedCellThenEnter_data();
+    void typedCellThenEnter();
+    void dropDownShowsNamesWhole_data();
+    void dropDownShowsNamesWhole();
+    void refusedEntryHoldsTheList_data();
+    void refusedEntryHoldsTheList();
 
 private:
     template <class W>
     W* open(QPushButton* button, const QString& formName);
     ProductWindow* productWithRow(const QVariant& price, const QVariant& taxFree);
     MasterWindow* openShown(bool product, int rows = 0);
+    QTableView* listWithRows(const QString& form);
     std::unique_ptr<QTemporaryDir> dir_;
     QPointer<MainWindow> main_;
     ScriptedMessages* msgs_ = nullptr;
@@ -837,7 +845,7 @@ void MasterWindowsTest::codeWindow()
 void MasterWindowsTest::codeWindowWriteFailureTold()
 {
     // A work file that takes nothing more: a name typed into the code list is
-    // told, stays in its cell, and 登録 and 行削除 wait for it.
+    // told, stays in its cell, and 登録 and 行削除 wait for it, saying why.
     QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
     QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
     auto* w = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
@@ -861,11 +869,14 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
     QTRY_COMPARE(msgs_->shown.size(), 1);
     QVERIFY2(msgs_->lastText().contains(QStringLiteral("「箱」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
     Settle();
+    // Each command it stops says why again, once.
+    int told = 1;
     for (QPushButton* command : {w->cmd登録, w->cmd行削除}) {
         msgs_->answers = {true};
         command->click();
         Settle();
-        QCOMPARE(msgs_->shown.size(), 1);
+        QCOMPARE(msgs_->shown.size(), ++told);
+        QVERIFY2(msgs_->lastText().contains(QStringLiteral("「箱」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("箱"));
         QCOMPARE(grid->refusedEditor(), editor.data());
@@ -1155,6 +1166,228 @@ void MasterWindowsTest::columnsFitTheirValues()
     QCOMPARE(w->cmd閉じる->mapTo(w, QPoint(0, 0)), close + QPoint(150, 0));
     QVERIFY(left->columnWidth(1) + right->columnWidth(product ? 6 : 2) > before);
     checkFit();
+}
+
+QTableView* MasterWindowsTest::listWithRows(const QString& form)
+{
+    // Two rows in each list; the drop-downs' names in the code list.
+    SqlExec(DataDb(), "delete from コードマスタ");
+    const QStringList units{"個", "本", "式", "ダース", "ケース", "NEW06", "ダンボールケース"};
+    const QStringList categories{"文具", "食品", "オフィス用品・事務機器類"};
+    for (int i = 1; i <= 30; ++i) {
+        const QString code = QString::asprintf("%02d", i);
+        SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', ?, ?)",
+                {code, i <= units.size() ? QVariant(units[i - 1]) : NullValue()});
+        SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('商品区分', ?, ?)",
+                {code, i <= categories.size() ? QVariant(categories[i - 1]) : NullValue()});
+    }
+    if (form == "invoice") {
+        EntryLines lines = EmptyLines();
+        lines[0].品名 = QStringLiteral("旧品");
+        lines[0].単位 = QStringLiteral("式");
+        WriteLines(lines);
+        main_->invoice->Read単位();
+        main_->invoice->linesModel()->refresh();
+        main_->show();
+        main_->activateWindow();
+        if (!QTest::qWaitForWindowActive(main_))
+            return nullptr;
+        return main_->invoice->Grid明細;
+    }
+    if (form == "code") {
+        auto* w = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
+        if (!w)
+            return nullptr;
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+        w->cmb区分->setCurrentIndex(1);
+        emit w->cmb区分->activated(1);
+        return w->Gridコードマスタ;
+    }
+    if (form == "product")
+        SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな, 商品区分) values "
+                          "('工事一式', '式', 50000, 0, 'こうじ', '文具'), ('ペン', '本', 100, 0, 'ぺん', '文具')");
+    else
+        SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, ふりがな, 敬称, 税区分) values "
+                          "('青木工業', '東京都', 'あおき', '様', '非課税'), ('山田商店', '大阪府', 'やまだ', '御中', '内税')");
+    MasterWindow* w = openShown(form == "product");
+    return w ? w->grid()->paneOf(0) : nullptr;
+}
+
+void MasterWindowsTest::typedCellThenEnter_data()
+{
+    // A key typed into a cell replaces its value, a drop-down cell's as a
+    // text cell's; Enter takes it and moves to the next cell on the right
+    // (from the last listed column on to the next row's name where the list
+    // says so).
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QPoint>("next");  // (column, row) Enter goes to
+    QTest::newRow("product 単位 式 -> 本") << "product" << 2 << "本" << "本" << QPoint(3, 0);
+    QTest::newRow("product 単位 式 -> ダース") << "product" << 2 << "ダース" << "ダース" << QPoint(3, 0);
+    QTest::newRow("product 単位 式 -> 新しい単位") << "product" << 2 << "箱" << "箱" << QPoint(3, 0);
+    QTest::newRow("product 商品区分 文具 -> 食品") << "product" << 6 << "食品" << "食品" << QPoint(1, 1);
+    QTest::newRow("product 品名") << "product" << 1 << "工具" << "工具" << QPoint(2, 0);
+    QTest::newRow("product 単価") << "product" << 3 << "250" << "250" << QPoint(4, 0);
+    QTest::newRow("product ふりがな") << "product" << 5 << "zz" << "zz" << QPoint(6, 0);
+    QTest::newRow("customer 敬称 様 -> 殿") << "customer" << 4 << "殿" << "殿" << QPoint(1, 1);
+    QTest::newRow("customer 税区分 非課税 -> 外税") << "customer" << 5 << "外税" << "外税" << QPoint(5, 0);
+    QTest::newRow("customer 顧客名") << "customer" << 1 << "東邦" << "東邦" << QPoint(2, 0);
+    QTest::newRow("customer 顧客情報") << "customer" << 2 << "横浜" << "横浜" << QPoint(3, 0);
+    QTest::newRow("customer ふりがな") << "customer" << 3 << "zz" << "zz" << QPoint(4, 0);
+    QTest::newRow("code 名称") << "code" << 3 << "箱" << "箱" << QPoint(3, 1);
+    QTest::newRow("invoice 単位 式 -> 本") << "invoice" << int(Col単位) << "本" << "本" << QPoint(Col単価, 0);
+    QTest::newRow("invoice 品名") << "invoice" << int(Col品名) << "新品" << "新品" << QPoint(Col数量, 0);
+}
+
+void MasterWindowsTest::typedCellThenEnter()
+{
+    QFETCH(QString, form);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QPoint, next);
+    QTableView* view = listWithRows(form);
+    QVERIFY(view);
+    QAbstractItemModel* m = view->model();
+    const QString before = m->index(0, column).data(Qt::EditRole).toString();
+    QVERIFY(!before.isEmpty() || form == "code");
+    auto* master = qobject_cast<MasterWindow*>(view->window());
+    if (master) {
+        master->grid()->setCurrentCell(0, column);
+        view = master->grid()->paneOf(column);
+    } else {
+        view->setFocus();
+        view->setCurrentIndex(m->index(0, column));
+    }
+    Type(view, typed.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != view);
+    Type(editor, typed.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    QCOMPARE(m->index(0, column).data(Qt::EditRole).toString(), stored);
+    QCOMPARE(view->selectionModel()->currentIndex(), m->index(next.y(), next.x()));
+    // Nothing of the old value is left anywhere, the code list included.
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ where sname like ?", {"%" + before + typed + "%"}).toInt(), 0);
+}
+
+void MasterWindowsTest::dropDownShowsNamesWhole_data()
+{
+    // However narrow its column, a drop-down shows every name whole.
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("column");
+    QTest::newRow("product 単位") << "product" << 2;
+    QTest::newRow("product 商品区分") << "product" << 6;
+    QTest::newRow("customer 敬称") << "customer" << 4;
+    QTest::newRow("customer 税区分") << "customer" << 5;
+    QTest::newRow("invoice 単位") << "invoice" << int(Col単位);
+}
+
+void MasterWindowsTest::dropDownShowsNamesWhole()
+{
+    QFETCH(QString, form);
+    QFETCH(int, column);
+    QTableView* view = listWithRows(form);
+    QVERIFY(view);
+    if (auto* master = qobject_cast<MasterWindow*>(view->window())) {
+        master->grid()->setCurrentCell(0, column);
+        view = master->grid()->paneOf(column);
+    } else {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, column));
+    }
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(combo);
+    QVERIFY(combo->count() >= 2);
+    combo->showPopup();
+    Settle();
+    QAbstractItemView* list = combo->view();
+    QVERIFY(list->isVisible());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex item = combo->model()->index(i, 0);
+        QVERIFY2(list->viewport()->width() >= list->sizeHintForIndex(item).width(), qPrintable(combo->itemText(i)));
+    }
+    combo->hidePopup();
+}
+
+void MasterWindowsTest::refusedEntryHoldsTheList_data()
+{
+    // A price the list refused stays open in its cell. Whatever the user then
+    // does in the list or with a command waits for it and says why again; the
+    // current cell stays with it. Escape drops it wherever the focus is in
+    // the list.
+    QTest::addColumn<QString>("act");
+    QTest::newRow("click another cell") << "click";
+    QTest::newRow("double click a name (選択)") << "double click";
+    QTest::newRow("登録") << "登録";
+    QTest::newRow("選択") << "選択";
+    QTest::newRow("Down in the names") << "Down";
+    QTest::newRow("Enter again") << "Enter";
+    QTest::newRow("Tab") << "Tab";
+}
+
+void MasterWindowsTest::refusedEntryHoldsTheList()
+{
+    QFETCH(QString, act);
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values ('かみ', 10, 0), ('のり', 20, 0)"));
+    auto* w = static_cast<ProductWindow*>(openShown(true));
+    QVERIFY(w);
+    GridView* left = w->Grid商品マスタ->leftPane();
+    GridView* right = w->Grid商品マスタ->rightPane();
+    w->Grid商品マスタ->setCurrentCell(0, 3);
+    Type(right, "a");
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != right);
+    Type(editor, "bc");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    Settle();
+    QCOMPARE(QApplication::focusWidget(), editor.data());
+
+    const QPoint secondName(left->columnViewportPosition(1) + 5, left->rowViewportPosition(1) + 5);
+    msgs_->answers = {true};
+    if (act == "click")
+        QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, secondName);
+    else if (act == "double click")
+        QTest::mouseDClick(left->viewport(), Qt::LeftButton, {}, secondName);
+    else if (act == "登録")
+        QTest::mouseClick(w->cmd登録, Qt::LeftButton);
+    else if (act == "選択")
+        w->cmd選択->click();
+    else if (act == "Down") {
+        left->setFocus();
+        QTest::keyClick(left, Qt::Key_Down);
+    } else if (act == "Enter")
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (act == "Tab")
+        QTest::keyClick(editor, Qt::Key_Tab);
+    Settle();
+    QCOMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(msgs_->lastText(), PriceRefusalText());
+    QVERIFY(editor);
+    QCOMPARE(right->refusedEditor(), editor.data());
+    QCOMPARE(QApplication::focusWidget(), editor.data());
+    QCOMPARE(w->Grid商品マスタ->currentIndex(), w->model()->index(0, 3));
+    QCOMPARE(Column(DataDb(), "select 単価 from 商品マスタ order by 品名"), (QStringList{"10", "20"}));
+    QVERIFY(!main_->invoice->linesModel()->line(0).品名);
+
+    // Escape in the other pane drops the typed text; the cell keeps its price.
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Escape);
+    Settle();
+    QVERIFY(!editor || !editor->isVisible());
+    QVERIFY(!right->editing());
+    QCOMPARE(w->model()->value(0, 3).toDouble(), 10.0);
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    QCOMPARE(msgs_->shown.size(), 3);
+    QVERIFY(msgs_->shown.last().question());
 }
 
 QTEST_MAIN(MasterWindowsTest)
