@@ -4,6 +4,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/growinglayout.h"
 #include "masters/codestore.h"
 #include "masters/worktablemodel.h"
 
@@ -67,6 +68,11 @@ CodeWindow::CodeWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     cmd登録 = button("cmd登録", "登録", "左明細の単位を登録します。", 1);
     cmd行削除 = button("cmd行削除", "行削除", nullptr, 2);
     cmdクリア = button("cmdクリア", "クリア", nullptr, 3);
+    // Its design size is its least; the list grows with the window, the commands keep to its right edge.
+    auto* sizes = new GrowingLayout(this);
+    sizes->grow(imContainer3D1);
+    sizes->grow(Gridコードマスタ);
+    sizes->keepRight(imContainer3D2);
 
     connect(cmb区分, &QComboBox::activated, this, [this](int) { Readコード(); });
     connect(cmdクリア, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/growinglayout.h"
 #include "app/ui/inputs.h"
 #include "app/ui/pictures.h"
 #include "masters/windowhelpers.h"
@@ -41,21 +42,6 @@ MasterWindow::MasterWindow(const MasterWindowDef& def, QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     resize(Twip(def.size.width()), Twip(def.size.height()));
-    setMinimumSize(size());
-}
-
-void MasterWindow::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (!grid_)
-        return;
-    // The list grows with the window; the commands and the hint keep to its right edge.
-    const QSize grow = size() - QSize(Twip(def_.size.width()), Twip(def_.size.height()));
-    const QRect list = TwipRect(def_.gridAt);
-    grid_->setGeometry(list.adjusted(0, 0, qMax(0, grow.width()), qMax(0, grow.height())));
-    const QPoint right(qMax(0, grow.width()), 0);
-    CnButtons->move(TwipRect(def_.buttonsAt).topLeft() + right);
-    cmdHint->move(TwipRect(def_.hintAt).topLeft() + right);
 }
 
 QFont MasterWindow::detailFont() const { return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12); }
@@ -116,6 +102,12 @@ void MasterWindow::buildControls()
     for (int i = 0; i < 4; ++i)
         *detailButtons[i] = Button(detailInner_, def_.detailButtons[i]);
     detail_->hide();
+
+    // The list grows with the window; the commands and the hint keep to its right edge.
+    auto* sizes = new GrowingLayout(this);
+    sizes->grow(grid_);
+    sizes->keepRight(CnButtons);
+    sizes->keepRight(cmdHint);
 
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { close(); });
     connect(cmd読込, &QPushButton::clicked, this, [this] { runCommand([this] { readList(); }); });

@@ -125,7 +125,6 @@ protected:
     // The panel's name box, which 詳細 fills, 登録 and 削除 read.
     QLineEdit* detailNameBox = nullptr;
     QFont detailFont() const;
-    void resizeEvent(QResizeEvent* e) override;
 
     // What the windows differ in beyond data.
     virtual bool readMaster(ReadCount* count, QString* error) = 0;

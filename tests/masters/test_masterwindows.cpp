@@ -119,6 +119,8 @@ private slots:
     void dropDownShowsNamesWhole();
     void refusedEntryHoldsTheList_data();
     void refusedEntryHoldsTheList();
+    void windowKeepsItsDesignSize_data();
+    void windowKeepsItsDesignSize();
 
 private:
     template <class W>
@@ -1388,6 +1390,40 @@ void MasterWindowsTest::refusedEntryHoldsTheList()
     w->cmd登録->click();
     QCOMPARE(msgs_->shown.size(), 3);
     QVERIFY(msgs_->shown.last().question());
+}
+
+void MasterWindowsTest::windowKeepsItsDesignSize_data()
+{
+    // No window can be made smaller than its design (twips / 15); a larger
+    // one gives the room to its list, and its commands keep to the right edge.
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QSize>("design");
+    QTest::newRow("code") << "code" << QSize(344, 458);
+    QTest::newRow("customer") << "customer" << QSize(753, 540);
+    QTest::newRow("product") << "product" << QSize(753, 533);
+}
+
+void MasterWindowsTest::windowKeepsItsDesignSize()
+{
+    QFETCH(QString, form);
+    QFETCH(QSize, design);
+    QTableView* view = listWithRows(form);
+    QVERIFY(view);
+    QWidget* w = view->window();
+    auto* master = qobject_cast<MasterWindow*>(w);
+    QWidget* list = master ? static_cast<QWidget*>(master->grid()) : view;
+    QWidget* close = master ? static_cast<QWidget*>(master->cmd閉じる) : static_cast<CodeWindow*>(w)->cmd閉じる;
+    w->resize(220, 160);
+    Settle();
+    QCOMPARE(w->size(), design);
+    const QSize listAt = list->size();
+    const QPoint closeAt = close->mapTo(w, QPoint(0, 0));
+    QVERIFY(close->isVisibleTo(w));
+    QVERIFY(QRect(QPoint(0, 0), w->size()).contains(QRect(closeAt, close->size())));
+    w->resize(design + QSize(150, 90));
+    Settle();
+    QCOMPARE(list->size(), listAt + QSize(150, 90));
+    QCOMPARE(close->mapTo(w, QPoint(0, 0)), closeAt + QPoint(150, 0));
 }
 
 QTEST_MAIN(MasterWindowsTest)
