@@ -384,6 +384,15 @@ QStringList AccessRows::columnNames() const
     return names;
 }
 
+QStringList MissingColumns(const QStringList& columns, const QStringList& wanted)
+{
+    QStringList missing;
+    for (const QString& w : wanted)
+        if (!columns.contains(w, Qt::CaseInsensitive))
+            missing << w;
+    return missing;
+}
+
 int AccessRows::columnIndex(const QString& name) const
 {
     for (int i = 0; i < columns.size(); ++i)

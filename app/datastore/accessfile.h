@@ -49,6 +49,11 @@ public:
     void sortByReading(const QString& columnName);
 };
 
+// The wanted columns that columns lacks, in the order wanted; names compare
+// without regard to letter case, as Jet compares them. A file that lacks a
+// column a copy reads is refused before anything is written.
+QStringList MissingColumns(const QStringList& columns, const QStringList& wanted);
+
 // Compares two values as the sort above does (<0, 0, >0).
 int CompareAccessValues(const QVariant& a, const QVariant& b);
 

@@ -565,10 +565,8 @@ QString CheckEarlierSource(const EarlierSource& earlier, const QString& fileName
         const QStringList cols = earlier.columnNames(step.table, &error);
         if (!error.isEmpty())
             return error;  // a damaged table definition
-        for (const QString& field : step.fields) {
-            if (!cols.contains(field, Qt::CaseInsensitive))
-                missing << QStringLiteral("%1 の列 %2").arg(step.table, field);
-        }
+        for (const QString& field : MissingColumns(cols, step.fields))
+            missing << QStringLiteral("%1 の列 %2").arg(step.table, field);
     }
     if (missing.isEmpty())
         return {};

@@ -332,26 +332,6 @@ void ConversionTest::emptyTables()
     QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
 }
 
-namespace {
-// Overwrites the first place where a name is stored (UTF-16, as Jet 4 keeps
-// names) with another of the same length.
-bool Rename(const QString& path, const QString& name, const QString& other)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    QByteArray bytes = f.readAll();
-    const QByteArray from(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
-    const QByteArray to(reinterpret_cast<const char*>(other.utf16()), other.size() * 2);
-    const qsizetype at = bytes.indexOf(from);
-    if (at < 0 || from.size() != to.size())
-        return false;
-    bytes.replace(at, to.size(), to);
-    f.seek(0);
-    return f.write(bytes) == bytes.size();
-}
-}  // namespace
-
 void ConversionTest::foreignFileRefused_data()
 {
     QTest::addColumn<QString>("fixture");
@@ -393,7 +373,7 @@ void ConversionTest::foreignFileRefused()
         placeEarlier(fixture);
     }
     if (!name.isEmpty())
-        QVERIFY(Rename(DataFolder + EarlierDataFileName, name, other));
+        QVERIFY(RenameInAccessFile(DataFolder + EarlierDataFileName, name, other));
     Exec("insert into 顧客マスタ (顧客名) values ('既存顧客')");
     const auto before = Snapshot();
     const ConversionResult r = ExecChg97to2000();
