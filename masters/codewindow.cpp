@@ -88,7 +88,7 @@ CodeWindow::CodeWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         if (Gridコードマスタ->commitPending())
             Entryコード();
     });
-    connect(model_, &WorkTableModel::entryRefused, this, [this](const QString& why) {
+    connect(model_, &WorkTableModel::entryTold, this, [this](const QString& why) {
         Warn(why);
         if (QWidget* editor = Gridコードマスタ->refusedEditor())
             editor->setFocus();

@@ -4,6 +4,7 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
 #include "masters/masterstore.h"
+#include "workbench/lines.h"
 
 #include <QFileInfo>
 
@@ -123,7 +124,7 @@ QVariant ComposeCustomerBlock(const QVariant& postal, const QVariant& address1, 
     return any ? QVariant(block) : NullValue();
 }
 
-LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows, QString* error)
+LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows, QString* error, QString*)
 {
     QString telField;
     if (app == AppNorv)
@@ -191,7 +192,7 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
                        list, rows, error);
 }
 
-LinkResult ImportProductLink(const QString& app, const QString& path, int* rows, QString* error)
+LinkResult ImportProductLink(const QString& app, const QString& path, int* rows, QString* error, QString* notice)
 {
     if (app != AppMarvM)
         return LinkResult::UnknownApp;
@@ -202,13 +203,32 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
     file.close();
 
     std::vector<QVariantList> list;
+    QStringList cut;
     for (int i = 0; i < products.size(); ++i) {
+        QVariant name = Text(products.value(i, QStringLiteral("品名")));
+        if (!name.isNull() && CutProductName(name.toString()) != name.toString()) {
+            const QString fitted = CutProductName(name.toString());
+            cut << QStringLiteral("「%1」→「%2」").arg(name.toString(), fitted);
+            name = fitted;
+        }
         const QVariant price = products.value(i, QStringLiteral("単価"));
         const QVariant taxFree = products.value(i, QStringLiteral("非課税"));
-        list.push_back({Text(products.value(i, QStringLiteral("品名"))), Text(products.value(i, QStringLiteral("単位"))),
+        list.push_back({name, Text(products.value(i, QStringLiteral("単位"))),
                         price.isValid() && !price.isNull() ? QVariant(price.toDouble()) : NullValue(),
                         taxFree.isValid() && !taxFree.isNull() ? BoolToDb(taxFree.toBool()) : NullValue(),
                         Text(products.value(i, QStringLiteral("ふりがな"))), Text(products.value(i, QStringLiteral("商品区分")))});
     }
-    return ReplaceList(ProductLink, ProductTable().fields, list, rows, error);
+    const LinkResult result = ReplaceList(ProductLink, ProductTable().fields, list, rows, error);
+    if (result == LinkResult::Imported && !cut.isEmpty() && notice) {
+        // A long list is told by its first names and a count.
+        constexpr int Shown = 10;
+        QString more;
+        if (cut.size() > Shown)
+            more = QStringLiteral("\nほか %1 件").arg(cut.size() - Shown);
+        *notice = QStringLiteral("次の品名は請求書の品名に入る%1バイト（全角%2文字）を超えるため、入りきらない分を切って読み込みました。\n")
+                      .arg(ProductNameBytes)
+                      .arg(ProductNameBytes / 2) +
+                  cut.mid(0, Shown).join(QLatin1Char('\n')) + more;
+    }
+    return result;
 }

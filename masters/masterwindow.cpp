@@ -55,6 +55,8 @@ void MasterWindow::buildControls()
     cmdHint->setIconSize(cmdHint->size() - QSize(6, 6));
 
     model_ = new WorkTableModel(def_.table->work, def_.columns, true, this);
+    if (def_.fitName)
+        model_->setTextRule(1, def_.fitName);
     grid_ = new MasterGrid(model_, this);
     grid_->setObjectName(QString::fromUtf8(def_.gridName));
     grid_->setGeometry(TwipRect(def_.gridAt));
@@ -124,7 +126,7 @@ void MasterWindow::buildControls()
         grid_->paneOf(column)->setImeWanted(!def_.imeOffColumns.contains(column));
     });
     // The refused entry stays in its cell for correction.
-    connect(model_, &WorkTableModel::entryRefused, this, [this](const QString& why) {
+    connect(model_, &WorkTableModel::entryTold, this, [this](const QString& why) {
         WarnMaster(why);
         grid_->focusRefused();
     });
@@ -223,15 +225,17 @@ void MasterWindow::readLink()
         ShowMsg(QStringLiteral("その他"), fail->detail, fail->subject);
         return;
     }
-    QString error;
+    QString error, cut;
     LinkResult result;
     {
         BusyNotice busy(notice_, noticeLabel_, Notice読込, CnButtons);
-        result = def_.importLink(*def_.linkApp, *def_.linkPath, nullptr, &error);
+        result = def_.importLink(*def_.linkApp, *def_.linkPath, nullptr, &error, &cut);
         model_->refresh();
     }
     if (result == LinkResult::Failed)
         WarnMaster(error);
+    else if (!cut.isEmpty())
+        WarnMaster(cut);
 }
 
 void MasterWindow::openDetail()
@@ -279,7 +283,16 @@ void MasterWindow::entryDetail()
     // What the panel's boxes show, the one with the focus included.
     if (!CommitEntries(detail_) || takeDetailRefusal())
         return;
-    const QString name = detailNameBox->text();
+    QString name = detailNameBox->text();
+    if (def_.fitName) {
+        // A name longer than it may be is cut in its box and told, before the question names it.
+        QString notice;
+        name = def_.fitName(name, &notice);
+        if (!notice.isEmpty()) {
+            detailNameBox->setText(name);
+            WarnMaster(notice);
+        }
+    }
     if (name.isEmpty()) {
         if (*def_.emptyNameNotice) {
             ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), QString::fromUtf8(def_.emptyNameNotice));

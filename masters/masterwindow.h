@@ -61,11 +61,14 @@ struct MasterWindowDef {
     // Fields of pick-only boxes: the user cannot choose "none" there, so an
     // empty box (an imported row's) keeps what the master holds.
     QStringList detailKeepsWhenEmpty;
+    // Names typed into the list or the panel: the name as stored, and what
+    // the user is told when it differs (nullptr: taken as typed).
+    QString (*fitName)(const QString& typed, QString* notice);
     // The link import.
     const QString* linkApp;
     const QString* linkPath;
     const char* linkSubject;
-    LinkResult (*importLink)(const QString& app, const QString& path, int* rows, QString* error);
+    LinkResult (*importLink)(const QString& app, const QString& path, int* rows, QString* error, QString* notice);
 };
 
 // One master list window: the list of a work table with its count and

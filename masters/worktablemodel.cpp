@@ -41,24 +41,33 @@ void WorkTableModel::refresh()
     endResetModel();
 }
 
+void WorkTableModel::setTextRule(int column, TextRule rule) { textRules_[column] = std::move(rule); }
+
 void WorkTableModel::refuse(const QString& why)
 {
     refused_ = true;
-    tellRefusal(why);
+    lastRefusal_ = why;
+    tell(why);
 }
 
-void WorkTableModel::tellRefusal(const QString& why)
+void WorkTableModel::tell(const QString& text)
 {
     // Told once the commit is over, not from inside it; asked twice in one
     // go (the focus leaving the cell, then the command), told once.
-    lastRefusal_ = why;
-    if (tellPending_)
+    if (!toTell_.contains(text))
+        toTell_ << text;
+    if (tellQueued_)
         return;
-    tellPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        tellPending_ = false;
-        emit entryRefused(lastRefusal_);
-    });
+    tellQueued_ = true;
+    QTimer::singleShot(0, this, [this] { tellNow(); });
+}
+
+void WorkTableModel::tellNow()
+{
+    tellQueued_ = false;
+    const QStringList texts = std::exchange(toTell_, {});
+    for (const QString& text : texts)
+        emit entryTold(text);
 }
 
 QVariant WorkTableModel::value(int row, int column) const
@@ -114,6 +123,7 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
     if (c.field.isEmpty())
         return false;
     QVariant stored;
+    QString notice;
     if (c.kind == Kind::Check) {
         if (role != Qt::CheckStateRole && role != Qt::EditRole)
             return false;
@@ -140,7 +150,9 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
                 stored = text.isEmpty() ? NullValue() : QVariant(d);
             }
         } else {
-            stored = EmptyToNull(text);
+            // The rule takes what the user changed, not a value only passed through.
+            const TextRule rule = textRules_.value(index.column());
+            stored = EmptyToNull(rule && text != data(index, Qt::EditRole).toString() ? rule(text, &notice) : text);
         }
     }
     const int row = index.row();
@@ -158,6 +170,8 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
         rows_[size_t(row)].second[index.column()] = stored;
         emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
         emit cellStored(row, index.column());
+        if (!notice.isEmpty())
+            tell(notice);
         return true;
     }
     // The append row: a value typed there adds an unmarked row.
@@ -189,6 +203,8 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
     endInsertRows();
     emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
     emit cellStored(row, index.column());
+    if (!notice.isEmpty())
+        tell(notice);
     return true;
 }
 
@@ -260,25 +276,33 @@ QWidget* GridView::refusedEditor() const { return refused_ && refused_ == openEd
 
 bool GridView::commitPending()
 {
+    auto* m = qobject_cast<WorkTableModel*>(model());
     QWidget* w = openEditor();
-    if (!w)
-        return true;
-    commitData(w);
-    if (holdRefused())
-        return false;
-    closeEditor(w, QAbstractItemDelegate::NoHint);
-    return true;
+    bool ok = true;
+    if (w) {
+        // A refusal told as the focus left the cell for this command is not told twice.
+        const bool told = std::exchange(justTold_, false);
+        commitData(w);
+        ok = !holdRefused(!told);
+        if (ok)
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+    }
+    // What the entry brought to be told comes before the command.
+    if (m)
+        m->tellNow();
+    return ok;
 }
 
-bool GridView::holdRefused()
+bool GridView::holdRefused(bool tellAgain)
 {
     for (GridView* v : {this, partner_}) {
         QWidget* e = v ? v->refusedEditor() : nullptr;
         if (!e)
             continue;
         e->setFocus();
-        if (auto* m = qobject_cast<WorkTableModel*>(v->model()))
-            m->tellRefusal(v->refusedWhy_);
+        auto* m = qobject_cast<WorkTableModel*>(v->model());
+        if (m && tellAgain)
+            m->tell(v->refusedWhy_);
         return true;
     }
     return false;
@@ -331,8 +355,10 @@ void GridView::commitData(QWidget* editor)
         return;
     // A refused entry not changed since is refused still, and was told once.
     const QVariant typed = EditorValue(editor);
-    if (editor == refused_ && typed == refusedValue_)
+    if (editor == refused_ && typed == refusedValue_) {
+        justTold_ = false;
         return;
+    }
     auto* m = qobject_cast<WorkTableModel*>(model());
     if (m)
         m->takeRefusal();
@@ -341,6 +367,9 @@ void GridView::commitData(QWidget* editor)
         refused_ = editor;
         refusedValue_ = typed;
         refusedWhy_ = m->lastRefusal();
+        // Refused as the focus left it (for a command): that command says no more.
+        QWidget* focus = QApplication::focusWidget();
+        justTold_ = !focus || (focus != editor && !editor->isAncestorOf(focus));
     } else if (editor == refused_) {
         refused_ = nullptr;
     }

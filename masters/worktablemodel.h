@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -32,14 +33,21 @@ public:
     // Takes a typed number (value set) or refuses it (false, why set).
     using NumberParser = std::function<bool(const QString& text, QVariant* value, QString* why)>;
     void setNumberParser(NumberParser parse) { numberParser_ = std::move(parse); }
+    // A rule for what is typed into a text column: the text as stored, and
+    // what the user is told when it differs from the typed one.
+    using TextRule = std::function<QString(const QString& typed, QString* notice)>;
+    void setTextRule(int column, TextRule rule);
     // True once an entry has been refused since the last call.
     bool takeRefusal() { return std::exchange(refused_, false); }
     // Why the last entry was refused.
     const QString& lastRefusal() const { return lastRefusal_; }
-    // Tells why an entry is refused (entryRefused, once the events of the
-    // moment are done): when it is refused, and again when a command or a
-    // move waits for it.
-    void tellRefusal(const QString& why);
+    // Tells the user about an entry (entryTold, once the events of the moment
+    // are done): why it is refused, when it is and again when a command or a
+    // move waits for it, or how it was changed to fit. A text asked twice in
+    // one go is told once.
+    void tell(const QString& text);
+    // Tells at once what is waiting to be told (before a command runs).
+    void tellNow();
     // Stored value of a cell (Null past the last row).
     QVariant value(int row, int column) const;
     int storedRows() const { return int(rows_.size()); }
@@ -56,8 +64,9 @@ public:
 signals:
     // A cell's new value has been written to the work table.
     void cellStored(int row, int column);
-    // A typed value was refused; the cell keeps its value.
-    void entryRefused(const QString& why);
+    // What the user is to hear about a typed value: why it was refused (the
+    // cell keeps its value) or how it was changed to fit.
+    void entryTold(const QString& text);
 
 private:
     void refuse(const QString& why);
@@ -67,9 +76,11 @@ private:
     std::vector<std::pair<qint64, QVariantList>> rows_;
     std::function<QString(const QVariant&)> numberFormat_;
     NumberParser numberParser_;
+    QHash<int, TextRule> textRules_;
     bool refused_ = false;
     QString lastRefusal_;
-    bool tellPending_ = false;
+    QStringList toTell_;
+    bool tellQueued_ = false;
 };
 
 // A cell editor with a drop-down of names that also takes typed text.
@@ -97,7 +108,8 @@ class GridView : public QTableView {
 public:
     explicit GridView(QWidget* parent = nullptr);
     // Commits an open edit; false (the editor keeps the focus, the user is
-    // told why) when its entry is refused.
+    // told why) when its entry is refused. What waits to be told about the
+    // entries is told now, before the command that asked.
     bool commitPending();
     // The open editor whose entry was refused (null: none).
     QWidget* refusedEditor() const;
@@ -125,14 +137,16 @@ protected:
 private:
     QWidget* openEditor() const;
     // When an entry refused in the list (this view or its partner) is open:
-    // gives it the focus back, tells why again and returns true.
-    bool holdRefused();
+    // gives it the focus back, tells why again (when asked) and returns true.
+    bool holdRefused(bool tellAgain = true);
     // Drops the refused entries of the list; true when there was one.
     bool dropRefused();
     int imeWanted_ = -1;  // -1: the view's own choice
     QPointer<QWidget> refused_;
     QVariant refusedValue_;
     QString refusedWhy_;
+    // The last commit, as the focus left the editor, was refused anew (and so told).
+    bool justTold_ = false;
     GridView* partner_ = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "app/components.h"
+#include "app/datastore/accessfile.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
@@ -121,6 +122,8 @@ private slots:
     void refusedEntryHoldsTheList();
     void windowKeepsItsDesignSize_data();
     void windowKeepsItsDesignSize();
+    void productNameFitsALine_data();
+    void productNameFitsALine();
 
 private:
     template <class W>
@@ -1424,6 +1427,94 @@ void MasterWindowsTest::windowKeepsItsDesignSize()
     Settle();
     QCOMPARE(list->size(), listAt + QSize(150, 90));
     QCOMPARE(close->mapTo(w, QPoint(0, 0)), closeAt + QPoint(150, 0));
+}
+
+void MasterWindowsTest::productNameFitsALine_data()
+{
+    // A product's name takes what an invoice line's 品名 holds, 40 CP932
+    // bytes, whichever way it comes in; a longer one is cut there and told.
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cut");
+    const QString a20(20, QChar(0x3042));  // あ: 2 bytes each
+    const struct {
+        const char* what;
+        QString name, cut;
+    } names[] = {
+        {"40 bytes", a20, a20},
+        {"41 bytes", a20 + "a", a20},
+        {"60 bytes", QString(30, QChar(0x3042)), a20},
+        {"a double-byte character split by the cut goes", QString(19, QChar(0x3042)) + "a" + QChar(0x3044),
+         QString(19, QChar(0x3042)) + "a"},
+    };
+    for (const char* way : {"list", "panel", "import", "hand-over"})
+        for (const auto& n : names)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(way, n.what))) << QString(way) << n.name << n.cut;
+}
+
+void MasterWindowsTest::productNameFitsALine()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    QFETCH(QString, cut);
+    if (way == "hand-over")  // stored by an older release, which took any length
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 100, 0)", {name}));
+    else
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values ('旧名', 100, 0)"));
+    auto* w = static_cast<ProductWindow*>(openShown(true));
+    QVERIFY(w);
+    const int before = msgs_->shown.size();
+    QString stored;
+    if (way == "list") {
+        w->Grid商品マスタ->setCurrentCell(0, 1);
+        QTest::keyClick(w->Grid商品マスタ->leftPane(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        editor->insert(name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        Settle();
+        stored = w->model()->value(0, 1).toString();
+    } else if (way == "panel") {
+        w->cmd新規->click();
+        w->txt品名詳細->setText(name);
+        msgs_->answers = {true};
+        w->cmd登録詳細->click();
+        stored = SqlScalar(DataDb(), "select 品名 from 商品マスタ where 品名 <> '旧名'").toString();
+        // The question names what is stored.
+        QCOMPARE(msgs_->shown.last().text, cut + QStringLiteral(" を登録します。よろしいですか"));
+        msgs_->shown.removeLast();
+    } else if (way == "import") {
+        AccessFile::SetReaderProgram(QStringLiteral(REPLACING_READER));
+        qputenv("MARV_STANDIN_COLUMN", "品名");
+        qputenv("MARV_STANDIN_VALUES", name.toUtf8());
+        g商品リンクアプリ = "MarvM見積書";
+        g商品リンクパス = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/link-products.mdb"), dir_->path());
+        w->cmd商品参照->click();
+        AccessFile::SetReaderProgram(QString());
+        QCOMPARE(w->model()->storedRows(), 5);
+        const QStringList listed = Column(WorkDb(), "select 品名 from w商品マスタ");
+        QVERIFY2(!listed.contains(name) || name == cut, qPrintable(listed.join(',')));
+        stored = listed.contains(cut) ? cut : QString();
+    } else {
+        main_->invoice->Grid明細->setCurrentIndex(main_->invoice->linesModel()->index(0, Col品名));
+        w->Grid商品マスタ->setCurrentCell(0, 1);
+        w->cmd選択->click();
+        Settle();
+        stored = main_->invoice->linesModel()->line(0).品名.value_or(QString());
+    }
+    QCOMPARE(stored, cut);
+    QCOMPARE(Cp932ByteCount(stored) <= 40, true);
+    const QList<MsgBox> told = msgs_->shown.mid(before);
+    if (cut == name) {
+        QCOMPARE(told.size(), 0);
+    } else {
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].title, QStringLiteral("注意"));
+        QVERIFY2(told[0].text.contains("「" + cut + "」"), qPrintable(told[0].text));
+        if (way != "list" && way != "panel")  // the hand-over and the import name the name they cut
+            QVERIFY2(told[0].text.contains("「" + name + "」"), qPrintable(told[0].text));
+    }
 }
 
 QTEST_MAIN(MasterWindowsTest)

@@ -27,6 +27,8 @@ private slots:
     void subtotalLineRefusesEdits();
     void productNameCutAndLookup();
     void productPriceChangeRecomputesAmount();
+    void handedNameCutAndTold_data();
+    void handedNameCutAndTold();
     void unitTyped();
     void subtotalRules_data();
     void subtotalRules();
@@ -287,6 +289,53 @@ void LinesTest::productPriceChangeRecomputesAmount()
     QVERIFY(ApplyCellEdit(line, Col数量, "3", s, NoProduct).accepted);
     QCOMPARE(*line.金額, 255LL);
     QCOMPARE(*line.単価, 84.5);
+}
+
+void LinesTest::handedNameCutAndTold_data()
+{
+    // A product handed to a line (picked from the invoice's list or chosen in
+    // the product window) whose stored name is longer than the line holds:
+    // the line takes it cut to 40 bytes, and the message says so.
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cut");
+    const QString a20(20, QChar(0x3042));
+    for (const bool pick : {true, false}) {
+        const QString way = pick ? "pick" : "product window";
+        QTest::newRow(qPrintable(way + ", 40 bytes")) << pick << a20 << a20;
+        QTest::newRow(qPrintable(way + ", 41 bytes")) << pick << a20 + "a" << a20;
+        QTest::newRow(qPrintable(way + ", 60 bytes")) << pick << QString(30, QChar(0x3042)) << a20;
+    }
+}
+
+void LinesTest::handedNameCutAndTold()
+{
+    QFETCH(bool, pick);
+    QFETCH(QString, name);
+    QFETCH(QString, cut);
+    const CellEditSettings s{Mode四捨五入, 0, 0};
+    PickedProduct product;
+    product.品名 = name;
+    product.単価 = 100;
+    EntryLine line;
+    line.数量 = 2;
+    CellEditResult r = pick ? ApplyProductPick(line, product, s) : ApplyMasterProduct(line, product, QString(), s);
+    QVERIFY(r.accepted);
+    QCOMPARE(*line.品名, cut);
+    QCOMPARE(*line.金額, 200LL);
+    if (cut == name) {
+        QCOMPARE(r.message, QString());
+        return;
+    }
+    QVERIFY2(r.message.contains("「" + name + "」") && r.message.contains("「" + cut + "」"), qPrintable(r.message));
+    // An amount beyond the limit is told as well, after the name.
+    EntryLine big;
+    big.数量 = 999999;
+    product.単価 = 99999999;
+    r = pick ? ApplyProductPick(big, product, s) : ApplyMasterProduct(big, product, QString(), s);
+    QVERIFY(r.message.startsWith(QStringLiteral("品名「")));
+    QVERIFY2(r.message.section('\n', 1).size() > 0, qPrintable(r.message));
+    QVERIFY(!big.金額);
 }
 
 void LinesTest::unitTyped()
