@@ -42,6 +42,9 @@ struct InvoicePage::EntryState : QObject {
     QString lastClass;
     QString lastRounding;
     QDate lastDate;
+    // The line rounding the lines' amounts were computed with (the decimals
+    // are the model's).
+    QString lineRounding;
     // A typed number the grid refused: its cell is open again with the text,
     // and the page's commands wait until it is corrected or dropped.
     bool cellRefused = false;
@@ -111,6 +114,16 @@ bool LineFits(InvoicePage& page, int row, const EntryLine& line)
     return TotalsFit(page, lines);
 }
 
+// Rewrites w明細 from lines; tells the user what failed.
+bool StoreLines(const EntryLines& lines, const QString& what)
+{
+    QString error;
+    if (WriteLines(lines, &error))
+        return true;
+    Warn(what + QStringLiteral("できませんでした。明細行は元のままです。"));
+    return false;
+}
+
 // The cell editor open in a grid, if any.
 QWidget* OpenEditor(QTableView* grid)
 {
@@ -134,6 +147,10 @@ LinesModel* InvoicePage::linesModel()
         entry_ = new EntryState(this);
         entry_->model = new LinesModel(entry_);
         entry_->delegate = new LineDelegate(entry_);
+        // The lines start under the settings in effect.
+        entry_->model->setDecimals(QuantityDecimals(g小数), PriceDecimals(g小数));
+        entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
+        entry_->lineRounding = g行端数;
         setupGridEntry();
         setupHeaderEntry();
         entry_->model->refresh();
@@ -272,8 +289,11 @@ void InvoicePage::setupGridEntry()
         });
     };
     applyChoice(cmb顧客税区分, &EntryState::lastClass);
-    if (main_ && main_->settings)
+    if (main_ && main_->settings) {
         applyChoice(main_->settings->cmb税端数, &EntryState::lastRounding);
+        // The rounding and decimals the program puts in effect apply at once too.
+        connect(main_->settings, &SettingsPage::inEffectChanged, this, [this] { FollowSettings(); });
+    }
 
     // Escape drops the refused text with the editor.
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
@@ -428,10 +448,9 @@ bool InvoicePage::focusNextPrevChild(bool next)
 
 void InvoicePage::FormInit明細()
 {
-    LinesModel* model = linesModel();
+    linesModel();
     // Quantity and price show (and keep) two decimals by the decimals setting.
-    model->setDecimals(QuantityDecimals(g小数), PriceDecimals(g小数));
-    entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
+    FollowSettings();
     for (int c = 0; c < LineColumnCount; ++c)
         Grid明細->setColumnHidden(c, c < Col品名 || c > Col金額);
     int widths[] = {0, Twip(5560), Twip(1100), Twip(820), Twip(1400), Twip(1350)};
@@ -453,6 +472,29 @@ void InvoicePage::FormInit明細()
     for (int c = Col品名; c <= Col金額; ++c)
         Grid明細->setColumnWidth(c, widths[c]);
     FitAmountBoxes();
+}
+
+void InvoicePage::FollowSettings()
+{
+    if (!entry_)
+        return;  // the lines start under the settings in effect
+    LinesModel* m = entry_->model;
+    const CellEditSettings before{entry_->lineRounding, m->quantityDecimals(), m->priceDecimals()};
+    const CellEditSettings now{g行端数, QuantityDecimals(g小数), PriceDecimals(g小数)};
+    bool linesChanged = false;
+    if (before.行端数 != now.行端数 || before.quantityDecimals != now.quantityDecimals ||
+        before.priceDecimals != now.priceDecimals) {
+        StoredLines stored = ReadLines();
+        if (stored.ok && FollowAmountRule(stored.lines, before, now))
+            linesChanged = StoreLines(stored.lines, QStringLiteral("明細の金額を計算し直すことが"));
+        entry_->lineRounding = now.行端数;
+        m->setDecimals(now.quantityDecimals, now.priceDecimals);
+        entry_->delegate->setPriceDecimals(now.priceDecimals);
+    }
+    // Figures shown are recomputed; a cleared page has none to show.
+    const bool taxChanged = TaxRoundingShown(*this) != entry_->lastRounding || cmb顧客税区分->text() != entry_->lastClass;
+    if (linesChanged || (taxChanged && !num税抜計->isNull()))
+        Calc明細();
 }
 
 void InvoicePage::FitAmountBoxes()
@@ -693,18 +735,6 @@ bool InvoicePage::TakeEntries()
         return false;
     return CommitEntries(this);
 }
-
-namespace {
-// Rewrites w明細 from lines; tells the user what failed.
-bool StoreLines(const EntryLines& lines, const QString& what)
-{
-    QString error;
-    if (WriteLines(lines, &error))
-        return true;
-    Warn(what + QStringLiteral("できませんでした。明細行は元のままです。"));
-    return false;
-}
-}  // namespace
 
 namespace {
 // The line moves share one course: commit the open edit, move the lines of the

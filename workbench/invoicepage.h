@@ -112,6 +112,10 @@ public:
     void Clear請求書(bool full);
     // Totals, tax and subtotal amounts from the lines.
     void Calc明細();
+    // The page follows the line rounding, decimals, tax rounding and class in
+    // effect: amounts that are quantity × price take the new rule, and figures
+    // shown are computed again, so page, paper and store agree.
+    void FollowSettings();
     // Before storing: the total boxes agree with the lines (recomputed where
     // they do not); false, the user told, when the figures pass the limit.
     bool CheckTotals();

@@ -98,9 +98,7 @@ void MainWindow::LoadPages()
     settings->Clear設定();
     // The data reset removes the row; the next start's upgrade adds one
     // without values.
-    const SettingsRow row = ReadSettingsRow().value_or(NullRowSettings());
-    settings->showRow(row);
-    AssignSettingsValues(row);
+    settings->Put設定(ReadSettingsRow().value_or(NullRowSettings()));
     FormInit();
     invoice->Clear請求書(true);
     history->cmd履歴クリア_Click();

@@ -6,6 +6,8 @@
 #include "app/datastore/schema.h"
 #include "app/helpers.h"
 #include "app/services.h"
+#include "printing/printdispatch.h"
+#include "printing/printpanel.h"
 #include "support/testsupport.h"
 #include "workbench/historylistmodel.h"
 #include "workbench/historypage.h"
@@ -87,6 +89,8 @@ private slots:
     void totalsLimitOnChoices();
     void beyondTheLimitAlready();
     void storeRecomputesStaleFigures();
+    void figuresFollowSettings_data();
+    void figuresFollowSettings();
     void amountsReadInFull();
     void productListReadsInFull();
     void invoiceNumbers_data();
@@ -95,7 +99,8 @@ private slots:
     void historyMarks();
 
 private:
-    void load(const QString& taxClass = QStringLiteral("外税"));
+    void load(const QString& taxClass = QStringLiteral("外税"), const QString& taxRounding = Mode四捨五入,
+              const QString& decimals = QStringLiteral("使用しない"));
     void typeCell(int row, int column, const QString& text);
     void pickFromDropDown(int row, const QString& name);
     std::unique_ptr<TempProgramFolder> dir_;
@@ -121,13 +126,13 @@ void InvoiceFiguresTest::cleanup()
     ResetServices();
 }
 
-void InvoiceFiguresTest::load(const QString& taxClass)
+void InvoiceFiguresTest::load(const QString& taxClass, const QString& taxRounding, const QString& decimals)
 {
     if (SqlScalar(DataDb(), "select count(*) from 自社情報").toInt() == 0)
         QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (最大請求書番号) values (null)"));
-    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 税区分 = ?, 行端数 = '四捨五入', 税端数 = '四捨五入', "
-                              "小数 = '使用しない', 商品表示順 = '品名順', 印刷用紙 = 'A4白紙', 年号 = '西暦'",
-                    {taxClass}));
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 税区分 = ?, 行端数 = '四捨五入', 税端数 = ?, "
+                              "小数 = ?, 商品表示順 = '品名順', 印刷用紙 = 'A4白紙', 年号 = '西暦'",
+                    {taxClass, taxRounding, decimals}));
     CloseDataStore();
     main_ = std::make_unique<MainWindow>();
     page_ = main_->invoice;
@@ -559,6 +564,94 @@ void InvoiceFiguresTest::storeRecomputesStaleFigures()
     QCOMPARE(h.消費税.toLongLong(), 48LL);
     QCOMPARE(h.合計.toLongLong(), 1000LL);
     QCOMPARE(h.請求金額.toLongLong(), 1000LL);
+}
+
+// One line of 1.5 × 1,001 (1,501.5) under 外税 at 5 %, stored settings 切り上げ
+// for the tax, 四捨五入 for the line and two decimals: 1,502 / 76 / 1,578. The
+// settings in effect change as `change` says; the page, the paper and the
+// stored invoice then all hold the figures computed by hand.
+void InvoiceFiguresTest::figuresFollowSettings_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qint64>("金額");
+    QTest::addColumn<qint64>("税抜計");
+    QTest::addColumn<qint64>("消費税");
+    QTest::addColumn<qint64>("合計");
+    // 1,502 × 0.05 = 75.1; 1,501 × 0.05 = 75.05; 2 × 1,001 = 2,002 × 0.05 = 100.1;
+    // 内税: 1,502 − 1,502 / 1.05 = 71.52.
+    QTest::newRow("settings page cleared: 四捨五入") << "clear" << 1502LL << 1502LL << 75LL << 1577LL;
+    QTest::newRow("税端数 chosen, register answered No") << "tax rounding, No" << 1502LL << 1502LL << 76LL << 1578LL;
+    QTest::newRow("税端数 registered") << "tax rounding, Yes" << 1502LL << 1502LL << 75LL << 1577LL;
+    QTest::newRow("行端数 registered") << "line rounding, Yes" << 1501LL << 1501LL << 76LL << 1577LL;
+    QTest::newRow("行端数 chosen, register answered No") << "line rounding, No" << 1502LL << 1502LL << 76LL << 1578LL;
+    QTest::newRow("小数 registered: 2 × 1,001") << "decimals, Yes" << 2002LL << 2002LL << 101LL << 2103LL;
+    QTest::newRow("税区分 chosen: 内税") << "class" << 1502LL << 1430LL << 72LL << 1502LL;
+}
+
+void InvoiceFiguresTest::figuresFollowSettings()
+{
+    QFETCH(QString, change);
+    QFETCH(qint64, 金額);
+    QFETCH(qint64, 税抜計);
+    QFETCH(qint64, 消費税);
+    QFETCH(qint64, 合計);
+    load(QStringLiteral("外税"), Mode切り上げ, QStringLiteral("数量+単価"));
+    SettingsPage* settings = main_->settings;
+    typeCell(0, Col品名, "工事");
+    typeCell(0, Col数量, "1.5");
+    typeCell(0, Col単価, "1001");
+    QCOMPARE(Box(page_->num消費税), Yen(76));
+
+    if (change == "clear") {
+        settings->cmd設定クリア->click();
+    } else if (change == "class") {
+        Choose(page_->cmb顧客税区分, QStringLiteral("内税"));
+    } else {
+        const QString what = change.section(", ", 0, 0);
+        PickCombo* box = what == "tax rounding"    ? settings->cmb税端数
+                         : what == "line rounding" ? settings->cmb行端数
+                                                   : settings->cmb小数;
+        Choose(box, what == "tax rounding"    ? Mode四捨五入
+                    : what == "line rounding" ? Mode切り捨て
+                                              : QStringLiteral("使用しない"));
+        msgs_->answers = {change.endsWith("Yes")};
+        settings->cmd設定登録->click();
+    }
+
+    // The page.
+    QCOMPARE(page_->linesModel()->line(0).金額, std::optional<qint64>(金額));
+    QCOMPARE(Box(page_->num税抜計), Yen(税抜計));
+    QCOMPARE(Box(page_->num消費税), Yen(消費税));
+    QCOMPARE(Box(page_->num合計), Yen(合計));
+    QCOMPARE(Box(page_->num請求金額), Yen(合計));
+    // The paper.
+    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
+    QVERIFY(!paper.pages.isEmpty());
+    const LaidOutPage& p1 = paper.pages[0];
+    auto printed = [&](const char* name) {
+        const DrawItem* item = p1.find(QString::fromUtf8(name));
+        return item ? item->text : QStringLiteral("<none>");
+    };
+    auto grouped = [](qint64 v) { return QLocale(QLocale::English).toString(v); };
+    QCOMPARE(p1.texts(QStringLiteral("txt金額")).value(0), grouped(金額));
+    QCOMPARE(printed("txt税抜計"), grouped(税抜計));
+    QCOMPARE(printed("txt消費税"), grouped(消費税));
+    QCOMPARE(printed("txt合計"), grouped(合計));
+    // The stored invoice.
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const int number = page_->txtNo->text().toInt();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    InvoiceHeader h;
+    QVERIFY(ReadInvoiceHeader(number, &h));
+    QCOMPARE(h.税抜計.toLongLong(), 税抜計);
+    QCOMPARE(h.消費税.toLongLong(), 消費税);
+    QCOMPARE(h.合計.toLongLong(), 合計);
+    QCOMPARE(h.請求金額.toLongLong(), 合計);
+    const EntryLines stored = ReadInvoiceLines(number);
+    QVERIFY(!stored.empty());
+    QCOMPARE(stored[0].金額, std::optional<qint64>(金額));
 }
 
 void InvoiceFiguresTest::invoiceNumbers_data()
