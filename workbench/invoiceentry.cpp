@@ -263,10 +263,13 @@ void InvoicePage::setupGridEntry()
 
     // Tab in a cell editor commits it and leaves the grid, as outside an editor.
     delegate->onTab = [this](bool forward) { TabFrom(Grid明細, forward); };
-    // The tax rate follows the date: a date of another rate recomputes the totals.
+    // The tax rate follows the date: a date of another rate recomputes the
+    // totals. A new date is an edit of the lines: the billed amount follows.
     connect(dt日付, &DateBox::dateEdited, this, [this] {
         const QDate d = dt日付->date();
-        if (entry_->lastRate < 0 || !d.isValid() || TaxRatePercent(d) == entry_->lastRate)
+        const bool edited = HasAmounts(entry_->model->lines());
+        const bool rateChanged = entry_->lastRate >= 0 && d.isValid() && TaxRatePercent(d) != entry_->lastRate;
+        if (!d.isValid() || (!edited && !rateChanged))
             return;
         if (!TotalsFit(*this, entry_->model->lines())) {
             // Also from the box's focus loss: the message must not take the focus there.
@@ -274,10 +277,13 @@ void InvoicePage::setupGridEntry()
             dt日付->setDate(entry_->lastDate);
             return;
         }
+        if (edited)
+            g明細変更 = true;
         Calc明細();
     });
     // The invoice's tax class and the tax rounding apply at once; a choice
     // beyond the limit goes back to what the totals were computed with.
+    // Another class is an edit of the lines: the billed amount follows.
     auto applyChoice = [this](PickCombo* box, QString EntryState::*last) {
         connect(box, &QComboBox::activated, this, [this, box, last] {
             if (!TotalsFit(*this, entry_->model->lines())) {
@@ -285,6 +291,8 @@ void InvoicePage::setupGridEntry()
                 box->setText(entry_->*last);
                 return;
             }
+            if (box == cmb顧客税区分 && box->text() != entry_->lastClass && HasAmounts(entry_->model->lines()))
+                g明細変更 = true;
             Calc明細();
         });
     };
@@ -751,6 +759,7 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
     if (p == 0)
         return;
     EntryLines lines = ReadLines().lines;
+    const bool hadAmounts = HasAmounts(lines);
     const QString refusal = move(lines, p);
     if (!refusal.isEmpty()) {
         Warn(refusal);
@@ -761,9 +770,15 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
         Warn(TotalsLimitMessage);
         return;
     }
-    // A blank line inserted changes no sum: the totals stay.
-    if (StoreLines(lines, what) && totalsChange)
+    // A line moved is an edit of the lines: the billed amount follows the
+    // total, as after a cell edit. Without amounts the billed amount stays
+    // the user's, and a blank line inserted changes no sum.
+    const bool edited = hadAmounts || HasAmounts(lines);
+    if (StoreLines(lines, what) && (totalsChange || edited)) {
+        if (edited)
+            g明細変更 = true;
         page.Calc明細();
+    }
     model->refresh();
     page.Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
     if (totalsChange)

@@ -91,6 +91,9 @@ private slots:
     void storeRecomputesStaleFigures();
     void figuresFollowSettings_data();
     void figuresFollowSettings();
+    void billedFollowsLineCommands_data();
+    void billedFollowsLineCommands();
+    void billedAloneStays();
     void amountsReadInFull();
     void productListReadsInFull();
     void invoiceNumbers_data();
@@ -652,6 +655,108 @@ void InvoiceFiguresTest::figuresFollowSettings()
     const EntryLines stored = ReadInvoiceLines(number);
     QVERIFY(!stored.empty());
     QCOMPARE(stored[0].金額, std::optional<qint64>(金額));
+}
+
+// A stored invoice of 1,000, 2,000 and 500 under 外税 at 5 % (3,500 / 175 /
+// 3,675) billed 9,999, read back: the billed amount stays 9,999 until a
+// command changes the lines, then it takes the new 税込合計, as after a cell
+// edit; the stored invoice bills the same.
+void InvoiceFiguresTest::billedFollowsLineCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<qint64>("合計");
+    QTest::addColumn<qint64>("請求金額");
+    QTest::newRow("nothing done") << "none" << 3675LL << 9999LL;
+    QTest::newRow("行削除 of line 2: 1,500 + 75") << "delete" << 1575LL << 1575LL;
+    QTest::newRow("行挿入 at line 2") << "insert" << 3675LL << 3675LL;
+    QTest::newRow("小計 at line 3") << "subtotal" << 3675LL << 3675LL;
+    QTest::newRow("小計 refused at line 1") << "subtotal at 1" << 3675LL << 9999LL;
+    QTest::newRow("税区分 内税: 3,500 contains 167") << "class" << 3500LL << 3500LL;
+    QTest::newRow("the same 税区分 again") << "same class" << 3675LL << 9999LL;
+    QTest::newRow("date of the same rate") << "date" << 3675LL << 3675LL;
+    QTest::newRow("date of 8 %: 3,500 + 280") << "date 8%" << 3780LL << 3780LL;
+    QTest::newRow("cell edit: line 1 1,200") << "cell" << 3885LL << 3885LL;
+}
+
+void InvoiceFiguresTest::billedFollowsLineCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(qint64, 合計);
+    QFETCH(qint64, 請求金額);
+    load();
+    InvoiceHeader h;
+    h.伝票番号 = 11;
+    h.日付 = Today;
+    h.顧客名 = QStringLiteral("山田商店");
+    h.税区分 = QStringLiteral("外税");
+    h.請求金額 = 9999;
+    QVERIFY(StoreInvoice(h, Lines({Amount(1000), Amount(2000), Amount(500)})));
+    page_->txtNo->setText("11");
+    page_->Read請求書();
+    g明細変更 = true;  // from an earlier invoice: the read turns it off
+    page_->Read請求書();
+    QCOMPARE(Box(page_->num請求金額), Yen(9999));
+    QVERIFY(!g明細変更);
+
+    QTableView* grid = page_->Grid明細;
+    auto at = [&](int row) { grid->setCurrentIndex(grid->model()->index(row, Col品名)); };
+    auto enterDate = [&](const QString& text) {
+        page_->dt日付->setFocus();
+        page_->dt日付->setText(text);
+        QTest::keyClick(page_->dt日付, Qt::Key_Return);
+    };
+    if (command == "delete") {
+        at(1);
+        page_->cmd行削除->click();
+    } else if (command == "insert") {
+        at(1);
+        page_->cmd行挿入->click();
+    } else if (command == "subtotal") {
+        at(2);
+        page_->cmd小計->click();
+        QCOMPARE(page_->linesModel()->line(2).金額.value_or(0), 3000LL);
+    } else if (command == "subtotal at 1") {
+        at(0);
+        page_->cmd小計->click();
+        QCOMPARE(msgs_->lastText(), QStringLiteral("1行目には小計を作成できません。"));
+    } else if (command == "class") {
+        Choose(page_->cmb顧客税区分, QStringLiteral("内税"));
+    } else if (command == "same class") {
+        Choose(page_->cmb顧客税区分, QStringLiteral("外税"));
+    } else if (command == "date") {
+        enterDate(QStringLiteral("2013年07月01日"));
+    } else if (command == "date 8%") {
+        enterDate(QStringLiteral("2014年04月01日"));
+    } else if (command == "cell") {
+        typeCell(0, Col金額, "1200");
+    }
+    QCOMPARE(Box(page_->num合計), Yen(合計));
+    QCOMPARE(Box(page_->num請求金額), Yen(請求金額));
+
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    InvoiceHeader stored;
+    QVERIFY(ReadInvoiceHeader(11, &stored));
+    QCOMPARE(stored.合計.toLongLong(), 合計);
+    QCOMPARE(stored.請求金額.toLongLong(), 請求金額);
+}
+
+// A page that bills an amount alone keeps it through the same commands: its
+// lines carry nothing to bill.
+void InvoiceFiguresTest::billedAloneStays()
+{
+    load();
+    page_->num請求金額->setValue(5000);
+    page_->Grid明細->setCurrentIndex(page_->linesModel()->index(0, Col品名));
+    page_->cmd行挿入->click();
+    page_->cmd行削除->click();
+    Choose(page_->cmb顧客税区分, QStringLiteral("内税"));
+    page_->dt日付->setFocus();
+    page_->dt日付->setText(QStringLiteral("2014年04月01日"));
+    QTest::keyClick(page_->dt日付, Qt::Key_Return);
+    QCOMPARE(Box(page_->num請求金額), Yen(5000));
+    QVERIFY(msgs_->shown.isEmpty());
 }
 
 void InvoiceFiguresTest::invoiceNumbers_data()
