@@ -10,6 +10,7 @@
 #include "app/helpers.h"
 #include "app/messages/msg.h"
 #include "app/services.h"
+#include "app/ui/eradate.h"
 #include "app/ui/geometry.h"
 #include "workbench/eventhook.h"
 #include "workbench/historypage.h"
@@ -48,6 +49,10 @@ struct InvoicePage::EntryState : QObject {
     // A typed number the grid refused: its cell is open again with the text,
     // and the page's commands wait until it is corrected or dropped.
     bool cellRefused = false;
+    // The page as it was cleared, read or stored: what typing changes.
+    bool kept = false;
+    QStringList keptHeader;
+    EntryLines keptLines;
 };
 
 namespace {
@@ -122,6 +127,28 @@ bool StoreLines(const EntryLines& lines, const QString& what)
         return true;
     Warn(what + QStringLiteral("できませんでした。明細行は元のままです。"));
     return false;
+}
+
+// What the page holds of an invoice beside its number and lines, as the user
+// sees it: a date or amount box that still shows a typed text counts with it.
+// The totals are computed from the lines and count with them.
+QStringList HeaderState(InvoicePage& page)
+{
+    const DateBox* date = page.dt日付;
+    const QString dateText = date->text().trimmed() == FormatDate(date->date(), date->format())
+                                 ? date->date().toString(Qt::ISODate)
+                                 : QStringLiteral("typed ") + date->text();
+    const NumberBox* billed = page.num請求金額;
+    const QVariant value = billed->value();
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString plainText = value.isValid() ? plain.toString(value.toDouble(), 'f', billed->decimals()) : QString();
+    const QString billedText = billed->text() == billed->displayText(value) || billed->text() == plainText
+                                   ? plainText
+                                   : QStringLiteral("typed ") + billed->text();
+    return {page.cmb顧客名->currentText(), page.txt顧客情報->toPlainText(), page.cmb敬称->currentText(),
+            page.txt件名->text(),          page.txtメモ->text(),          page.cmb顧客税区分->text(),
+            dateText,                      billedText};
 }
 
 // The cell editor open in a grid, if any.
@@ -505,6 +532,27 @@ void InvoicePage::FollowSettings()
         Calc明細();
 }
 
+void InvoicePage::KeepAsStored()
+{
+    linesModel();
+    const StoredLines now = ReadLines();
+    entry_->kept = true;
+    entry_->keptHeader = HeaderState(*this);
+    entry_->keptLines = now.ok ? now.lines : EmptyLines();
+}
+
+bool InvoicePage::HasUnstoredChanges()
+{
+    if (!entry_ || !entry_->kept)
+        return false;
+    if (entry_->cellRefused || OpenEditor(Grid明細))
+        return true;
+    if (HeaderState(*this) != entry_->keptHeader)
+        return true;
+    const StoredLines now = ReadLines();
+    return now.ok && now.lines != entry_->keptLines;
+}
+
 void InvoicePage::FitAmountBoxes()
 {
     // The boxes take amounts up to the line limit, and show them in full.
@@ -633,6 +681,7 @@ void InvoicePage::Clear請求書(bool full)
         }
         shownNo_ = txtNo->text();
     }
+    KeepAsStored();
 }
 
 void InvoicePage::Calc明細()

@@ -174,6 +174,14 @@ public:
     // none for a new invoice. Only such an invoice replaces a stored one.
     std::optional<qint32> 読込番号;
 
+    // Whether the page holds anything typed or changed since it was cleared,
+    // read or stored, an entry still open or refused included.
+    bool HasUnstoredChanges();
+    // Before another invoice replaces the page (another number, a step):
+    // true when nothing typed would be lost, or the user agrees to lose it.
+    // A number without a stored invoice only renumbers a new one.
+    bool MayReplacePage(qint32 number);
+
     // The page's tab order: every control that takes the focus, once round.
     QList<QWidget*> TabOrder() const;
     // Moves the focus from a control of the page's tab order to the next (or
@@ -186,6 +194,8 @@ protected:
 
 private:
     void createControls();
+    // Notes the page as it stands as one with nothing to store.
+    void KeepAsStored();
     MainWindow* main_;
     // The number the page's contents belong to (proposed or read): a failed
     // read puts it back into txtNo, so the page is never a mix.
