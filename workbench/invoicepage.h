@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ui/fitlabel.h"
 #include "app/ui/inputs.h"
 
 #include <QCheckBox>
@@ -64,8 +65,8 @@ public:
     QLineEdit* txt件名;
     QLabel* Label23;
     PickCombo* cmb顧客税区分;
-    QLabel* lbl自社名;
-    QLabel* lbl自社情報;
+    FitLabel* lbl自社名;
+    FitLabel* lbl自社情報;
 
     // Detail lines.
     QTableView* Grid明細;
@@ -181,6 +182,11 @@ public:
     // true when nothing typed would be lost, or the user agrees to lose it.
     // A number without a stored invoice only renumbers a new one.
     bool MayReplacePage(qint32 number);
+
+    // The business's name and block beside the customer: the name as high as
+    // a line of its font, the block below it down to the subtotal buttons;
+    // each shows whole, smaller where its font would not fit.
+    void PlaceCompanyLabels();
 
     // The page's tab order: every control that takes the focus, once round.
     QList<QWidget*> TabOrder() const;
