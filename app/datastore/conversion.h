@@ -24,6 +24,7 @@ struct ConversionTableCount {
     int added = 0;
     int updated = 0;
     int skipped = 0;  // Null keys and invoices whose number is taken
+    int removed = 0;  // rows of replaced invoices that the earlier file lacks
 };
 
 struct ConversionResult {
@@ -32,6 +33,7 @@ struct ConversionResult {
     QString failedTable;  // the step that failed (Failed)
     QString error;        // why (OpenFailed, Failed)
     QList<qint64> skippedInvoices;  // numbers stored before for another customer or date
+    int replacedInvoices = 0;       // stored invoices of the same number, customer and day, replaced whole
     int nullKeyRows = 0;
     bool counterRaised = false;  // the counter was set above the copied value
     QList<ConversionTableCount> counts;
