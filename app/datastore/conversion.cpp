@@ -7,6 +7,7 @@
 #include "app/messages/msg.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -618,20 +619,34 @@ bool ConversionResult::wroteAnything() const
            });
 }
 
-QString CheckEarlierSource(const EarlierSource& earlier, const QString& fileName)
+namespace {
+
+// What repairs a damaged earlier file.
+const char* const RepairAdvice =
+    "バックアップしてある MarvSData.mdb に置き換えるか、Microsoft Access の「最適化/修復」で修復してから、"
+    "もう一度実行してください。";
+
+struct EarlierCheck {
+    QString text;  // empty: the file holds what the steps copy
+    bool damaged = false;  // the earlier release's file, damaged
+};
+
+EarlierCheck CheckEarlier(const EarlierSource& earlier, const QString& fileName)
 {
     // Every copied field is read from the earlier file: one it lacks would
     // be written as Null everywhere, so such a file is not converted at all.
     QStringList missing;
+    int tables = 0;
     for (const ConversionStep& step : ConversionSteps()) {
         if (!earlier.hasTable(step.table)) {
             missing << QStringLiteral("テーブル %1").arg(step.table);
             continue;
         }
+        ++tables;
         QString error;
         const QStringList cols = earlier.columnNames(step.table, &error);
         if (!error.isEmpty())
-            return error;  // a damaged table definition
+            return {error, true};  // a damaged table definition
         for (const QString& field : step.fields) {
             if (!cols.contains(field, Qt::CaseInsensitive))
                 missing << QStringLiteral("%1 の列 %2").arg(step.table, field);
@@ -639,8 +654,22 @@ QString CheckEarlierSource(const EarlierSource& earlier, const QString& fileName
     }
     if (missing.isEmpty())
         return {};
-    return QStringLiteral("%1 は以前のリリースのデータファイルではないため、変換できません。\n足りないもの：%2")
-        .arg(fileName, missing.join(QStringLiteral("、")));
+    // A file that holds most of the six tables is the earlier release's: a
+    // name it lacks is a damaged one. Another program's file holds one or two.
+    if (tables * 2 > ConversionSteps().size())
+        return {QStringLiteral("%1 は以前のリリースのデータファイルですが、壊れているため変換できません。\n足りないもの：%2")
+                    .arg(fileName, missing.join(QStringLiteral("、"))),
+                true};
+    return {QStringLiteral("%1 は以前のリリースのデータファイルではないため、変換できません。\n足りないもの：%2")
+                .arg(fileName, missing.join(QStringLiteral("、"))),
+            false};
+}
+
+}  // namespace
+
+QString CheckEarlierSource(const EarlierSource& earlier, const QString& fileName)
+{
+    return CheckEarlier(earlier, fileName).text;
 }
 
 namespace {
@@ -674,11 +703,12 @@ ConversionResult ConvertEarlierSource(const EarlierSource& earlier, const QStrin
                                       const ConversionProgress& progress)
 {
     // Nothing is written from tables that lack what the steps copy.
-    const QString foreign = CheckEarlierSource(earlier, fileName);
-    if (!foreign.isEmpty()) {
+    const EarlierCheck check = CheckEarlier(earlier, fileName);
+    if (!check.text.isEmpty()) {
         ConversionResult result;
         result.status = ConversionResult::OpenFailed;
-        result.error = foreign;
+        result.error = check.text;
+        result.damaged = check.damaged;
         return result;
     }
     return ConvertEarlierTables(earlier, db, progress);
@@ -696,6 +726,7 @@ ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db,
     if (!earlier.open(earlierPath, &error)) {
         result.status = ConversionResult::OpenFailed;
         result.error = error;
+        result.damaged = earlier.openFailure() == AccessFile::Failure::Damaged;
         return result;
     }
     return ConvertEarlierSource(AccessSource(earlier), QFileInfo(earlierPath).fileName(), db, progress);
@@ -733,6 +764,7 @@ ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase
         result.status = ConversionResult::Failed;
         result.failedTable = f.table.isEmpty() ? current : f.table;
         result.error = f.error;
+        result.damaged = !f.table.isEmpty();  // a table of the earlier file could not be read
         return result;
     }
     if (!tx.commit()) {
@@ -743,6 +775,23 @@ ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase
     }
     result.status = ConversionResult::Done;
     return result;
+}
+
+QString EarlierNotFoundText(const QString& folder)
+{
+    const QString name = QString::fromUtf8(EarlierDataFileName);
+    QString text = QStringLiteral("Access97のデータは見つかりませんでした。\n探したフォルダ：%1\n探したファイル名：%2")
+                       .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), name);
+    // A name that differs only in letter case is not taken on a guess: the
+    // user is told which file is there.
+    QStringList others;
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        if (f.compare(name, Qt::CaseInsensitive) == 0 && f != name)
+            others << f;
+    if (!others.isEmpty())
+        text += QStringLiteral("\nフォルダには %1 があります。変換するには、ファイル名を %2 に変えてから、もう一度実行してください。")
+                    .arg(others.join(QStringLiteral("、")), name);
+    return text;
 }
 
 QString ConversionDoneText(const ConversionResult& result)
@@ -776,6 +825,8 @@ QString ConversionFailedText(const ConversionResult& result)
     text += QStringLiteral("\nデータファイルは変更していません。");
     if (result.status == ConversionResult::Failed && !result.error.isEmpty())
         text += QStringLiteral("\n") + result.error;
+    if (result.damaged)
+        text += QStringLiteral("\n") + QString::fromUtf8(RepairAdvice);
     return text;
 }
 
@@ -785,8 +836,7 @@ ConversionResult ExecChg97to2000(const ConversionProgress& progress)
     ConversionResult result = ConvertEarlierData(path, DataDb(), progress);
     switch (result.status) {
     case ConversionResult::NotFound:
-        ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"),
-                QStringLiteral("Access97のデータは見つかりませんでした。"));
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), EarlierNotFoundText(DataFolder));
         break;
     case ConversionResult::Done:
         ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), ConversionDoneText(result));

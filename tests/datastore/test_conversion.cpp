@@ -117,6 +117,7 @@ private slots:
     void nullKeysSkippedAndCounted();
     void failingStepRollsBackEverything();
     void failingWriteRollsBackEverything();
+    void notFound_data();
     void notFound();
     void damagedFile();
     void emptyTables();
@@ -423,13 +424,35 @@ void ConversionTest::failingWriteRollsBackEverything()
     QVERIFY(!messages_->lastText().contains("コンバートが終了しました"));
 }
 
+void ConversionTest::notFound_data()
+{
+    QTest::addColumn<QString>("present");  // a file in the data folder ("" none)
+    QTest::addColumn<QString>("told");     // what the message adds about it
+    QTest::newRow("no file") << "" << "";
+    // Taken on no guess: only named, with what to do.
+    QTest::newRow("name in capitals") << "MARVSDATA.MDB"
+                                      << "\nフォルダには MARVSDATA.MDB があります。変換するには、ファイル名を MarvSData.mdb "
+                                         "に変えてから、もう一度実行してください。";
+    QTest::newRow("another name") << "MarvSData-old.mdb" << "";
+}
+
 void ConversionTest::notFound()
 {
+    QFETCH(QString, present);
+    QFETCH(QString, told);
+    if (!present.isEmpty()) {
+        const QString copied = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/MarvSData.mdb"), DataFolder);
+        QVERIFY(QFile::rename(copied, DataFolder + present));
+    }
     const auto before = Snapshot();
     const ConversionResult r = ExecChg97to2000();
     QCOMPARE(r.status, ConversionResult::NotFound);
     QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->lastText(), QStringLiteral("Access97のデータは見つかりませんでした。"));
+    QCOMPARE(messages_->shown.last().title, QStringLiteral("キーチェック"));
+    QCOMPARE(messages_->lastText(), QStringLiteral("Access97のデータは見つかりませんでした。\n探したフォルダ：%1\n"
+                                                   "探したファイル名：MarvSData.mdb")
+                                            .arg(QDir::cleanPath(DataFolder)) +
+                                        told);
     QCOMPARE(Snapshot(), before);
 }
 
@@ -442,6 +465,7 @@ void ConversionTest::damagedFile()
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->shown.last().title, QStringLiteral("注意"));
     QVERIFY(messages_->lastText().contains("MarvSData.mdb"));
+    QVERIFY(messages_->lastText().endsWith("「最適化/修復」で修復してから、もう一度実行してください。"));
     QCOMPARE(Snapshot(), before);
 }
 
@@ -526,9 +550,18 @@ void ConversionTest::foreignFileRefused()
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->shown.last().title, QStringLiteral("注意"));
     const QString text = messages_->lastText();
-    QVERIFY2(text.startsWith("MarvSData.mdb は以前のリリースのデータファイルではないため、変換できません。"), qPrintable(text));
     QCOMPARE(text.section(QStringLiteral("足りないもの："), 1).section('\n', 0, 0).split(QStringLiteral("、")), named);
-    QVERIFY(text.endsWith("データファイルは変更していません。"));
+    // Another program's file is no earlier file; the earlier file with a
+    // damaged name is a damaged one, and the message says what to do.
+    if (fixture != "MarvSData.mdb") {
+        QVERIFY2(text.startsWith("MarvSData.mdb は以前のリリースのデータファイルではないため、変換できません。"), qPrintable(text));
+        QVERIFY(text.endsWith("データファイルは変更していません。"));
+    } else {
+        QVERIFY2(text.startsWith("MarvSData.mdb は以前のリリースのデータファイルですが、壊れているため変換できません。"),
+                 qPrintable(text));
+        QVERIFY(text.endsWith("データファイルは変更していません。\nバックアップしてある MarvSData.mdb に置き換えるか、"
+                              "Microsoft Access の「最適化/修復」で修復してから、もう一度実行してください。"));
+    }
 }
 
 void ConversionTest::headersTakeTheEarlierTaxClass()
@@ -597,7 +630,7 @@ const RowsSource& FixtureTables()
 void ConversionTest::copiedColumnMissing_data()
 {
     // The fixture holds exactly the columns the six steps copy: a copy of it
-    // that lacks any one of them is refused, naming it.
+    // that lacks any one of them is refused as damaged, naming it.
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::newRow("nothing missing") << QString() << QString();
@@ -626,7 +659,8 @@ void ConversionTest::copiedColumnMissing()
     QCOMPARE(r.status, ConversionResult::OpenFailed);
     QVERIFY(!r.wroteAnything());
     QCOMPARE(Snapshot(), before);
-    QVERIFY2(r.error.startsWith("MarvSData.mdb は以前のリリースのデータファイルではないため、変換できません。"), qPrintable(r.error));
+    QVERIFY(r.damaged);
+    QVERIFY2(r.error.startsWith("MarvSData.mdb は以前のリリースのデータファイルですが、壊れているため変換できません。"), qPrintable(r.error));
     QCOMPARE(r.error.section(QStringLiteral("足りないもの："), 1), QStringLiteral("%1 の列 %2").arg(table, column));
 }
 
