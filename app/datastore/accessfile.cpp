@@ -56,7 +56,7 @@ struct AccessFile::Child {
     {
         const QString program = ReaderProgram();
         if (!QFileInfo(program).isExecutable()) {
-            *why = ReaderNotStartedText(QStringLiteral("そこにありません。"));
+            *why = ReaderNotStartedText(QStringLiteral("そのフォルダにありません。"));
             return false;
         }
         proc.setProgram(program);
