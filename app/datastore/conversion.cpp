@@ -622,9 +622,12 @@ bool ConversionResult::wroteAnything() const
 namespace {
 
 // What repairs a damaged earlier file.
-const char* const RepairAdvice =
-    "バックアップしてある MarvSData.mdb に置き換えるか、Microsoft Access の「最適化/修復」で修復してから、"
-    "もう一度実行してください。";
+QString RepairAdvice()
+{
+    return QStringLiteral("バックアップしてある %1 に置き換えるか、Microsoft Access の「最適化/修復」で修復してから、"
+                          "もう一度実行してください。")
+        .arg(QString::fromUtf8(EarlierDataFileName));
+}
 
 struct EarlierCheck {
     QString text;  // empty: the file holds what the steps copy
@@ -826,7 +829,7 @@ QString ConversionFailedText(const ConversionResult& result)
     if (result.status == ConversionResult::Failed && !result.error.isEmpty())
         text += QStringLiteral("\n") + result.error;
     if (result.damaged)
-        text += QStringLiteral("\n") + QString::fromUtf8(RepairAdvice);
+        text += QStringLiteral("\n") + RepairAdvice();
     return text;
 }
 
