@@ -111,7 +111,7 @@ void ConversionWindowTest::runWithoutEarlierFile()
     const QString explanation = w->Lbl説明->text();
     QTest::mouseClick(w->cmd実行, Qt::LeftButton);
     QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->lastText(), QStringLiteral("Access97のデータは見つかりませんでした。"));
+    QVERIFY(messages_->lastText().startsWith(QStringLiteral("Access97のデータは見つかりませんでした。\n")));
     QCOMPARE(w->Lbl説明->text(), explanation);
     QVERIFY(w->cmd実行->isEnabled());
 }
