@@ -181,12 +181,13 @@ void InvoicePage::txtNo_Leave()
 
 bool InvoicePage::MayReplacePage(qint32 number)
 {
-    if (!HasUnstoredChanges())
+    const QStringList where = UnstoredWork(this, false);
+    if (where.isEmpty())
         return true;
     InvoiceHeader stored;
     if (!読込番号 && !ReadInvoiceHeader(number, &stored))
         return true;
-    return AskDropUnstored({QStringLiteral("請求書画面")}, QStringLiteral("伝票 %1 を表示します").arg(number));
+    return AskDropUnstored(where, QStringLiteral("伝票 %1 を表示します").arg(number));
 }
 
 void InvoicePage::Read請求書()
