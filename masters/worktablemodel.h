@@ -48,6 +48,11 @@ public:
     void tell(const QString& text);
     // Tells at once what is waiting to be told (before a command runs).
     void tellNow();
+    // The list holds edits or new rows that are not stored: set by a typed
+    // value (a check mark is none); the window sets and clears it as its
+    // commands fill the list or store it.
+    bool unstored() const { return unstored_; }
+    void setUnstored(bool on) { unstored_ = on; }
     // Stored value of a cell (Null past the last row).
     QVariant value(int row, int column) const;
     int storedRows() const { return int(rows_.size()); }
@@ -81,7 +86,12 @@ private:
     QString lastRefusal_;
     QStringList toTell_;
     bool tellQueued_ = false;
+    bool unstored_ = false;
 };
+
+// True when a window's lists hold edits or new rows not yet stored, or an
+// edit is still open in one of them.
+bool HoldsUnstoredRows(const QWidget* window);
 
 // A cell editor with a drop-down of names that also takes typed text.
 class NameListDelegate : public QStyledItemDelegate {
