@@ -2,6 +2,7 @@
 
 #include "app/datastore/db.h"
 #include "app/helpers.h"
+#include "app/ui/inputs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -202,7 +203,7 @@ QWidget* NameListDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(box);
     box->addItems(names_ ? names_() : QStringList());
     return box;
 }

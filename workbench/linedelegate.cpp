@@ -37,9 +37,8 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (index.column() == Col品名) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
         // What is typed is what counts; the list is picked from explicitly.
-        combo->setCompleter(nullptr);
+        KeepTypedText(combo);
         auto* list = new QStandardItemModel(0, 5, combo);
         list->setHorizontalHeaderLabels({QStringLiteral("品　　　　名"), QStringLiteral("単位"), QStringLiteral("単価"),
                                          QStringLiteral("非課税"), QStringLiteral("ふりがな")});
@@ -76,8 +75,7 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     } else if (index.column() == Col単位) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
+        KeepTypedText(combo);
         combo->addItems(units_);
         combo->setCurrentIndex(-1);
         SetImeOpen(combo, true);

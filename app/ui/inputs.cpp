@@ -268,11 +268,18 @@ void ShowComputed(QLineEdit* box)
     box->setPalette(pal);
 }
 
+void KeepTypedText(QComboBox* box)
+{
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+}
+
 PickCombo::PickCombo(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     lineEdit()->setReadOnly(true);
-    setInsertPolicy(QComboBox::NoInsert);
+    // A shown text outside the list stays as it is.
+    KeepTypedText(this);
 }
 
 void PickCombo::setText(const QString& t)

@@ -126,6 +126,11 @@ private:
 // for copying) and is shaded as read-only boxes are.
 void ShowComputed(QLineEdit* box);
 
+// An editable combo box keeps exactly what was typed: no inline completion
+// (which also folds letter case to a list entry's, on leaving or on Enter),
+// and Enter adds nothing to the list. A list entry is taken only when picked.
+void KeepTypedText(QComboBox* box);
+
 // Combo box that offers a fixed choice: typing and Delete change nothing, a
 // text outside the list can still be shown, and a refill empties the text.
 class PickCombo : public QComboBox {

@@ -76,6 +76,8 @@ private slots:
     void clearFullAndPartial();
     void typedUnitTakesFirstTemplateSlot();
     void customerLookup();
+    void typedNamesStayTyped_data();
+    void typedNamesStayTyped();
     void typedLinesGiveTotals();
     void subtotalAndLineCommands();
     void searchButtons();
@@ -227,6 +229,80 @@ void InvoiceEntryTest::customerLookup()
     QTest::keyClick(page_->cmb顧客名, Qt::Key_Down);
     QCOMPARE(page_->txt顧客情報->toPlainText(), QString());
     QCOMPARE(page_->cmb敬称->currentText(), QStringLiteral("様"));
+}
+
+void InvoiceEntryTest::typedNamesStayTyped_data()
+{
+    // Stored: "ABCDEFGIH" (東京都, 御中) and "株式会社テスト" (大阪府, 殿). A
+    // typed name stays as typed; a list name only when picked from the list.
+    // The look-up takes a whole name, in any letter case, as the master's key does.
+    QTest::addColumn<QString>("box");  // the invoice's customer or the history filter
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");   // leave by "Tab", "Enter", or "pick" the expected name
+    QTest::addColumn<QString>("name");  // the box afterwards
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    const QString keep = QStringLiteral("前の住所");
+    QTest::newRow("start of a name, Tab") << "cmb顧客名" << "abc" << "Tab" << "abc" << keep << "様";
+    QTest::newRow("start of a name, Enter") << "cmb顧客名" << "株式会社" << "Enter" << "株式会社" << keep << "様";
+    QTest::newRow("other case, Tab") << "cmb顧客名" << "abcdefgih" << "Tab" << "abcdefgih" << "東京都" << "御中";
+    QTest::newRow("other case, Enter") << "cmb顧客名" << "abcdefgiH" << "Enter" << "abcdefgiH" << "東京都" << "御中";
+    QTest::newRow("new name, Enter") << "cmb顧客名" << "o'neil商会" << "Enter" << "o'neil商会" << keep << "様";
+    QTest::newRow("picked from the list") << "cmb顧客名" << "株式" << "pick" << "株式会社テスト" << "大阪府" << "殿";
+    QTest::newRow("filter, start of a name, Enter") << "cmb履歴顧客名" << "株式会社" << "Enter" << "株式会社" << keep << "様";
+    QTest::newRow("filter, other case, Tab") << "cmb履歴顧客名" << "abcdefgih" << "Tab" << "abcdefgih" << keep << "様";
+    QTest::newRow("filter, new name, Enter") << "cmb履歴顧客名" << "abc商事" << "Enter" << "abc商事" << keep << "様";
+    QTest::newRow("filter, picked") << "cmb履歴顧客名" << "ab" << "pick" << "ABCDEFGIH" << keep << "様";
+}
+
+void InvoiceEntryTest::typedNamesStayTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    AddCustomer("ABCDEFGIH", "東京都", "御中", "えー");
+    AddCustomer("株式会社テスト", "大阪府", "殿", "かぶしき");
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    auto* combo = main_->findChild<QComboBox*>(box);
+    QVERIFY(combo);
+    const QStringList listed = {"ABCDEFGIH", "株式会社テスト"};
+    auto entries = [combo] {
+        QStringList all;
+        for (int i = 0; i < combo->count(); ++i)
+            all << combo->itemText(i);
+        return all;
+    };
+    QCOMPARE(entries(), listed);
+    page_->txt顧客情報->setPlainText(QStringLiteral("前の住所"));
+    main_->SSTab1->setCurrentWidget(main_->history->isAncestorOf(combo) ? static_cast<QWidget*>(main_->history)
+                                                                        : static_cast<QWidget*>(page_));
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    TypeText(combo->lineEdit(), typed);
+    if (how == "pick") {
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        view->setCurrentIndex(view->model()->index(int(listed.indexOf(name)), 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QTest::keyClick(combo, Qt::Key_Tab);
+    } else {
+        QTest::keyClick(combo, how == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    // Enter moves on from the invoice's name only.
+    if (how != "Enter" || combo == page_->cmb顧客名)
+        QTRY_VERIFY(!combo->hasFocus());
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(combo->currentText(), name);
+    QCOMPARE(entries(), listed);
+    QCOMPARE(page_->txt顧客情報->toPlainText(), address);
+    QCOMPARE(page_->cmb敬称->currentText(), title);
 }
 
 void InvoiceEntryTest::typedLinesGiveTotals()
