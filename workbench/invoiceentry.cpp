@@ -491,6 +491,11 @@ void InvoicePage::Clear明細ワーク()
     if (!ClearLinesTable())
         Warn(QStringLiteral("明細行を初期化できませんでした。"));
     model->refresh();
+    // The view keeps its cell through a refresh: a new or read invoice starts
+    // on line 1, never where the last one was left.
+    const QModelIndex first = model->index(0, Col品名);
+    Grid明細->setCurrentIndex(first);
+    Grid明細->scrollTo(first, QAbstractItemView::PositionAtTop);
 }
 
 void InvoicePage::SetDD品名()
