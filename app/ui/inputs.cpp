@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QLocale>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <utility>
 
@@ -209,11 +211,35 @@ void DateBox::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-bool IsLeave(Qt::FocusReason reason) { return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason; }
+namespace {
+// True while the focus goes back to a refused box.
+bool focusReturning = false;
+}  // namespace
+
+bool IsLeave(Qt::FocusReason reason)
+{
+    return !focusReturning && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 bool IsLeave(const QEvent* e)
 {
     return e->type() == QEvent::FocusOut && IsLeave(static_cast<const QFocusEvent*>(e)->reason());
+}
+
+void FocusRefused(QWidget* box)
+{
+    if (!box || !box->isVisibleTo(box->window()))
+        return;
+    {
+        const QScopedValueRollback<bool> back(focusReturning, true);
+        box->setFocus(Qt::OtherFocusReason);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        box = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+        text->selectAll();
 }
 
 void EntryBox::tellLater(QWidget* self)
@@ -223,10 +249,11 @@ void EntryBox::tellLater(QWidget* self)
     tellPending_ = true;
     // Not from inside the focus move: the message box would take the focus
     // while it is being moved.
-    QTimer::singleShot(0, self, [this] {
+    QTimer::singleShot(0, self, [this, self] {
         if (!std::exchange(tellPending_, false) || refusal_.isEmpty())
             return;
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), refusal_);
+        FocusRefused(self);
     });
 }
 
@@ -246,8 +273,7 @@ bool CommitEntries(QWidget* window)
             continue;
         box->tellPending_ = false;
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), box->refusal());
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
+        FocusRefused(edit);
         return false;
     }
     return true;

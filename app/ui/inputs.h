@@ -10,6 +10,12 @@ bool IsLeave(Qt::FocusReason reason);
 // The same for an event: a FocusOut that is a leave.
 bool IsLeave(const QEvent* e);
 
+// After a refusal has been told: the focus back to the refused box (a box,
+// combo box or text box), its text selected to be corrected. The control the
+// user went to is not left by this, so its own leave does not run. A box
+// whose page is no longer shown keeps its text and waits there.
+void FocusRefused(QWidget* box);
+
 // What the number and date boxes share. A typed text becomes the box's value
 // when the user leaves the box, presses Return, or a command takes the
 // window's entries (CommitEntries). A refused text is told to the user.

@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
+#include "workbench/invoicestore.h"
 #include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
@@ -83,6 +84,7 @@ private slots:
     void searchButtons();
     void refusedEntriesStay_data();
     void refusedEntriesStay();
+    void focusBackIsNoLeave();
     void otherWindowLeavesCellOpen();
 
 private:
@@ -574,7 +576,7 @@ void InvoiceEntryTest::refusedEntriesStay_data()
 {
     // A date or number the page cannot take is refused with its reason and
     // range; it stays where it was typed, the command stops, nothing is stored.
-    QTest::addColumn<int>("column");  // -1: the date box, else the grid column
+    QTest::addColumn<int>("column");  // -1: the date box, -2: ご請求金額, else the grid column
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("how");  // "登録" pressed in the box, or "Tab" out of it
     QTest::addColumn<QString>("why");
@@ -584,6 +586,10 @@ void InvoiceEntryTest::refusedEntriesStay_data()
     QTest::newRow("before Meiji") << -1 << "1800/03/04" << "登録" << QStringLiteral("範囲外です。") + dateRange;
     QTest::newRow("year 1") << -1 << "0001/01/01" << "Tab" << QStringLiteral("範囲外です。") + dateRange;
     QTest::newRow("day before Meiji") << -1 << "1868/09/07" << "登録" << QStringLiteral("範囲外です。") + dateRange;
+    QTest::newRow("day before Meiji, Tab") << -1 << "1868/09/07" << "Tab" << QStringLiteral("範囲外です。") + dateRange;
+    const QString billed = QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数字で入力してください。");
+    QTest::newRow("11-digit billed amount, Tab") << -2 << "12345678901" << "Tab" << billed;
+    QTest::newRow("11-digit billed amount") << -2 << "12345678901" << "登録" << billed;
     // 小数 = 数量: the price is whole, the quantity has two decimals.
     const QString price = QStringLiteral("単価は -99,999,999 から 99,999,999 までの数で入力してください。");
     QTest::newRow("20-digit price") << int(Col単価) << "12345678901234567890" << "登録" << price;
@@ -617,7 +623,7 @@ void InvoiceEntryTest::refusedEntriesStay()
     // Typed, and the focus still in the box or cell.
     QLineEdit* edit = nullptr;
     if (column < 0) {
-        edit = page_->dt日付;
+        edit = column == -1 ? static_cast<QLineEdit*>(page_->dt日付) : page_->num請求金額;
         edit->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(edit->hasFocus());
         edit->selectAll();
@@ -640,12 +646,16 @@ void InvoiceEntryTest::refusedEntriesStay()
     QCOMPARE(msgs_->shown[0].style, MsgWarning);
     QVERIFY2(msgs_->lastText().contains(why), qPrintable(msgs_->lastText()));
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 0);
-    // The entry stays to be corrected; the page keeps what it had.
+    // The entry stays in its box to be corrected, selected, the focus there;
+    // the page keeps what it had.
     if (column < 0) {
-        QCOMPARE(page_->dt日付->text(), typed);
-        QCOMPARE(page_->dt日付->date(), QDate(2024, 5, 1));
-        if (how == "登録")
-            QVERIFY(page_->dt日付->hasFocus());
+        QTRY_VERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->selectedText(), typed);
+        if (column == -1)
+            QCOMPARE(page_->dt日付->date(), QDate(2024, 5, 1));
+        else
+            QCOMPARE(page_->num請求金額->value().toLongLong(), 220);  // 200 and 10 % tax
     } else {
         QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
                     page_->Grid明細->isAncestorOf(QApplication::focusWidget()));
@@ -660,17 +670,51 @@ void InvoiceEntryTest::refusedEntriesStay()
     QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), 1);  // told once
 
-    // Corrected where it stays, the same command goes through.
-    if (column >= 0 || how == "Tab")
+    // Corrected where it stays, the same command goes through. A refused box
+    // is typed over as it is; the address block keeps what it had.
+    if (column >= 0) {
         edit->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, column < 0 ? QString("2024/05/02") : QString("3"));
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+    }
+    QTest::keyClicks(edit, column == -1 ? QString("2024/05/02") : column == -2 ? QString("1100") : QString("3"));
+    QCOMPARE(page_->txt顧客情報->toPlainText(), QString());
     msgs_->answers = {true};
     page_->cmd登録->click();
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 1);
-    if (column < 0)
+    if (column == -1)
         QCOMPARE(SqlScalar(DataDb(), "select 日付 from 請求書ヘッダ").toDate(), QDate(2024, 5, 2));
+    if (column == -2)
+        QCOMPARE(SqlScalar(DataDb(), "select 請求金額 from 請求書ヘッダ").toLongLong(), 1100);
+}
+
+void InvoiceEntryTest::focusBackIsNoLeave()
+{
+    // The focus going back to a refused date is no leave of the number box
+    // the user clicked: leaving that would read the shown invoice again.
+    load();
+    InvoiceHeader h;
+    h.伝票番号 = 1;
+    h.日付 = QDate(2024, 5, 1);
+    h.顧客名 = QStringLiteral("山田商店");
+    h.件名 = QStringLiteral("元の件名");
+    QVERIFY(StoreInvoice(h, {AmountLine(QStringLiteral("品"), 100)}));
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page_->txtNo->setText("1");
+    page_->Read請求書();
+    QCOMPARE(page_->txt件名->text(), QStringLiteral("元の件名"));
+    page_->txt件名->setText(QStringLiteral("直した件名"));
+    page_->dt日付->setFocus(Qt::TabFocusReason);
+    page_->dt日付->selectAll();
+    QTest::keyClicks(page_->dt日付, "1868/09/07");
+    QTest::mouseClick(page_->txtNo, Qt::LeftButton);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QTRY_VERIFY(page_->dt日付->hasFocus());
+    QCOMPARE(page_->dt日付->selectedText(), QStringLiteral("1868/09/07"));
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(page_->txt件名->text(), QStringLiteral("直した件名"));
 }
 
 void InvoiceEntryTest::otherWindowLeavesCellOpen()

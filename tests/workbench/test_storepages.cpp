@@ -161,14 +161,16 @@ void StorePagesTest::registerRefuses_data()
     QTest::addColumn<bool>("date");
     QTest::addColumn<QString>("customer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no number") << "" << true << "A" << "入力必須項目が空白です。";
-    QTest::newRow("no date") << "3" << false << "A" << "入力必須項目が空白です。";
-    QTest::newRow("no customer") << "3" << true << "" << "入力必須項目が空白です。";
-    QTest::newRow("exponent") << "1e3" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("grouping") << "1,000" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("decimals") << "12.5" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("injection") << "1 or 1=1" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("answered No") << "3" << true << "A" << " A を登録します。よろしいですか";
+    QTest::addColumn<QString>("focus");  // the field that has the focus afterwards
+    QTest::newRow("no number") << "" << true << "A" << "入力必須項目が空白です。伝票番号を入力してください。" << "txtNo";
+    QTest::newRow("no date") << "3" << false << "A" << "入力必須項目が空白です。日付を入力してください。" << "dt日付";
+    QTest::newRow("no customer") << "3" << true << "" << "入力必須項目が空白です。顧客名を入力してください。"
+                                 << "cmb顧客名";
+    QTest::newRow("exponent") << "1e3" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("grouping") << "1,000" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("decimals") << "12.5" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("injection") << "1 or 1=1" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("answered No") << "3" << true << "A" << " A を登録します。よろしいですか" << "cmd登録";
 }
 
 void StorePagesTest::registerRefuses()
@@ -177,13 +179,21 @@ void StorePagesTest::registerRefuses()
     QFETCH(bool, date);
     QFETCH(QString, customer);
     QFETCH(QString, message);
+    QFETCH(QString, focus);
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
     fillPage(no, customer);
     if (!date)
         page()->dt日付->clearDate();
     msgs_->answers = {false};
-    page()->cmd登録->click();
+    page()->cmd登録->setFocus();
+    QTest::keyClick(page()->cmd登録, Qt::Key_Space);
     QCOMPARE(msgs_->shown.size(), 1);
     QCOMPARE(msgs_->lastText(), message);
+    QWidget* field = page()->findChild<QWidget*>(focus);
+    QVERIFY(field);
+    QVERIFY(field->hasFocus());
     QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 0);
     QCOMPARE(Count("select count(*) from 顧客マスタ"), 0);
     QCOMPARE(page()->txtNo->text(), no);
