@@ -186,6 +186,9 @@ bool LineDelegate::eventFilter(QObject* object, QEvent* event)
                 onEnter(row, column);
             return true;
         }
+        // Ctrl+Tab switches the page, as from outside a cell.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier))
+            return false;
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
