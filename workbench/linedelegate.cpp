@@ -18,6 +18,16 @@ namespace {
 constexpr const char* PickedRowProperty = "pickedRow";
 constexpr const char* RowProperty = "editRow";
 constexpr const char* ColumnProperty = "editColumn";
+// The text a refused cell opened again with.
+constexpr const char* RefusedTextProperty = "refusedText";
+
+// The editor still holds the refused text it opened with.
+bool RefusedAsOpened(QWidget* editor)
+{
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    const QVariant refused = editor->property(RefusedTextProperty);
+    return edit && refused.isValid() && edit->text() == refused.toString();
+}
 
 // "#,###" or "Standard": grouped digits, with the price decimals of the setting.
 QString NumberText(const std::optional<double>& v, int decimals)
@@ -116,6 +126,8 @@ void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
             edit->setText(refused ? kept_.text : text);
             // Committed again as typed, even when left unchanged.
             edit->setModified(refused);
+            if (refused)
+                edit->setProperty(RefusedTextProperty, kept_.text);
             kept_ = Kept{};
             editor->setProperty("filled", true);
         }
@@ -174,6 +186,11 @@ bool LineDelegate::eventFilter(QObject* object, QEvent* event)
     // A message box or another window taking the focus is no leave: the
     // cell stays open (a refused cell would be refused again, without end).
     if (editor && event->type() == QEvent::FocusOut && !IsLeave(event))
+        return false;
+    // Nor is another page, or the program, taking the focus from a refused
+    // cell left as it opened: its refusal was told once, and the cell waits.
+    if (editor && event->type() == QEvent::FocusOut && RefusedAsOpened(editor) &&
+        (!editor->isVisible() || static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason))
         return false;
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -85,6 +85,9 @@ private slots:
     void refusedEntriesStay_data();
     void refusedEntriesStay();
     void focusBackIsNoLeave();
+    void refusedCellToldOnce_data();
+    void refusedCellToldOnce();
+    void refusedCellGoesWithItsInvoice();
     void otherWindowLeavesCellOpen();
 
 private:
@@ -715,6 +718,115 @@ void InvoiceEntryTest::focusBackIsNoLeave()
     QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), 1);
     QCOMPARE(page_->txt件名->text(), QStringLiteral("直した件名"));
+}
+
+void InvoiceEntryTest::refusedCellToldOnce_data()
+{
+    // Line 1 holds 100; line 2's amount is typed and refused: past the range,
+    // or past the totals' limit. It keeps what was typed and is told once,
+    // also when the page is switched while the cell is open.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    const QString range = QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数で入力してください。");
+    const QString limit = QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えるため、この変更はできません。");
+    for (const char* how : {"Enter", "Ctrl+Tab", "tab click", "Enter, Ctrl+Tab", "Enter, tab click"}) {
+        QTest::newRow(qPrintable(QStringLiteral("past the range, %1").arg(how))) << "10000000000" << how << range;
+        QTest::newRow(qPrintable(QStringLiteral("past the limit, %1").arg(how))) << "9999999999" << how << limit;
+    }
+}
+
+void InvoiceEntryTest::refusedCellToldOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    typeCell(0, Col金額, "100");
+    msgs_->shown.clear();
+    QTableView* grid = page_->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, Col金額));
+    TypeText(grid, typed.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && grid->isAncestorOf(editor));
+    TypeText(editor, typed.mid(1));
+    QTabBar* bar = main_->SSTab1->tabBar();
+    auto toHistory = [&](const QString& way) {
+        if (way.endsWith("Ctrl+Tab"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        else
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    };
+    if (how.startsWith("Enter")) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(RunQueuedCalls());
+        QCOMPARE(msgs_->shown.size(), 1);
+        if (how != "Enter") {
+            QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            toHistory(how);
+        }
+    } else {
+        toHistory(how);
+    }
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->lastText(), message);
+    QVERIFY(!page_->linesModel()->line(1).金額);
+    if (how != "Enter") {
+        // On the other page the keyboard is there, not in the hidden cell.
+        QCOMPARE(main_->SSTab1->currentIndex(), 1);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY(now && now->isVisible() && main_->history->isAncestorOf(now));
+        QTest::keyClick(now, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(main_->SSTab1->currentIndex(), 0);
+        QVERIFY(RunQueuedCalls());
+    }
+    // The cell is open with what was typed, to be corrected.
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) && grid->isAncestorOf(QApplication::focusWidget()));
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(1, Col金額));
+    QCOMPARE(msgs_->shown.size(), 1);
+    edit->selectAll();
+    QTest::keyClicks(edit, "200");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(page_->linesModel()->line(1).金額, std::optional<qint64>(200));
+    QCOMPARE(msgs_->shown.size(), 1);
+}
+
+void InvoiceEntryTest::refusedCellGoesWithItsInvoice()
+{
+    // A refused cell waits on its page; another invoice opened from the
+    // history page replaces the lines, and the cell goes with them, untold.
+    load();
+    InvoiceHeader h;
+    h.伝票番号 = 1;
+    h.日付 = QDate(2024, 5, 1);
+    h.顧客名 = QStringLiteral("山田商店");
+    QVERIFY(StoreInvoice(h, {AmountLine(QStringLiteral("品"), 300)}));
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    typeCell(1, Col金額, "10000000000");
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->shown.size(), 1);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(main_->SSTab1->currentIndex(), 1);
+    main_->history->cmd読込->click();
+    main_->history->Grid履歴リスト->setCurrentIndex(main_->history->Grid履歴リスト->model()->index(0, 1));
+    main_->history->cmd請求書->click();
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(main_->SSTab1->currentIndex(), 0);
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(page_->linesModel()->line(0).金額, std::optional<qint64>(300));
+    QVERIFY(!page_->linesModel()->line(1).金額);
+    for (QWidget* w : page_->Grid明細->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY(!w->isVisibleTo(page_->Grid明細->viewport()));
+    QVERIFY(page_->TakeEntries());
 }
 
 void InvoiceEntryTest::otherWindowLeavesCellOpen()
