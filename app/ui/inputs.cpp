@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QLocale>
 #include <QPalette>
@@ -306,6 +307,18 @@ PickCombo::PickCombo(QWidget* parent) : QComboBox(parent)
     lineEdit()->setReadOnly(true);
     // A shown text outside the list stays as it is.
     KeepTypedText(this);
+    lineEdit()->installEventFilter(this);
+}
+
+bool PickCombo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == lineEdit() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        showPopup();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, e);
 }
 
 void PickCombo::setText(const QString& t)

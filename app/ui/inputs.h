@@ -150,4 +150,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A click on the text opens the list, as one on the arrow does.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };

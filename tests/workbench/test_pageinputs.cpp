@@ -117,6 +117,8 @@ private slots:
     void tabWalk();
     void ctrlTabSwitchesPages_data();
     void ctrlTabSwitchesPages();
+    void pickListsOpenFromText_data();
+    void pickListsOpenFromText();
     void totalsTakeNoTyping_data();
     void totalsTakeNoTyping();
     void boxesDropControls_data();
@@ -303,6 +305,44 @@ void PageInputsTest::ctrlTabSwitchesPages()
     // Going to another page leaves the cell: what was typed is taken.
     if (from == "cell being edited")
         QCOMPARE(page_->linesModel()->line(0).数量, std::optional<double>(2));
+}
+
+// A pick-only drop-down opens its list from a click anywhere on it, its
+// text as well as its arrow.
+void PageInputsTest::pickListsOpenFromText_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList names = {"cmb顧客税区分", "cmb用紙選択",   "cmb年号",          "cmb税端数",        "cmb税区分",
+                               "cmb小数",       "cmb行端数",     "cmb印刷用紙",      "cmb商品表示順",    "cmb顧客リンクアプリ",
+                               "cmb商品リンクアプリ", "cmb自社名サイズ", "cmb自社情報サイズ", "cmb自社名フォント"};
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
+    // Every pick-only box of the window is in the table.
+    QStringList all;
+    MainWindow main;
+    for (PickCombo* c : main.findChildren<PickCombo*>())
+        all << c->objectName();
+    all.sort();
+    QStringList listed = names;
+    listed.sort();
+    QCOMPARE(all, listed);
+}
+
+void PageInputsTest::pickListsOpenFromText()
+{
+    QFETCH(QString, name);
+    auto* combo = qobject_cast<PickCombo*>(control(name));
+    QVERIFY(combo);
+    if (name == "cmb用紙選択")
+        page_->cmd印刷->click();
+    QVERIFY(combo->isVisible());
+    QVERIFY(combo->count() > 0);
+    QVERIFY(!combo->view()->isVisible());
+    // On the text, left of the middle: never the arrow.
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, QPoint(4, combo->lineEdit()->height() / 2));
+    QTRY_VERIFY(combo->view()->isVisible());
+    combo->hidePopup();
+    QTRY_VERIFY(combo->hasFocus());
 }
 
 // The three totals show what the lines compute and take no typing, so print
