@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cmath>
 #include <utility>
 
@@ -314,8 +316,15 @@ bool PickCombo::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == lineEdit() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        setFocus(Qt::MouseFocusReason);
-        showPopup();
+        // Pressed as on the arrow, so the list opens the way it does there
+        // (and the release that follows does not close it again).
+        const auto* press = static_cast<QMouseEvent*>(e);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        const QPoint arrow = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this).center();
+        QMouseEvent onArrow(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, press->buttons(),
+                            press->modifiers());
+        QApplication::sendEvent(this, &onArrow);
         return true;
     }
     return QComboBox::eventFilter(watched, e);

@@ -338,9 +338,15 @@ void PageInputsTest::pickListsOpenFromText()
     QVERIFY(combo->isVisible());
     QVERIFY(combo->count() > 0);
     QVERIFY(!combo->view()->isVisible());
-    // On the text, left of the middle: never the arrow.
-    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, QPoint(4, combo->lineEdit()->height() / 2));
+    // On the text, left of the middle: never the arrow. The open list has
+    // the mouse, so the release goes to it (and must not close it).
+    const QPoint at(4, combo->lineEdit()->height() / 2);
+    QTest::mousePress(combo->lineEdit(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(combo->view()->isVisible());
+    QWidget* list = combo->view()->window();
+    QTest::mouseRelease(list, Qt::LeftButton, {}, list->mapFromGlobal(combo->lineEdit()->mapToGlobal(at)));
+    QVERIFY(RunQueuedCalls());
+    QVERIFY(combo->view()->isVisible());
     combo->hidePopup();
     QTRY_VERIFY(combo->hasFocus());
 }
