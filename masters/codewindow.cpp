@@ -116,6 +116,8 @@ void CodeWindow::Clearコード()
     QString error;
     if (!Clearコードワーク(&error))
         Warn(QStringLiteral("一覧を消去できませんでした。"));
+    else
+        model_->setUnstored(false);
     model_->refresh();
 }
 
@@ -127,6 +129,8 @@ void CodeWindow::Readコード()
     QString error;
     if (!::Readコード(kind, &error))
         Warn(error);
+    else
+        model_->setUnstored(false);
     model_->refresh();
 }
 
@@ -142,6 +146,7 @@ void CodeWindow::Entryコード()
         Warn(error);
         return;
     }
+    model_->setUnstored(false);
     ShowMsg(QStringLiteral("登録"), QStringLiteral("完了"), kind);
 }
 
@@ -150,8 +155,11 @@ void CodeWindow::delete行()
     if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票確認2"), QStringLiteral("指定されたデータ")))
         return;
     QString error;
+    // The list's other names are stored with it.
     if (!::Delete行(cmb区分->text(), &error))
         Warn(error);
+    else
+        model_->setUnstored(false);
     model_->refresh();
     Gridコードマスタ->setFocus();
 }

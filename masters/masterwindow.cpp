@@ -186,6 +186,8 @@ void MasterWindow::readList()
         ok = readMaster(&count, &error);
         model_->refresh();
     }
+    if (ok)
+        model_->setUnstored(false);
     Lbl登録数->setText(CountText(count));
     if (!ok)
         WarnMaster(error);
@@ -202,6 +204,8 @@ void MasterWindow::entryList()
         ok = EntryMasterList(*def_.table, &error);
         model_->refresh();
     }
+    if (ok)
+        model_->setUnstored(false);
     if (!ok)
         WarnMaster(error);
 }
@@ -224,6 +228,8 @@ void MasterWindow::clearList()
     QString error;
     if (!ClearMasterList(*def_.table, &error))
         WarnMaster(error);
+    else
+        model_->setUnstored(false);
     model_->refresh();
 }
 
@@ -241,6 +247,9 @@ void MasterWindow::readLink()
         result = def_.importLink(*def_.linkApp, *def_.linkPath, nullptr, &error);
         model_->refresh();
     }
+    // Imported rows wait for 登録.
+    if (result == LinkResult::Imported)
+        model_->setUnstored(true);
     if (result == LinkResult::Failed)
         WarnMaster(error);
 }

@@ -136,6 +136,8 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
                      {stored, rows_[size_t(row)].first}, &error))
             return writeFailed(error);
         rows_[size_t(row)].second[index.column()] = stored;
+        if (c.kind != Kind::Check)
+            unstored_ = true;
         emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
         emit cellStored(row, index.column());
         return true;
@@ -167,9 +169,23 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
     beginInsertRows({}, row + 1, row + 1);
     rows_.emplace_back(rowid, values);
     endInsertRows();
+    unstored_ = true;
     emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
     emit cellStored(row, index.column());
     return true;
+}
+
+bool HoldsUnstoredRows(const QWidget* window)
+{
+    if (!window)
+        return false;
+    for (const WorkTableModel* m : window->findChildren<WorkTableModel*>())
+        if (m->unstored())
+            return true;
+    for (const GridView* v : window->findChildren<GridView*>())
+        if (v->editing())
+            return true;
+    return false;
 }
 
 Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const

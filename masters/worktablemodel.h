@@ -34,6 +34,11 @@ public:
     void setNumberParser(NumberParser parse) { numberParser_ = std::move(parse); }
     // True once an entry has been refused since the last call.
     bool takeRefusal() { return std::exchange(refused_, false); }
+    // The list holds edits or new rows that are not stored: set by a typed
+    // value (a check mark is none); the window sets and clears it as its
+    // commands fill the list or store it.
+    bool unstored() const { return unstored_; }
+    void setUnstored(bool on) { unstored_ = on; }
     // Stored value of a cell (Null past the last row).
     QVariant value(int row, int column) const;
     int storedRows() const { return int(rows_.size()); }
@@ -61,7 +66,12 @@ private:
     std::function<QString(const QVariant&)> numberFormat_;
     NumberParser numberParser_;
     bool refused_ = false;
+    bool unstored_ = false;
 };
+
+// True when a window's lists hold edits or new rows not yet stored, or an
+// edit is still open in one of them.
+bool HoldsUnstoredRows(const QWidget* window);
 
 // A cell editor with a drop-down of names that also takes typed text.
 class NameListDelegate : public QStyledItemDelegate {

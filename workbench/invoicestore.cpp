@@ -246,8 +246,11 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
     SqlTransaction tx(DataDb());
     if (!tx.active())
         return Fail(error, QStringLiteral("登録の開始"), tx.error());
-    if (as == StoreAs::NewInvoice && InvoiceNumberStored(h.伝票番号))
-        return Fail(error, QStringLiteral("伝票番号"), InvoiceNumberTakenText(h.伝票番号));
+    if (as == StoreAs::NewInvoice && InvoiceNumberStored(h.伝票番号)) {
+        if (error)
+            *error = InvoiceNumberTakenText(h.伝票番号);  // names the number itself
+        return false;
+    }
 
     if (!HookAllows(QStringLiteral("顧客マスタ"), error) || !AutoEntry顧客マスタ(h, error))
         return false;

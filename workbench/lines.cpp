@@ -3,6 +3,7 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -133,6 +134,30 @@ void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString*
         return;
     }
     line.金額 = yen;
+}
+
+bool FollowAmountRule(EntryLines& lines, const CellEditSettings& before, const CellEditSettings& after)
+{
+    bool changed = false;
+    for (EntryLine& line : lines) {
+        if (line.小計 || !line.数量 || !line.単価)
+            continue;
+        EntryLine computed = line;
+        ApplyAmountRule(computed, before, nullptr);
+        if (computed.金額 != line.金額)
+            continue;
+        ApplyAmountRule(computed, after, nullptr);
+        if (computed.金額 != line.金額) {
+            line.金額 = computed.金額;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool HasAmounts(const EntryLines& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const EntryLine& l) { return !l.小計 && l.金額; });
 }
 
 CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, const CellEditSettings& settings,

@@ -89,6 +89,12 @@ struct CellEditSettings {
 // when either is empty. An amount beyond ±AmountLimit is refused: 金額 stays
 // empty and *message says why.
 void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString* message);
+// After a change of the line rounding or decimals: a line whose amount is its
+// quantity × price under before (not typed over) takes the amount rule under
+// after; an amount typed over it stays. True when any amount changed.
+bool FollowAmountRule(EntryLines& lines, const CellEditSettings& before, const CellEditSettings& after);
+// True when a line other than a subtotal line carries an amount.
+bool HasAmounts(const EntryLines& lines);
 
 struct CellEditResult {
     bool accepted = false;      // false: the line is unchanged

@@ -83,6 +83,9 @@ public:
     // Opens an existing file read-only and reads its catalogue. A missing,
     // unreadable or damaged file gives false and a text in error.
     bool open(const QString& path, QString* error = nullptr);
+    // Why the last open failed.
+    enum class Failure { None, NoFile, Unreadable, ReaderNotStarted, Damaged };
+    Failure openFailure() const { return failure_; }
     void close();
     bool isOpen() const;
     QString path() const { return path_; }
@@ -117,4 +120,5 @@ private:
     QString path_;
     QStringList tables_;
     bool jet3_ = false;
+    Failure failure_ = Failure::None;
 };

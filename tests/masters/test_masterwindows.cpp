@@ -103,6 +103,7 @@ private slots:
     void foreignCustomerLinkFile();
     void codeWindow();
     void codeWindowWriteFailureTold();
+    void listsKnowTheirUnstoredRows();
     void panesShowOneRow_data();
     void panesShowOneRow();
     void clearedCellIsStoredEmpty_data();
@@ -250,9 +251,13 @@ void MasterWindowsTest::customerWindow()
     QCOMPARE(hint->lblFormName->text(), QStringLiteral("Frm顧客情報"));
     QVERIFY(!hint->txtContents->toPlainText().isEmpty());
 
-    // Closing the main window unloads this one.
+    // Closing the main window unloads this one, after a question: the
+    // imported rows are not stored, nor is the customer handed to the page.
     QPointer<QWidget> guard(w);
+    msgs_->answers = {true};
     main_->close();
+    QCOMPARE(msgs_->lastText(), QStringLiteral("請求書画面、顧客情報画面に登録されていない変更があります。"
+                                               "変更を破棄して終了します、よろしいですか"));
     QApplication::processEvents();
     QVERIFY(guard.isNull() || !guard->isVisible());
 }
@@ -832,6 +837,47 @@ void MasterWindowsTest::codeWindow()
     QCOMPARE(w->Gridコードマスタ->currentIndex().row(), 4);
     w->cmdクリア->click();
     QCOMPARE(w->model()->rowCount(), 0);
+}
+
+// What closing the main window and the conversion ask about: a list holds
+// unstored work from a typed value or an import until it is read, stored or
+// cleared; a check mark is none.
+void MasterWindowsTest::listsKnowTheirUnstoredRows()
+{
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, ふりがな) values ('山田商店', 'やまだ')"));
+    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
+    auto* c = open<CustomerWindow>(main_->invoice->cmd顧客マスタ, "Frm顧客情報");
+    auto* k = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
+    QVERIFY(c && k);
+    QAbstractItemModel* cm = c->model();
+    QAbstractItemModel* km = k->model();
+    g顧客リンクアプリ = "Norv顧客管理";
+    g顧客リンクパス = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/link-norv.mdb"), dir_->path());
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"loaded", [] {}},
+        {"ticked", [&] { QVERIFY(cm->setData(cm->index(0, 0), Qt::Checked, Qt::CheckStateRole)); }},
+        {"cell typed", [&] { QVERIFY(cm->setData(cm->index(0, 2), QStringLiteral("東京都"), Qt::EditRole)); }},
+        {"read", [&] { c->cmd読込->click(); }},
+        {"new row typed", [&] { QVERIFY(cm->setData(cm->index(1, 1), QStringLiteral("新顧客"), Qt::EditRole)); }},
+        {"registered", [&] { msgs_->answers = {true}; c->cmd登録->click(); }},
+        {"imported", [&] { c->cmdリンク参照->click(); }},
+        {"cleared", [&] { c->cmdクリア->click(); }},
+        {"kind chosen", [&] { k->cmb区分->setCurrentIndex(1); emit k->cmb区分->activated(1); }},
+        {"code typed", [&] { QVERIFY(km->setData(km->index(1, 3), QStringLiteral("本"), Qt::EditRole)); }},
+        {"code registered", [&] { msgs_->answers = {true}; k->cmd登録->click(); }},
+        {"code typed again", [&] { QVERIFY(km->setData(km->index(2, 3), QStringLiteral("箱"), Qt::EditRole)); }},
+        {"code list cleared", [&] { k->cmdクリア->click(); }},
+    };
+    const std::pair<bool, bool> expected[] = {  // customer window, code window
+        {false, false}, {false, false}, {true, false}, {false, false}, {true, false}, {false, false}, {true, false},
+        {false, false}, {false, false}, {false, true}, {false, false}, {false, true},  {false, false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].second();
+        QVERIFY2(HoldsUnstoredRows(c) == expected[i].first, steps[i].first);
+        QVERIFY2(HoldsUnstoredRows(k) == expected[i].second, steps[i].first);
+    }
 }
 
 void MasterWindowsTest::codeWindowWriteFailureTold()

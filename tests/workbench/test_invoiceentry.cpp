@@ -693,31 +693,25 @@ void InvoiceEntryTest::refusedEntriesStay()
 
 void InvoiceEntryTest::focusBackIsNoLeave()
 {
-    // The focus going back to a refused date is no leave of the number box
-    // the user clicked: leaving that would read the shown invoice again.
+    // The focus going back to a refused date is no leave of the customer box
+    // the user clicked: leaving that would look the customer up again and
+    // replace the address block typed for this invoice.
+    AddCustomer("山田商店", "東京都", "御中", "やまだ");
     load();
-    InvoiceHeader h;
-    h.伝票番号 = 1;
-    h.日付 = QDate(2024, 5, 1);
-    h.顧客名 = QStringLiteral("山田商店");
-    h.件名 = QStringLiteral("元の件名");
-    QVERIFY(StoreInvoice(h, {AmountLine(QStringLiteral("品"), 100)}));
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-    page_->txtNo->setText("1");
-    page_->Read請求書();
-    QCOMPARE(page_->txt件名->text(), QStringLiteral("元の件名"));
-    page_->txt件名->setText(QStringLiteral("直した件名"));
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    page_->txt顧客情報->setPlainText(QStringLiteral("大阪支店"));
     page_->dt日付->setFocus(Qt::TabFocusReason);
     page_->dt日付->selectAll();
     QTest::keyClicks(page_->dt日付, "1868/09/07");
-    QTest::mouseClick(page_->txtNo, Qt::LeftButton);
+    QTest::mouseClick(page_->cmb顧客名->lineEdit(), Qt::LeftButton);
     QTRY_COMPARE(msgs_->shown.size(), 1);
     QTRY_VERIFY(page_->dt日付->hasFocus());
     QCOMPARE(page_->dt日付->selectedText(), QStringLiteral("1868/09/07"));
     QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), 1);
-    QCOMPARE(page_->txt件名->text(), QStringLiteral("直した件名"));
+    QCOMPARE(page_->txt顧客情報->toPlainText(), QStringLiteral("大阪支店"));
 }
 
 void InvoiceEntryTest::refusedCellToldOnce_data()
@@ -801,10 +795,11 @@ void InvoiceEntryTest::refusedCellToldOnce()
 void InvoiceEntryTest::refusedCellGoesWithItsInvoice()
 {
     // A refused cell waits on its page; another invoice opened from the
-    // history page replaces the lines, and the cell goes with them, untold.
+    // history page (the typed work dropped on the question) replaces the
+    // lines, and the cell goes with them, its refusal not told again.
     load();
     InvoiceHeader h;
-    h.伝票番号 = 1;
+    h.伝票番号 = 5;
     h.日付 = QDate(2024, 5, 1);
     h.顧客名 = QStringLiteral("山田商店");
     QVERIFY(StoreInvoice(h, {AmountLine(QStringLiteral("品"), 300)}));
@@ -818,10 +813,12 @@ void InvoiceEntryTest::refusedCellGoesWithItsInvoice()
     QCOMPARE(main_->SSTab1->currentIndex(), 1);
     main_->history->cmd読込->click();
     main_->history->Grid履歴リスト->setCurrentIndex(main_->history->Grid履歴リスト->model()->index(0, 1));
+    msgs_->answers = {true};
     main_->history->cmd請求書->click();
     QVERIFY(RunQueuedCalls());
     QCOMPARE(main_->SSTab1->currentIndex(), 0);
-    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->shown.size(), 2);
+    QVERIFY(msgs_->shown[1].question());
     QCOMPARE(page_->linesModel()->line(0).金額, std::optional<qint64>(300));
     QVERIFY(!page_->linesModel()->line(1).金額);
     for (QWidget* w : page_->Grid明細->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -290,7 +290,7 @@ void InvoiceStoreTest::newInvoiceNeverReplacesAStoredOne()
         QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 5").toString(), QStringLiteral("新しい顧客"));
         return;
     }
-    QVERIFY2(error.contains(QStringLiteral("伝票番号 5 は登録済みです。")), qPrintable(error));
+    QVERIFY2(error.startsWith(QStringLiteral("伝票番号 5 は登録済みです。")), qPrintable(error));
     QCOMPARE(dump(), before);
 }
 

@@ -19,6 +19,8 @@ class LinesTest : public QObject {
 private slots:
     void amountRule_data();
     void amountRule();
+    void amountsFollowSettings_data();
+    void amountsFollowSettings();
     void quantityAndPriceRanges_data();
     void quantityAndPriceRanges();
     void wholeNumberRanges();
@@ -82,6 +84,53 @@ void LinesTest::amountRule()
     const CellEditResult cleared = ApplyCellEdit(line, Col数量, "", s, NoProduct);
     QVERIFY(cleared.accepted && cleared.linesChanged);
     QVERIFY(!line.数量 && !line.金額);
+}
+
+// A line whose amount is quantity × price under the old line rounding and
+// decimals takes the new ones; an amount typed over it, a line without
+// quantity or price and a subtotal line keep theirs.
+void LinesTest::amountsFollowSettings_data()
+{
+    QTest::addColumn<QVariant>("quantity");
+    QTest::addColumn<QVariant>("price");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<bool>("subtotal");
+    QTest::addColumn<QString>("toMode");
+    QTest::addColumn<QString>("toDecimals");
+    QTest::addColumn<qint64>("expected");
+    const QVariant none;
+    // From 四捨五入 with two decimals: 1.5 × 1,001 = 1,501.5 → 1,502.
+    QTest::newRow("to 切り捨て") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "切り捨て" << "数量+単価" << 1501LL;
+    QTest::newRow("to 切り上げ") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "切り上げ" << "数量+単価" << 1502LL;
+    QTest::newRow("to no decimals: 2 × 1,001") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "四捨五入" << "使用しない" << 2002LL;
+    QTest::newRow("to price decimals only: 2 × 0.75") << QVariant(1.5) << QVariant(0.75) << 1LL << false << "四捨五入" << "単価" << 2LL;
+    QTest::newRow("typed over stays") << QVariant(1.5) << QVariant(1001.0) << 1400LL << false << "切り捨て" << "使用しない" << 1400LL;
+    QTest::newRow("no price stays") << QVariant(1.5) << none << 700LL << false << "切り捨て" << "使用しない" << 700LL;
+    QTest::newRow("subtotal stays") << none << none << 1502LL << true << "切り捨て" << "使用しない" << 1502LL;
+}
+
+void LinesTest::amountsFollowSettings()
+{
+    QFETCH(QVariant, quantity);
+    QFETCH(QVariant, price);
+    QFETCH(qint64, amount);
+    QFETCH(bool, subtotal);
+    QFETCH(QString, toMode);
+    QFETCH(QString, toDecimals);
+    QFETCH(qint64, expected);
+    EntryLines lines = EmptyLines();
+    EntryLine& l = lines[0];
+    if (quantity.isValid())
+        l.数量 = quantity.toDouble();
+    if (price.isValid())
+        l.単価 = price.toDouble();
+    l.金額 = amount;
+    l.小計 = subtotal;
+    const CellEditSettings before{QStringLiteral("四捨五入"), 2, 2};
+    const CellEditSettings after{toMode, QuantityDecimals(toDecimals), PriceDecimals(toDecimals)};
+    QCOMPARE(FollowAmountRule(lines, before, after), expected != amount);
+    QCOMPARE(lines[0].金額, std::optional<qint64>(expected));
+    QCOMPARE(lines[0].数量, quantity.isValid() ? std::optional<double>(quantity.toDouble()) : std::nullopt);
 }
 
 void LinesTest::quantityAndPriceRanges_data()
