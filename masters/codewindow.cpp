@@ -7,7 +7,9 @@
 #include "app/ui/growinglayout.h"
 #include "masters/codestore.h"
 #include "masters/worktablemodel.h"
+#include "workbench/unstoredwork.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -108,6 +110,15 @@ bool CodeWindow::eventFilter(QObject* watched, QEvent* event)
             SetImeOpen(Gridコードマスタ, false);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CodeWindow::closeEvent(QCloseEvent* event)
+{
+    if (!MayCloseMasterWindow(this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void CodeWindow::Clearコード()

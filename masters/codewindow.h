@@ -34,6 +34,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // 閉じる and the title bar ask before unstored names of the list go.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool gridKey(QKeyEvent* e);

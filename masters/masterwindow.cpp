@@ -8,7 +8,9 @@
 #include "app/ui/inputs.h"
 #include "app/ui/pictures.h"
 #include "masters/windowhelpers.h"
+#include "workbench/unstoredwork.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -42,6 +44,15 @@ MasterWindow::MasterWindow(const MasterWindowDef& def, QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     resize(Twip(def.size.width()), Twip(def.size.height()));
+}
+
+void MasterWindow::closeEvent(QCloseEvent* event)
+{
+    if (!MayCloseMasterWindow(this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 QFont MasterWindow::detailFont() const { return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12); }

@@ -114,6 +114,8 @@ public:
 
 protected:
     explicit MasterWindow(const MasterWindowDef& def, QWidget* parent = nullptr);
+    // 閉じる and the title bar ask before unstored rows of the list go.
+    void closeEvent(QCloseEvent* event) override;
     // The count, hint, list, notice, buttons and the detail panel's frame and
     // buttons; a window makes its filters before and its detail fields after.
     void buildControls();

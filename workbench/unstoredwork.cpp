@@ -5,6 +5,15 @@
 #include "masters/worktablemodel.h"
 #include "workbench/invoicepage.h"
 
+namespace {
+// A master window's place in the question, when its list holds unstored rows.
+void AddUnstoredList(QStringList* where, const QWidget* window)
+{
+    if (window && HoldsUnstoredRows(window))
+        *where << window->windowTitle() + QStringLiteral("画面");
+}
+}  // namespace
+
 QStringList UnstoredWork(InvoicePage* page, bool masters)
 {
     QStringList where;
@@ -12,11 +21,8 @@ QStringList UnstoredWork(InvoicePage* page, bool masters)
         where << QStringLiteral("請求書画面");
     if (!masters)
         return where;
-    for (const char* name : {"Frm顧客情報", "Frm商品情報", "Frmコード"}) {
-        const QWidget* w = LoadedWindow(QString::fromUtf8(name));
-        if (w && HoldsUnstoredRows(w))
-            where << w->windowTitle() + QStringLiteral("画面");
-    }
+    for (const char* name : {"Frm顧客情報", "Frm商品情報", "Frmコード"})
+        AddUnstoredList(&where, LoadedWindow(QString::fromUtf8(name)));
     return where;
 }
 
@@ -31,4 +37,13 @@ bool AskDropUnstored(const QStringList& where, const QString& then)
 bool MayDropUnstoredWork(InvoicePage* page, bool masters, const QString& then)
 {
     return AskDropUnstored(UnstoredWork(page, masters), then);
+}
+
+bool MayCloseMasterWindow(QWidget* window)
+{
+    if (ClosedByProgram(window))
+        return true;
+    QStringList where;
+    AddUnstoredList(&where, window);
+    return AskDropUnstored(where, QStringLiteral("閉じます"));
 }

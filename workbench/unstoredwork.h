@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class InvoicePage;
+class QWidget;
 
 // Where typed work waits that is not stored: "請求書画面" when the invoice
 // page holds changes, and with masters every open master window whose list
@@ -16,3 +17,8 @@ bool AskDropUnstored(const QStringList& where, const QString& then);
 
 // Both in one: the check, then the question when there is work to drop.
 bool MayDropUnstoredWork(InvoicePage* page, bool masters, const QString& then);
+
+// Before a master window closes by its own 閉じる or title bar: the same
+// question about its list, "閉じます". True when it may close: nothing
+// unstored, Yes, or the program unloads it after asking already.
+bool MayCloseMasterWindow(QWidget* window);

@@ -11,7 +11,17 @@ QList<QPointer<QWidget>>& Registry()
     return list;
 }
 void Prune() { Registry().removeIf([](const QPointer<QWidget>& p) { return p.isNull(); }); }
+
+constexpr const char* ClosedByProgramProperty = "closedByProgram";
+
+void CloseByProgram(QWidget* w)
+{
+    w->setProperty(ClosedByProgramProperty, true);
+    w->close();
+}
 }  // namespace
+
+bool ClosedByProgram(const QWidget* window) { return window && window->property(ClosedByProgramProperty).toBool(); }
 
 QWidget* LoadedWindow(const QString& formName)
 {
@@ -73,7 +83,7 @@ QWidget* ShowWindow(const QString& formName, const std::function<QWidget*()>& ma
 void UnloadWindow(const QString& formName)
 {
     if (QWidget* w = LoadedWindow(formName)) {
-        w->close();
+        CloseByProgram(w);
         w->hide();  // also when a close handler refused
         w->deleteLater();
     }
@@ -88,7 +98,7 @@ void UnloadOtherWindows(const QString& keep)
         QPointer<QWidget> w = *it;
         if (!w || w->objectName() == keep)
             continue;
-        w->close();
+        CloseByProgram(w);
         if (w) {
             w->hide();
             w->deleteLater();
@@ -99,6 +109,6 @@ void UnloadOtherWindows(const QString& keep)
         if (w->objectName() == keep || !w->isVisible() || w->windowType() == Qt::Popup ||
             w->windowType() == Qt::ToolTip)
             continue;
-        w->close();
+        CloseByProgram(w);
     }
 }

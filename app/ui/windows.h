@@ -29,5 +29,9 @@ void UnloadWindow(const QString& formName);
 // Unloads every loaded top-level window but the one named keep, from the last
 // loaded down to the first, letting pending events run after each.
 void UnloadOtherWindows(const QString& keep);
+// True while the window closes because the program unloads it (the two
+// calls above): whoever unloads it has asked the user already, so its close
+// handler asks nothing.
+bool ClosedByProgram(const QWidget* window);
 // Brings a window to the front (restoring it when minimised).
 void BringToFront(QWidget* window);

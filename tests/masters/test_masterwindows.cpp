@@ -106,6 +106,8 @@ private slots:
     void codeWindow();
     void codeWindowWriteFailureTold();
     void listsKnowTheirUnstoredRows();
+    void closingAsksAboutUnstoredRows_data();
+    void closingAsksAboutUnstoredRows();
     void panesShowOneRow_data();
     void panesShowOneRow();
     void clearedCellIsStoredEmpty_data();
@@ -933,6 +935,108 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
         QCOMPARE(grid->refusedEditor(), editor.data());
     }
     QCOMPARE(Column(DataDb(), "select sname from コードマスタ where kcode = '単位' and sname is not null"), QStringList{"個"});
+}
+
+// A window's own 閉じる and its title bar ask before the list's unstored
+// rows go (No, the default, keeps it open); the program's unloading (the
+// main window closed, the reload after a conversion or reset) asks once, in
+// the caller, never again in the window.
+void MasterWindowsTest::closingAsksAboutUnstoredRows_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("staysOpen");
+    const QString customer = QStringLiteral("顧客情報画面に登録されていない変更があります。変更を破棄して閉じます、よろしいですか");
+    const QString product = QStringLiteral("商品情報画面に登録されていない変更があります。変更を破棄して閉じます、よろしいですか");
+    const QString code = QStringLiteral("コード画面に登録されていない変更があります。変更を破棄して閉じます、よろしいですか");
+    const QString quit = QStringLiteral("顧客情報画面に登録されていない変更があります。変更を破棄して終了します、よろしいですか");
+    QTest::newRow("customer, nothing typed, button") << "Frm顧客情報" << false << "button" << false << QString() << false;
+    QTest::newRow("customer, typed, button, No") << "Frm顧客情報" << true << "button" << false << customer << true;
+    QTest::newRow("customer, typed, button, Yes") << "Frm顧客情報" << true << "button" << true << customer << false;
+    QTest::newRow("customer, typed, title bar, No") << "Frm顧客情報" << true << "title bar" << false << customer << true;
+    QTest::newRow("customer, typed, title bar, Yes") << "Frm顧客情報" << true << "title bar" << true << customer << false;
+    QTest::newRow("product, nothing typed, title bar") << "Frm商品情報" << false << "title bar" << false << QString() << false;
+    QTest::newRow("product, typed, button, No") << "Frm商品情報" << true << "button" << false << product << true;
+    QTest::newRow("product, typed, title bar, Yes") << "Frm商品情報" << true << "title bar" << true << product << false;
+    QTest::newRow("code, nothing typed, button") << "Frmコード" << false << "button" << false << QString() << false;
+    QTest::newRow("code, typed, button, No") << "Frmコード" << true << "button" << false << code << true;
+    QTest::newRow("code, typed, title bar, No") << "Frmコード" << true << "title bar" << false << code << true;
+    QTest::newRow("code, typed, button, Yes") << "Frmコード" << true << "button" << true << code << false;
+    QTest::newRow("main window closed, No") << "Frm顧客情報" << true << "main window" << false << quit << true;
+    QTest::newRow("main window closed, Yes") << "Frm顧客情報" << true << "main window" << true << quit << false;
+    QTest::newRow("reload after a run") << "Frm顧客情報" << true << "reload" << false << QString() << false;
+}
+
+void MasterWindowsTest::closingAsksAboutUnstoredRows()
+{
+    QFETCH(QString, form);
+    QFETCH(bool, typed);
+    QFETCH(QString, how);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    QFETCH(bool, staysOpen);
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, ふりがな) values ('山田商店', 'やまだ')"));
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税, ふりがな) values ('鉛筆', 50, 0, 'えんぴつ')"));
+    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
+
+    QWidget* w = nullptr;
+    QPushButton* closeButton = nullptr;
+    if (form == "Frmコード") {
+        auto* k = open<CodeWindow>(main_->invoice->cmd単位, form);
+        QVERIFY(k);
+        k->cmb区分->setCurrentIndex(1);
+        emit k->cmb区分->activated(1);
+        if (typed)
+            QVERIFY(k->model()->setData(k->model()->index(1, 3), QStringLiteral("本"), Qt::EditRole));
+        w = k;
+        closeButton = k->cmd閉じる;
+    } else {
+        auto* m = form == "Frm商品情報" ? static_cast<MasterWindow*>(open<ProductWindow>(main_->invoice->cmd商品, form))
+                                         : static_cast<MasterWindow*>(open<CustomerWindow>(main_->invoice->cmd顧客マスタ, form));
+        QVERIFY(m);
+        QCOMPARE(m->model()->storedRows(), 1);
+        if (typed)
+            QVERIFY(m->model()->setData(m->model()->index(0, 1), QStringLiteral("書きかけ"), Qt::EditRole));
+        w = m;
+        closeButton = m->cmd閉じる;
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(HoldsUnstoredRows(w), typed);
+    QPointer<QWidget> window(w);
+
+    msgs_->shown.clear();
+    msgs_->answers = {yes};
+    if (how == "button")
+        closeButton->click();
+    else if (how == "title bar")
+        w->windowHandle()->close();
+    else if (how == "main window")
+        main_->close();
+    else if (how == "reload")
+        main_->ReloadData();
+    QApplication::processEvents();
+
+    QCOMPARE(msgs_->shown.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty()) {
+        QCOMPARE(msgs_->shown[0].text, question);
+        QCOMPARE(msgs_->shown[0].style, MsgQuestionNoDefault);
+    }
+    QCOMPARE(!window.isNull() && window->isVisible(), staysOpen);
+    if (staysOpen) {
+        // Kept as it was, the typed value included.
+        QCOMPARE(LoadedWindow(form), window.data());
+        QVERIFY(HoldsUnstoredRows(window));
+    }
+    if (how == "reload") {
+        // Loaded again over the stored rows.
+        QWidget* again = LoadedWindow(form);
+        QVERIFY(again && again != window.data());
+        QVERIFY(!HoldsUnstoredRows(again));
+    }
 }
 
 MasterWindow* MasterWindowsTest::openShown(bool product, int rows)
