@@ -268,24 +268,13 @@ void NameListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         model->setData(index, box->currentText(), Qt::EditRole);
 }
 
-GridView::GridView(QWidget* parent) : QTableView(parent)
+GridView::GridView(QWidget* parent) : CellGrid(parent)
 {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::SelectedClicked);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(20);
-}
-
-QWidget* GridView::openEditor() const
-{
-    if (state() != QAbstractItemView::EditingState)
-        return nullptr;
-    // The open editor is the viewport's shown child, whatever has the focus now.
-    for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isHidden())
-            return w;
-    return nullptr;
 }
 
 QWidget* GridView::refusedEditor() const { return refused_ && refused_ == openEditor() ? refused_.data() : nullptr; }
@@ -434,7 +423,7 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* e)
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (!QTableView::edit(index, trigger, event))
+    if (!CellGrid::edit(index, trigger, event))
         return false;
     // Before the delegate's own filter: Enter in the editor is the list's Enter.
     if (QWidget* w = openEditor())

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ui/cellgrid.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
@@ -113,7 +115,7 @@ private:
 // however the edit was ended (Enter, Tab, a click elsewhere, a command), and
 // keeps the current cell: a command or a click that waits for it says why
 // again. Escape drops it, wherever the focus is in the list.
-class GridView : public QTableView {
+class GridView : public CellGrid {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
@@ -145,7 +147,6 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    QWidget* openEditor() const;
     // When an entry refused in the list (this view or its partner) is open:
     // gives it the focus back, tells why again (when asked) and returns true.
     bool holdRefused(bool tellAgain = true);

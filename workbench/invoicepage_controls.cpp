@@ -1,4 +1,5 @@
 #include "app/datastore/schema.h"
+#include "app/ui/cellgrid.h"
 #include "app/ui/controls.h"
 #include "app/ui/textguard.h"
 #include "app/ui/geometry.h"
@@ -71,7 +72,7 @@ void InvoicePage::createControls()
             PlaceCompanyLabels();
         return false;
     });
-    Grid明細 = MakeControl<QTableView>(p, "Grid明細");
+    Grid明細 = MakeControl<CellGrid>(p, "Grid明細");
     imContainer3D9 = MakeControl<QFrame>(p, "imContainer3D9");
     cmd小計 = MakeControl<QPushButton>(imContainer3D9, "cmd小計");
     cmdHint = MakeControl<QPushButton>(imContainer3D9, "cmdHint");

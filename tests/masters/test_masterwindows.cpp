@@ -108,6 +108,8 @@ private slots:
     void listsKnowTheirUnstoredRows();
     void closingAsksAboutUnstoredRows_data();
     void closingAsksAboutUnstoredRows();
+    void keysRightAfterClickOnCurrentCell_data();
+    void keysRightAfterClickOnCurrentCell();
     void panesShowOneRow_data();
     void panesShowOneRow();
     void clearedCellIsStoredEmpty_data();
@@ -1037,6 +1039,69 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows()
         QVERIFY(again && again != window.data());
         QVERIFY(!HoldsUnstoredRows(again));
     }
+}
+
+// A click on the cell that is current already waits a moment for a double
+// click before it opens the cell; keys typed in that moment open it and are
+// kept, in the invoice grid and in every list.
+void MasterWindowsTest::keysRightAfterClickOnCurrentCell_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("invoice line, name") << "MarvS" << int(Col品名) << "ab";
+    QTest::newRow("invoice line, amount") << "MarvS" << int(Col金額) << "75";
+    QTest::newRow("customer list, name") << "Frm顧客情報" << 1 << "ab";
+    QTest::newRow("customer list, reading") << "Frm顧客情報" << 3 << "ab";
+    QTest::newRow("product list, unit") << "Frm商品情報" << 2 << "ab";
+    QTest::newRow("code list, name") << "Frmコード" << 3 << "ab";
+}
+
+void MasterWindowsTest::keysRightAfterClickOnCurrentCell()
+{
+    QFETCH(QString, form);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, ふりがな) values ('山田商店', 'やまだ')"));
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税, ふりがな) values ('鉛筆', 50, 0, 'えんぴつ')"));
+    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
+
+    QWidget* window = nullptr;
+    QTableView* view = nullptr;
+    if (form == "MarvS") {
+        window = main_;
+        main_->show();
+        view = main_->invoice->Grid明細;
+    } else if (form == "Frmコード") {
+        auto* k = open<CodeWindow>(main_->invoice->cmd単位, form);
+        QVERIFY(k);
+        k->cmb区分->setCurrentIndex(1);
+        emit k->cmb区分->activated(1);
+        window = k;
+        view = k->Gridコードマスタ;
+    } else {
+        auto* m = form == "Frm商品情報" ? static_cast<MasterWindow*>(open<ProductWindow>(main_->invoice->cmd商品, form))
+                                         : static_cast<MasterWindow*>(open<CustomerWindow>(main_->invoice->cmd顧客マスタ, form));
+        QVERIFY(m);
+        window = m;
+        view = m->grid()->paneOf(column);
+    }
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const QModelIndex cell = view->model()->index(0, column);
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    Settle();
+    QVERIFY(view->selectionModel()->isSelected(cell));
+
+    // Clicked and typed at once, as a quick hand does.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    for (const QChar c : typed)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle();
+    QCOMPARE(view->model()->index(0, column).data(Qt::EditRole).toString(), typed);
 }
 
 MasterWindow* MasterWindowsTest::openShown(bool product, int rows)
