@@ -140,6 +140,13 @@ struct AccessFile::Child {
     }
 };
 
+int ReaderMemoryMbSetting()
+{
+    bool ok = false;
+    const int mb = qEnvironmentVariable("MARV_READER_MEMORY_MB").trimmed().toInt(&ok);
+    return ok && mb >= 0 ? mb : 256;
+}
+
 namespace {
 AccessReadLimits& CurrentLimits()
 {

@@ -54,11 +54,16 @@ int CompareAccessValues(const QVariant& a, const QVariant& b);
 
 class MdbReader;
 
+// The child's address space in MiB: 256, or the whole number that the
+// environment variable MARV_READER_MEMORY_MB gives (0: no limit, for a build
+// whose sanitizers reserve more address space than any limit leaves).
+int ReaderMemoryMbSetting();
+
 // Limits of the child that reads an Access file.
 struct AccessReadLimits {
     // Address space of the child. It holds a page and a row batch at a time,
     // never a whole table.
-    int memoryMb = 256;
+    int memoryMb = ReaderMemoryMbSetting();
     // The child sends something at least every quarter second while it
     // reads; silence this long means it is stuck.
     int silenceMs = 5000;

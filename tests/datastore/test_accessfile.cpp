@@ -25,6 +25,8 @@ private slots:
     void childAgreesWithInProcess_data();
     void childAgreesWithInProcess();
     void memoryLimitReached();
+    void memoryLimitSetting_data();
+    void memoryLimitSetting();
     void requestCeiling_data();
     void requestCeiling();
     void ceilingEndsAReadThatKeepsTalking();
@@ -404,6 +406,38 @@ void AccessFileTest::memoryLimitReached()
     QCOMPARE(error, QStringLiteral("MarvSData.mdb を開けません。ファイルが壊れています。"));
     QVERIFY(!f.isOpen());
     QVERIFY2(f.open(path, &error), qPrintable(error));
+}
+
+// The environment may replace the child's memory limit (a sanitized build
+// lifts it); anything but a whole number of MiB leaves 256.
+void AccessFileTest::memoryLimitSetting_data()
+{
+    QTest::addColumn<QByteArray>("value");  // empty: not set
+    QTest::addColumn<int>("mb");
+    QTest::newRow("not set") << QByteArray() << 256;
+    QTest::newRow("lifted") << QByteArray("0") << 0;
+    QTest::newRow("larger") << QByteArray(" 1024 ") << 1024;
+    QTest::newRow("negative") << QByteArray("-1") << 256;
+    QTest::newRow("not a number") << QByteArray("lots") << 256;
+}
+
+void AccessFileTest::memoryLimitSetting()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, mb);
+    const QByteArray name = "MARV_READER_MEMORY_MB";
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    const QByteArray was = qgetenv(name);
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+    const int got = AccessReadLimits{}.memoryMb;
+    if (wasSet)
+        qputenv(name, was);
+    else
+        qunsetenv(name);
+    QCOMPARE(got, mb);
 }
 
 // A minute, plus a second for each whole MiB of the file.

@@ -97,6 +97,9 @@ void DamagedAccessTest::refused()
     if (!QFileInfo::exists(source))
         QSKIP("the damaged Access files are not at hand");
     AccessReadLimits limits;
+    // Unbounded, this catalogue read ends with a catalogue of nothing.
+    if (file == "hang-jet3-flipped.mdb" && limits.memoryMb == 0)
+        QSKIP("only the reader's memory limit makes this file read as damaged, and this run lifts it");
     if (talking) {
         // The ceiling ends the read; the silence limit is out of reach.
         // Three seconds leave the child room to start and open the file on
