@@ -1,8 +1,10 @@
 #include "workbench/invoicestore.h"
 
 #include "app/datastore/db.h"
+#include "app/datastore/paths.h"
 #include "app/helpers.h"
 
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -394,6 +396,56 @@ bool FetchLines(qint32 number, EntryLines* lines, QString* error)
     return true;
 }
 
+QString YenText(qint64 yen)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits grouped
+    return c.toString(yen);
+}
+
+// How many lines and what their amounts come to (subtotal lines count in no total).
+struct LinesSum {
+    qint64 count = 0;
+    qint64 yen = 0;
+    bool operator==(const LinesSum&) const = default;
+};
+
+LinesSum SumOf(const EntryLines& lines)
+{
+    LinesSum s;
+    for (const EntryLine& l : lines) {
+        ++s.count;
+        if (!l.小計 && l.金額)
+            s.yen += *l.金額;
+    }
+    return s;
+}
+
+// The figure of a header that its lines add up to when the page stored it:
+// 合計 under 内税 (its 税抜計 leaves the tax out), 税抜計 under any other class.
+std::optional<qint64> LinesFigure(const InvoiceHeader& h)
+{
+    const QVariant& v = h.税区分 == QStringLiteral("内税") ? h.合計 : h.税抜計;
+    return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+}
+
+// The lines of a number as the table holds them, read past its index.
+bool TableLinesSum(qint32 number, LinesSum* sum, QString* error)
+{
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select 金額, 小計 from 請求書 not indexed where 伝票番号 = ?"), {number});
+    while (q.isActive() && q.next()) {
+        ++sum->count;
+        if (!BoolFromDb(q.value(1)) && !q.value(0).isNull())
+            sum->yen += q.value(0).toLongLong();
+    }
+    if (!q.isActive() || q.lastError().isValid()) {
+        if (error)
+            *error = DbErrorText(q);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error)
@@ -407,6 +459,28 @@ InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines,
         return InvoiceRead::NotStored;
     if (!FetchLines(number, &l, error))
         return InvoiceRead::Failed;
+    // A damaged index gives some of the lines, or another invoice's, without
+    // an error. Lines that miss the stored figure are read again from the
+    // table itself: the earlier release stored no lines after one without a
+    // name although its totals counted them, so only a table that disagrees
+    // with its index tells damage.
+    const LinesSum read = SumOf(l);
+    if (const auto figure = LinesFigure(h); figure && *figure != read.yen) {
+        LinesSum table;
+        if (!TableLinesSum(number, &table, error))
+            return InvoiceRead::Failed;
+        if (!(table == read)) {
+            if (error)
+                *error = DamagedFileText(DataFilePath,
+                                         QStringLiteral("請求書 %1 の明細が、索引からは %2 行 %3 円、表からは %4 行 %5 円です")
+                                             .arg(number)
+                                             .arg(read.count)
+                                             .arg(YenText(read.yen))
+                                             .arg(table.count)
+                                             .arg(YenText(table.yen)));
+            return InvoiceRead::Failed;
+        }
+    }
     if (int(l.size()) > LineCount)
         l.resize(LineCount);
     *header = h;

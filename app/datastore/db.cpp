@@ -85,8 +85,7 @@ QString CauseText(const QSqlError& e, const QStringList& files)
                               "ファイルとフォルダに書き込めるようにしてから、もう一度やり直してください。");
         break;
     case SQLITE_CORRUPT:
-        text = QStringLiteral("%1 は壊れています。保存しておいたコピーから戻してください。");
-        break;
+        return DamagedFileText(file, EngineText(e));
     case SQLITE_NOTADB:
         text = QStringLiteral("%1 はデータベースのファイルではないか、壊れています。保存しておいたコピーから戻してください。");
         break;
@@ -97,6 +96,11 @@ QString CauseText(const QSqlError& e, const QStringList& files)
 }
 
 }  // namespace
+
+QString DamagedFileText(const QString& path, const QString& why)
+{
+    return QStringLiteral("%1 は壊れています。保存しておいたコピーから戻してください。（%2）").arg(path, why);
+}
 
 QString DbErrorText(const QSqlError& error, const QSqlDatabase& db)
 {
@@ -259,6 +263,24 @@ void CloseDataStore()
 {
     CloseDatabase(DataConnection);
     CloseDatabase(WorkConnection);
+}
+
+QString QuickDamageCheck()
+{
+    // A tenth of a second or so on a machine of today.
+    constexpr qint64 LargestChecked = 64LL << 20;
+    for (const auto& [db, path] : {std::pair{DataDb(), DataFilePath}, std::pair{WorkDb(), WorkFilePath}}) {
+        const qint64 bytes = SqlScalar(db, QStringLiteral("pragma main.page_count")).toLongLong() *
+                             SqlScalar(db, QStringLiteral("pragma main.page_size")).toLongLong();
+        if (bytes <= 0 || bytes > LargestChecked)
+            continue;
+        QSqlQuery q = SqlQuery(db, QStringLiteral("pragma main.quick_check(1)"));
+        if (!q.isActive() || !q.next())
+            return DbErrorText(q.lastError(), path);
+        if (const QString found = q.value(0).toString(); found != QLatin1String("ok"))
+            return DamagedFileText(path, found);
+    }
+    return {};
 }
 
 void CheckpointDataStore()

@@ -53,6 +53,25 @@ QString CopyFixture(const QString& source, const QString& dir)
     return target;
 }
 
+bool DamageTableRoot(const QString& path, const QString& table)
+{
+    qint64 root = 0, pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            root = SqlScalar(db, "select rootpage from sqlite_master where type = 'table' and name = ?", {table}).toLongLong();
+            pageSize = SqlScalar(db, "pragma page_size").toLongLong();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("damage");
+    QFile f(path);
+    if (root < 2 || pageSize <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek((root - 1) * pageSize))
+        return false;
+    return f.write(QByteArray(64, '\xff')) == 64;
+}
+
 std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act)
 {
     auto* timer = new QTimer;

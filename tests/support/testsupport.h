@@ -63,6 +63,10 @@ ScriptedMessages* ScriptMessages();
 // Copies a file of ../shared/fixtures or tests/fixtures into dir; empty when missing.
 QString CopyFixture(const QString& source, const QString& dir);
 
+// Writes bytes over the first page of a table in a database file that no
+// connection holds open, as a failing disk would.
+bool DamageTableRoot(const QString& path, const QString& table);
+
 // Acts on the modal dialog once it is shown; closes every dialog after a
 // while so that a fault can never leave the test waiting. The flag turns true
 // once the act has run: a test whose expected answer is also what closing the

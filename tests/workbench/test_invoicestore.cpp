@@ -72,6 +72,8 @@ private slots:
     void invoiceNumbers_data();
     void invoiceNumbers();
     void storeAndReadBack();
+    void readTakesStoredLinesThatMissTheFigures_data();
+    void readTakesStoredLinesThatMissTheFigures();
     void storingTheSameNumberTwice();
     void storingAgainKeepsDone_data();
     void storingAgainKeepsDone();
@@ -217,6 +219,33 @@ void InvoiceStoreTest::storeAndReadBack()
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), 99);
     // The unit went into the unit list.
     QCOMPARE(Count("select count(*) from コードマスタ where kcode = '単位' and sname = '箱'"), 1);
+}
+
+// The earlier release stored no line after one without a name, while its
+// totals counted every line: an intact file reads such an invoice as stored.
+void InvoiceStoreTest::readTakesStoredLinesThatMissTheFigures_data()
+{
+    QTest::addColumn<QString>("taxClass");
+    QTest::newRow("外税: 税抜計 1,000") << "外税";
+    QTest::newRow("内税: 合計 1,000") << "内税";
+}
+
+void InvoiceStoreTest::readTakesStoredLinesThatMissTheFigures()
+{
+    QFETCH(QString, taxClass);
+    InvoiceHeader h = Header(7);
+    h.税区分 = taxClass;
+    h.税抜計 = taxClass == "内税" ? 909 : 1000;
+    h.合計 = taxClass == "内税" ? 1000 : 1100;
+    QVERIFY(StoreInvoice(h, Work({Line(QStringLiteral("ねじ"), 6, 100, 600)})));
+    InvoiceHeader read;
+    EntryLines lines;
+    QString error;
+    QCOMPARE(ReadInvoice(7, &read, &lines, &error), InvoiceRead::Found);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(lines.size(), size_t(1));
+    QCOMPARE(lines[0].金額, std::optional<qint64>(600));
+    QCOMPARE(read.税抜計.toLongLong(), h.税抜計.toLongLong());
 }
 
 void InvoiceStoreTest::storingTheSameNumberTwice()

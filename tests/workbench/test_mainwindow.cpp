@@ -77,6 +77,8 @@ private slots:
     void unusableFileStopsLoad_data();
     void unusableFileStopsLoad();
     void loadNamesFieldItCannotCreate();
+    void damagedFileToldAtStart_data();
+    void damagedFileToldAtStart();
     void storedTextShownPlain();
     void eraFormats_data();
     void eraFormats();
@@ -251,6 +253,31 @@ void MainWindowTest::loadNamesFieldItCannotCreate()
     QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
     QVERIFY2(msgs->lastText().contains(QStringLiteral("商品マスタ.単価")), qPrintable(msgs->lastText()));
     QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QStringLiteral("2.30"));
+}
+
+// Damage that the engine finds is told at the start, naming the file, with
+// what to do; the start goes on.
+void MainWindowTest::damagedFileToldAtStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("data file") << "MarvSData2K.db" << "請求書";
+    QTest::newRow("work file") << "MarvSWork2K.db" << "VexHint";
+}
+
+void MainWindowTest::damagedFileToldAtStart()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, table);
+    ProgramFolder folder;
+    const QString path = folder.path() + "/data/" + file;
+    QVERIFY(DamageTableRoot(path, table));
+    QVERIFY(load(folder));
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
+    QVERIFY2(msgs->lastText().startsWith(path + QStringLiteral(" は壊れています。保存しておいたコピーから戻してください。（")),
+             qPrintable(msgs->lastText()));
+    QVERIFY(DataDb().isOpen() && WorkDb().isOpen());
 }
 
 void MainWindowTest::eraFormats_data()
