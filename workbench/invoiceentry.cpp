@@ -162,10 +162,9 @@ void InvoicePage::setupGridEntry()
                 grid->setProperty("stayInColumn", false);
             });
         };
-        if (!r.message.isEmpty())
-            WarnLater(r.message);
-        if (!r.accepted && r.keepTyped) {
-            // The cell opens again with what was typed, to be corrected.
+        // The cell opens again with what was typed, to be corrected or
+        // committed again; the page's commands wait for it.
+        auto keepTyped = [this, row, column, text, stay] {
             entry_->cellRefused = true;
             entry_->delegate->keepTyped(row, column, text);
             stay();
@@ -178,6 +177,11 @@ void InvoicePage::setupGridEntry()
                 grid->setFocus(Qt::OtherFocusReason);
                 grid->edit(cell);
             });
+        };
+        if (!r.message.isEmpty())
+            WarnLater(r.message);
+        if (!r.accepted && r.keepTyped) {
+            keepTyped();
             return false;
         }
         if (!r.accepted) {
@@ -190,9 +194,11 @@ void InvoicePage::setupGridEntry()
             stay();
             return false;
         }
-        if (!m->setLine(row, line)) {
-            WarnLater(QStringLiteral("明細行を書き込めませんでした。"));
-            stay();
+        QString error;
+        if (!m->setLine(row, line, &error)) {
+            // A full disk, say: nothing of the typing is lost.
+            WarnLater(QStringLiteral("明細行を書き込めませんでした。入力した値はセルに残っています。\n%1").arg(error));
+            keepTyped();
             return false;
         }
         if (r.linesChanged)

@@ -101,27 +101,25 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    const QString text = index.data(Qt::EditRole).toString();
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        // Only when the editor opens: typing that opened it must stay.
-        if (!editor->property("filled").toBool()) {
-            combo->setEditText(text);
-            if (combo->lineEdit())
-                combo->lineEdit()->selectAll();
-            editor->setProperty("filled", true);
-        }
+    // Only when the editor opens: typing that opened it must stay.
+    if (editor->property("filled").toBool())
         return;
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        if (!editor->property("filled").toBool()) {
-            const bool refused = kept_.row == index.row() && kept_.column == index.column();
-            edit->setText(refused ? kept_.text : text);
-            // Committed again as typed, even when left unchanged.
-            edit->setModified(refused);
-            kept_ = Kept{};
-            editor->setProperty("filled", true);
-        }
-    }
+    editor->setProperty("filled", true);
+    const bool refused = kept_.row == index.row() && kept_.column == index.column();
+    const QString text = refused ? kept_.text : index.data(Qt::EditRole).toString();
+    kept_ = Kept{};
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    auto* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+    if (combo)
+        combo->setEditText(text);
+    else if (edit)
+        edit->setText(text);
+    if (!edit)
+        return;
+    if (combo)
+        edit->selectAll();
+    // Committed again as typed, even when left unchanged.
+    edit->setModified(refused);
 }
 
 void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

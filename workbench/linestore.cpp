@@ -103,17 +103,22 @@ bool WriteLines(const EntryLines& lines, QString* error)
             return false;
         }
     }
-    return tx.commit();
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
 }
 
-bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line)
+bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line, QString* error)
 {
     QVariantList binds = LineBinds(lineNo, line);
     binds << rowid;
     return SqlExec(WorkDb(),
                    QStringLiteral("update w明細 set 行番号 = ?, 品名 = ?, 数量 = ?, 単位 = ?, 単価 = ?, 金額 = ?, "
                                   "非課税 = ?, ふりがな = ?, 小計 = ?, 商品区分 = ? where rowid = ?"),
-                   binds);
+                   binds, error);
 }
 
 bool ClearLinesTable() { return WriteLines(EmptyLines()); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringConverter>
 #include <QStringEncoder>
@@ -37,7 +38,8 @@ int SqliteCode(const QSqlError& e)
     if (ok && code > 0)
         return code & 0xff;
     const QString text = EngineText(e);
-    for (int c : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_FULL, SQLITE_READONLY, SQLITE_CORRUPT, SQLITE_NOTADB})
+    for (int c : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_FULL, SQLITE_READONLY, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_CANTOPEN,
+                  SQLITE_IOERR})
         if (text.contains(QString::fromUtf8(sqlite3_errstr(c)), Qt::CaseInsensitive))
             return c;
     return 0;
@@ -65,6 +67,24 @@ QStringList ConnectionFiles(sqlite3* h)
     return files;
 }
 
+// The field or table that a statement missed ("table T has no column named
+// F", "no such column: F", "no such table: T"), in words; empty when the
+// error is another.
+QString MissingSchemaPart(const QString& engineText)
+{
+    static const QRegularExpression columnOf(QStringLiteral("^table (\\S+) has no column named (\\S+)$"));
+    static const QRegularExpression column(QStringLiteral("^no such column: (\\S+)$"));
+    static const QRegularExpression table(QStringLiteral("^no such table: (\\S+)$"));
+    const QString text = engineText.trimmed();
+    if (const QRegularExpressionMatch m = columnOf.match(text); m.hasMatch())
+        return QStringLiteral("項目 %1.%2").arg(m.captured(1), m.captured(2));
+    if (const QRegularExpressionMatch m = column.match(text); m.hasMatch())
+        return QStringLiteral("項目 %1").arg(m.captured(1));
+    if (const QRegularExpressionMatch m = table.match(text); m.hasMatch())
+        return QStringLiteral("表 %1").arg(m.captured(1));
+    return {};
+}
+
 QString CauseText(const QSqlError& e, const QStringList& files)
 {
     const QString file = files.join(QStringLiteral(" または "));
@@ -89,8 +109,21 @@ QString CauseText(const QSqlError& e, const QStringList& files)
     case SQLITE_NOTADB:
         text = QStringLiteral("%1 はデータベースのファイルではないか、壊れています。保存しておいたコピーから戻してください。");
         break;
+    case SQLITE_CANTOPEN:
+        text = QStringLiteral("%1 を開けませんでした。ファイルがないか、ファイルかそのフォルダの読み書きが許されていません。"
+                              "ファイルがあることと、ファイルとフォルダを読み書きできることを確かめてから、もう一度やり直してください。");
+        break;
+    case SQLITE_IOERR:
+        text = QStringLiteral("%1 のあるディスクを読み書きできませんでした。"
+                              "ディスクがつながっていて使えることを確かめてから、もう一度やり直してください。");
+        break;
     default:
-        return EngineText(e);
+        if (const QString missing = MissingSchemaPart(EngineText(e)); !missing.isEmpty())
+            return QStringLiteral("%1 に、この処理に要る%2 がありません。ファイルがこの版の形になっていません。"
+                                  "プログラムを起動し直して、起動時のメッセージを確かめてください。（%3）")
+                .arg(file, missing, EngineText(e));
+        text = QStringLiteral("%1 を読み書きできませんでした。もう一度やり直してください。");
+        break;
     }
     return text.arg(file) + QStringLiteral("（%1）").arg(EngineText(e));
 }
@@ -125,12 +158,20 @@ bool OpenDatabaseFile(const QString& connectionName, const QString& path, QStrin
     auto fail = [&](const QString& why) {
         if (QSqlDatabase::contains(connectionName))
             QSqlDatabase::removeDatabase(connectionName);
+        // The engine's causes name the file themselves.
         if (error)
-            *error = QStringLiteral("%1 を開けません。%2").arg(path, why);
+            *error = why.startsWith(path) ? why : QStringLiteral("%1 を開けません。%2").arg(path, why);
         return false;
     };
-    if (!QFileInfo(path).isFile())
-        return fail(QStringLiteral("ファイルがありません。"));
+    if (!QFileInfo(path).isFile()) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (folder.isDir() && !folder.isExecutable())
+            return fail(QStringLiteral("フォルダ %1 の中を読むことが許されていません。"
+                                       "フォルダを読み書きできるようにしてから、もう一度起動してください。")
+                            .arg(folder.filePath()));
+        return fail(QStringLiteral("ファイルがありません。保存しておいたコピーをフォルダ %1 に戻してから、もう一度起動してください。")
+                        .arg(folder.filePath()));
+    }
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
     {
@@ -207,14 +248,17 @@ static QString StoreFileProblem(const QSqlDatabase& db, const QString& path, con
             .arg(path, what, list);
     }
     const QString cannotWrite = QStringLiteral("%1 に書き込めません。%2");
+    const QString allowWrites = QStringLiteral("ファイルとフォルダに書き込めるようにしてから、もう一度起動してください。");
     if (!file.isWritable())
-        return cannotWrite.arg(path, QStringLiteral("ファイルが書き込み禁止になっています。"));
+        return cannotWrite.arg(path, QStringLiteral("ファイルが書き込み禁止になっています。") + allowWrites);
     if (!QFileInfo(file.absolutePath()).isWritable())
-        return cannotWrite.arg(path, QStringLiteral("フォルダ %1 が書き込み禁止になっています。").arg(file.absolutePath()));
+        return cannotWrite.arg(path, QStringLiteral("フォルダ %1 が書き込み禁止になっています。").arg(file.absolutePath()) +
+                                         allowWrites);
     // Root passes the permission tests; the engine still knows when it could
     // only open the file for reading (or its format allows no writes).
     if (sqlite3* h = SqliteHandle(db); h && sqlite3_db_readonly(h, "main") == 1)
-        return cannotWrite.arg(path, QStringLiteral("読み取り専用でしか開けないファイルです。"));
+        return cannotWrite.arg(path, QStringLiteral("読み取り専用でしか開けないファイルです。"
+                                                    "書き込めるコピーに置き換えてから、もう一度起動してください。"));
     return {};
 }
 
