@@ -321,8 +321,11 @@ QString QuickDamageCheck()
         QSqlQuery q = SqlQuery(db, QStringLiteral("pragma main.quick_check(1)"));
         if (!q.isActive() || !q.next())
             return DbErrorText(q.lastError(), path);
-        if (const QString found = q.value(0).toString(); found != QLatin1String("ok"))
-            return DamagedFileText(path, found);
+        if (QString found = q.value(0).toString(); found != QLatin1String("ok")) {
+            // Without the engine's heading "*** in database main ***".
+            static const QRegularExpression heading(QStringLiteral("^\\*\\*\\* in database \\S+ \\*\\*\\*\\s*"));
+            return DamagedFileText(path, found.remove(heading).simplified());
+        }
     }
     return {};
 }

@@ -297,6 +297,7 @@ void MainWindowTest::damagedFileToldAtStart()
     QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
     QVERIFY2(msgs->lastText().startsWith(path + QStringLiteral(" は壊れています。保存しておいたコピーから戻してください。（")),
              qPrintable(msgs->lastText()));
+    QVERIFY(!msgs->lastText().contains("***"));  // the engine's heading
     QVERIFY(DataDb().isOpen() && WorkDb().isOpen());
 }
 
