@@ -394,6 +394,8 @@ void AccessFileTest::memoryLimitReached()
 {
     // A child that runs out of memory ends; the file reads as damaged and
     // the next file opens as before.
+    if (AccessReadLimits{}.memoryMb == 0)
+        QSKIP("this run lifts the reader's memory limit: its reader can't start under one");
     const QString path = fixture("MarvSData.mdb");
     AccessReadLimits tight = AccessFile::Limits();
     tight.memoryMb = 1;
