@@ -37,6 +37,7 @@ struct AccessFile::Child {
     QByteArray buf;
     qsizetype pos = 0;
     bool dead = false;
+    ReaderEnd end = ReaderEnd::None;
     qint64 requestLimitMs = 0;
 
     bool start(QString* why)
@@ -52,15 +53,17 @@ struct AccessFile::Child {
         proc.start(QIODevice::ReadWrite);
         if (!proc.waitForStarted(Limits().silenceMs)) {
             *why = QStringLiteral("読み取り用のプログラム %1 を起動できません。").arg(QFileInfo(program).fileName());
-            stop();
+            stop(ReaderEnd::Exited);
             return false;
         }
         return true;
     }
 
     // Ends the child at once; it is not asked again.
-    void stop()
+    void stop(ReaderEnd why)
     {
+        if (!dead)
+            end = why;
         dead = true;
         if (proc.state() != QProcess::NotRunning) {
             proc.kill();
@@ -88,7 +91,7 @@ struct AccessFile::Child {
         w.string(arg);
         proc.write(w.frame());
         if (proc.bytesToWrite() > 0 && !proc.waitForBytesWritten(Limits().silenceMs)) {
-            stop();
+            stop(ReaderEnd::Stalled);
             return false;
         }
         return true;
@@ -119,14 +122,15 @@ struct AccessFile::Child {
             }
             const qint64 left = requestLimitMs - request.elapsed();
             if (n < 0 || exited || left <= 0) {
-                stop();
+                stop(n < 0 ? ReaderEnd::Garbled : exited ? ReaderEnd::Exited : ReaderEnd::Ceiling);
                 return false;
             }
-            if (proc.state() == QProcess::NotRunning || !proc.waitForReadyRead(int(std::min<qint64>(left, Limits().silenceMs)))) {
+            const qint64 wait = std::min<qint64>(left, Limits().silenceMs);
+            if (proc.state() == QProcess::NotRunning || !proc.waitForReadyRead(int(wait))) {
                 // What a child sent before it ended still counts; then it is over.
                 exited = true;
                 if (proc.state() != QProcess::NotRunning) {
-                    stop();
+                    stop(wait < left ? ReaderEnd::Stalled : ReaderEnd::Ceiling);
                     return false;
                 }
             }
@@ -155,6 +159,8 @@ QString& ReaderProgramOverride()
 }  // namespace
 
 AccessReadLimits AccessFile::Limits() { return CurrentLimits(); }
+
+AccessFile::ReaderEnd AccessFile::readerEnd() const { return child_ ? child_->end : end_; }
 
 void AccessFile::SetLimits(const AccessReadLimits& limits) { CurrentLimits() = limits; }
 
@@ -185,6 +191,7 @@ bool AccessFile::isJet3() const { return isOpen() && jet3_; }
 void AccessFile::close()
 {
     if (child_) {
+        end_ = child_->end;
         child_->finish();
         delete child_;
         child_ = nullptr;
@@ -199,6 +206,7 @@ void AccessFile::close()
 bool AccessFile::open(const QString& path, QString* error)
 {
     close();
+    end_ = ReaderEnd::None;
     auto fail = [&](const QString& text) {
         close();
         if (error)
@@ -288,7 +296,7 @@ QList<AccessColumn> AccessFile::columns(const QString& table, QString* error) co
     }
     const QList<AccessColumn> cols = in.columns();
     if (kind != AccessWire::Header || !in.ok()) {
-        child_->stop();
+        child_->stop(ReaderEnd::Garbled);
         if (error)
             *error = MdbReader::DamagedTableText(name);
         return {};
@@ -370,7 +378,7 @@ bool AccessFile::readTable(const QString& table, AccessRows* out, QString* error
             break;
         }
         if (!header || !in.ok()) {
-            child_->stop();
+            child_->stop(ReaderEnd::Garbled);
             return fail(MdbReader::DamagedTableText(name));
         }
     }

@@ -28,6 +28,7 @@ private slots:
     void requestCeiling_data();
     void requestCeiling();
     void ceilingEndsAReadThatKeepsTalking();
+    void silenceEndsAReadThatStalls();
 
 private:
     QString fixture(const QString& name);
@@ -446,6 +447,7 @@ void AccessFileTest::ceilingEndsAReadThatKeepsTalking()
     QVERIFY(!f.readTable("請求書", &rows, &error));
     QCOMPARE(error, QStringLiteral("テーブル 請求書 が壊れています。"));
     QVERIFY(rows.columns.isEmpty() && rows.isEmpty());
+    QCOMPARE(f.readerEnd(), AccessFile::ReaderEnd::Ceiling);
     // The reader was ended: the file reads as damaged from now on.
     QVERIFY(!f.isOpen());
     QVERIFY(!f.readTable("顧客マスタ", &rows, &error));
@@ -455,6 +457,42 @@ void AccessFileTest::ceilingEndsAReadThatKeepsTalking()
     AccessFile::SetReaderProgram(QString());
     AccessFile::SetLimits(AccessReadLimits{});
     QVERIFY2(f.open(path, &error), qPrintable(error));
+    QVERIFY2(f.readTable("請求書", &rows, &error), qPrintable(error));
+    QCOMPARE(rows.size(), 6);
+}
+
+void AccessFileTest::silenceEndsAReadThatStalls()
+{
+    // A reader that opens the file and tells its columns, but whose read
+    // sends its header and then nothing, taking no memory: the silence limit
+    // ends it, long before the ceiling (ten minutes) could. Opened under the
+    // usual silence limit, so a loaded machine has room to start the child.
+    AccessFile::SetReaderProgram(QStringLiteral(SILENT_READER));
+    AccessReadLimits limits = AccessFile::Limits();
+    limits.baseMs = 600000;
+    limits.msPerMb = 0;
+    AccessFile::SetLimits(limits);
+    const QString path = fixture("MarvSData.mdb");
+    AccessFile f;
+    QString error;
+    QVERIFY2(f.open(path, &error), qPrintable(error));
+    QCOMPARE(f.columns("請求書").size(), 13);
+    limits.silenceMs = 300;
+    AccessFile::SetLimits(limits);
+    AccessRows rows;
+    const bool read = f.readTable("請求書", &rows, &error);
+    AccessFile::SetLimits(AccessReadLimits{});
+    // (Had nothing ended it, the stand-in would have ended the read after
+    // 20 s with no rows, and the read would have succeeded.)
+    QVERIFY(!read);
+    QCOMPARE(error, QStringLiteral("テーブル 請求書 が壊れています。"));
+    QCOMPARE(f.readerEnd(), AccessFile::ReaderEnd::Stalled);
+    QVERIFY(!f.isOpen());
+
+    // The program's own reader reads the file as before.
+    AccessFile::SetReaderProgram(QString());
+    QVERIFY2(f.open(path, &error), qPrintable(error));
+    QCOMPARE(f.readerEnd(), AccessFile::ReaderEnd::None);
     QVERIFY2(f.readTable("請求書", &rows, &error), qPrintable(error));
     QCOMPARE(rows.size(), 6);
 }
