@@ -3,6 +3,7 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -103,6 +104,22 @@ bool RaiseCounter(qint32 number, QString* error)
     QSqlQuery up(DataDb());
     return Prepare(up, QStringLiteral("update 自社情報 set 最大請求書番号 = ? where rowid = ?"), step, error) &&
            Run(up, {number, rowid}, step, error);
+}
+
+// Whether 請求書ヘッダ has 済, asked of the schema once per connection (the
+// connection's driver keeps the answer): the upgrade adds the column before
+// anything is stored, and a column added later holds nothing to keep.
+bool HeaderHas済()
+{
+    QSqlDriver* driver = DataDb().driver();
+    const char* const known = "headerHasDoneColumn";
+    if (const QVariant v = driver->property(known); v.isValid())
+        return v.toBool();
+    const QStringList columns = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ"));
+    const bool has = columns.contains(QStringLiteral("済"));
+    if (!columns.isEmpty())
+        driver->setProperty(known, has);
+    return has;
 }
 
 }  // namespace
@@ -259,7 +276,7 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
         return false;
     // 済 belongs to no window: what is stored stays when the invoice is
     // stored again.
-    const bool has済 = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ")).contains(QStringLiteral("済"));
+    const bool has済 = HeaderHas済();
     QVariant kept済 = Null();
     if (has済) {
         QSqlQuery old(DataDb());
