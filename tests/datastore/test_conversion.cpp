@@ -434,9 +434,10 @@ void ConversionTest::headersTakeTheEarlierTaxClass()
     const QString rounding = Value("select 税端数 from 自社情報").toString();
     for (qint32 number : {1001, 1002, 1005}) {
         InvoiceHeader h;
-        QVERIFY(ReadInvoiceHeader(number, &h));
+        EntryLines lines;
+        QCOMPARE(ReadInvoice(number, &h, &lines), InvoiceRead::Found);
         QVERIFY(!h.税区分Null);
-        const InvoiceTotals t = ComputeTotals(ReadInvoiceLines(number), h.税区分, rounding, h.日付);
+        const InvoiceTotals t = ComputeTotals(lines, h.税区分, rounding, h.日付);
         QCOMPARE(QVariant(t.税抜計.value_or(-1)).toLongLong(), h.税抜計.toLongLong());
         QCOMPARE(QVariant(t.消費税.value_or(-1)).toLongLong(), h.消費税.toLongLong());
         QCOMPARE(QVariant(t.合計.value_or(-1)).toLongLong(), h.合計.toLongLong());

@@ -242,9 +242,9 @@ void InvoiceFiguresTest::classAndRoundingChanges()
     page_->cmd登録->click();
     QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
     InvoiceHeader h;
-    QVERIFY(ReadInvoiceHeader(number.toInt(), &h));
+    EntryLines stored;
+    QCOMPARE(ReadInvoice(number.toInt(), &h, &stored), InvoiceRead::Found);
     QCOMPARE(h.税区分, to);
-    const EntryLines stored = ReadInvoiceLines(number.toInt());
     const InvoiceTotals fromLines = ComputeTotals(stored, h.税区分, rounding, Today);
     auto yen = [](const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); };
     auto stored値 = [](const QVariant& v) { return v.isValid() && !v.isNull() ? QVariant(v.toLongLong()) : QVariant(); };
@@ -553,7 +553,8 @@ void InvoiceFiguresTest::storeRecomputesStaleFigures()
     msgs_->answers = {true};
     page_->cmd登録->click();
     InvoiceHeader h;
-    QVERIFY(ReadInvoiceHeader(number, &h));
+    EntryLines lines;
+    QCOMPARE(ReadInvoice(number, &h, &lines), InvoiceRead::Found);
     QCOMPARE(h.税区分, QStringLiteral("内税"));
     QCOMPARE(h.税抜計.toLongLong(), 952LL);
     QCOMPARE(h.消費税.toLongLong(), 48LL);

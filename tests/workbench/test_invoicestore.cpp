@@ -144,6 +144,7 @@ void InvoiceStoreTest::invoiceNumbers()
 void InvoiceStoreTest::storeAndReadBack()
 {
     InvoiceHeader h = Header(42, QStringLiteral("O'Brien & 山田"));
+    h.税抜計 = 301;  // the lines' amounts
     h.件名 = QString();
     h.メモ = QString();
     h.消費税 = QVariant();
@@ -168,18 +169,23 @@ void InvoiceStoreTest::storeAndReadBack()
     QVERIFY(SqlScalar(DataDb(), "select 消費税 from 請求書ヘッダ where 伝票番号 = 42").isNull());
     QCOMPARE(SqlScalar(DataDb(), "select 品名 from 請求書 where 行番号 = 3").toString(), QStringLiteral("小 計"));
 
+    // Read back whole, as the page reads it.
     InvoiceHeader r;
-    QVERIFY(ReadInvoiceHeader(42, &r));
+    EntryLines lines;
+    QString why;
+    QCOMPARE(ReadInvoice(42, &r, &lines, &why), InvoiceRead::Found);
     QCOMPARE(r.顧客名, h.顧客名);
     QCOMPARE(r.顧客情報, QStringLiteral("〒100-0001\r\n東京都"));
     QCOMPARE(r.日付, h.日付);
     QVERIFY(r.件名.isEmpty() && r.メモ.isEmpty());
     QVERIFY(!r.消費税.isValid());
+    QCOMPARE(r.税抜計.toLongLong(), 301);
     QCOMPARE(r.請求金額.toLongLong(), 1100);
     QCOMPARE(r.税区分, QStringLiteral("外税"));
-    QVERIFY(!ReadInvoiceHeader(43, &r));
+    EntryLines none;
+    QCOMPARE(ReadInvoice(43, &r, &none, &why), InvoiceRead::NotStored);
+    QVERIFY(none.empty());
 
-    const EntryLines lines = ReadInvoiceLines(42);
     QCOMPARE(lines.size(), size_t(4));
     QCOMPARE(*lines[0].品名, QStringLiteral("りんご"));
     QCOMPARE(*lines[0].数量, 2.5);
@@ -192,8 +198,8 @@ void InvoiceStoreTest::storeAndReadBack()
     QVERIFY(lines[3].小計 && !lines[3].数量 && !lines[3].単位 && !lines[3].単価);
     QCOMPARE(*lines[3].金額, 301);
 
-    // Into the work table: rows 1 .. 4, the rest empty.
-    QVERIFY(LoadInvoiceLinesIntoWork(42));
+    // Into the work table as the page puts them: rows 1 .. 4, the rest empty.
+    QVERIFY(WriteLines(lines));
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) || '/' || min(行番号) || '/' || max(行番号) from w明細").toString(),
              QStringLiteral("99/1/99"));
     const StoredLines work = ReadLines();
@@ -206,15 +212,12 @@ void InvoiceStoreTest::storeAndReadBack()
     QVERIFY(!work.lines[4].hasData());
     // Stored numbers with gaps close up; a subtotal line stored with a quantity loses it.
     QVERIFY(SqlExec(DataDb(), "update 請求書 set 行番号 = 行番号 * 10 + 5, 数量 = 3 where 伝票番号 = 42"));
-    QVERIFY(LoadInvoiceLinesIntoWork(42));
+    QCOMPARE(ReadInvoice(42, &r, &lines, &why), InvoiceRead::Found);
+    QVERIFY(WriteLines(lines));
     const StoredLines again = ReadLines();
     QCOMPARE(*again.lines[2].品名, QStringLiteral("It's"));
     QVERIFY(again.lines[3].小計 && !again.lines[3].数量);
     QCOMPARE(*again.lines[0].数量, 3.0);
-    // A number with no lines: 99 empty rows.
-    QVERIFY(LoadInvoiceLinesIntoWork(4242));
-    QVERIFY(!ReadLines().lines[0].hasData());
-    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), 99);
     // The unit went into the unit list.
     QCOMPARE(Count("select count(*) from コードマスタ where kcode = '単位' and sname = '箱'"), 1);
 }
@@ -571,6 +574,7 @@ void InvoiceStoreTest::multiLineTextsStoredWithCrLf()
     // A customer already in the master with a block in another form.
     QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, ふりがな) values ('山田商店', 'old\nblock', 'やまだ')"));
     InvoiceHeader h = Header(8);
+    h.税抜計 = 1;  // the line's amount
     h.顧客情報 = given;
     h.メモ = given;
     QString error;
@@ -581,9 +585,10 @@ void InvoiceStoreTest::multiLineTextsStoredWithCrLf()
              stored + "/やまだ");
     // Read back and stored again, it stays as it is.
     InvoiceHeader r;
-    QVERIFY(ReadInvoiceHeader(8, &r));
+    EntryLines lines;
+    QCOMPARE(ReadInvoice(8, &r, &lines), InvoiceRead::Found);
     QCOMPARE(r.顧客情報, stored);
-    QVERIFY(StoreInvoice(r, Work({Line("A", 1, 1, 1)})));
+    QVERIFY(StoreInvoice(r, Work(lines)));
     QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 請求書ヘッダ where 伝票番号 = 8").toString(), stored);
     // A new customer gets the same form.
     h.伝票番号 = 9;
