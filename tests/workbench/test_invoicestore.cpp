@@ -92,6 +92,8 @@ private slots:
     void multiLineTextsStoredWithCrLf();
     void storeWaitsForAnotherWriter_data();
     void storeWaitsForAnotherWriter();
+    void busyTimeoutOfBothConnections_data();
+    void busyTimeoutOfBothConnections();
     void failedCommitReportsItsOwnError();
     void deleteMarkedHistory();
     void upgradeAddsMissingIndexes();
@@ -681,6 +683,90 @@ void InvoiceStoreTest::storeWaitsForAnotherWriter()
         QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("山田商店"));
     }
     QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '他の接続'"), 1);
+}
+
+// Both connections wait five seconds for another writer, as they are opened
+// and as the upgrade opens the data file again. Here the engine's own wait
+// serves: another connection holds the file's write lock and lets go a
+// moment after the operation has begun, so an operation that gave up at once
+// fails.
+void InvoiceStoreTest::busyTimeoutOfBothConnections_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("data file: storing an invoice") << "data";
+    QTest::newRow("work file: writing the lines of the page") << "work";
+}
+
+namespace {
+struct OperationBegun {
+    std::atomic<bool> armed{false};
+    std::atomic<bool> begun{false};
+};
+}  // namespace
+
+void InvoiceStoreTest::busyTimeoutOfBothConnections()
+{
+    QFETCH(QString, file);
+    const bool data = file == "data";
+    QVERIFY(ReopenDataDb());
+    QCOMPARE(SqlScalar(DataDb(), "pragma busy_timeout").toInt(), 5000);
+    QCOMPARE(SqlScalar(WorkDb(), "pragma busy_timeout").toInt(), 5000);
+    QVERIFY(StoreInvoice(Header(3), Work({Line("A", 1, 1000, 1000)})));
+
+    // The first statement the operation runs on its connection.
+    sqlite3* own = SqliteHandle(data ? DataDb() : WorkDb());
+    QVERIFY(own);
+    OperationBegun op;
+    sqlite3_trace_v2(
+        own, SQLITE_TRACE_STMT,
+        [](unsigned, void* p, void*, void*) {
+            auto* o = static_cast<OperationBegun*>(p);
+            if (o->armed)
+                o->begun = true;
+            return 0;
+        },
+        &op);
+
+    std::atomic<int> state{0};  // 1: lock held, -1: could not take it
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        const QByteArray path = QFile::encodeName(data ? DataFilePath : WorkFilePath);
+        bool held = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
+        held = held && sqlite3_exec(db,
+                                    data ? "insert into 顧客マスタ (顧客名) values ('他の接続')"
+                                         : "insert into w単位参照 (sname) values ('他の接続')",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+        state = held ? 1 : -1;
+        // The minute only keeps a fault from hanging the test.
+        for (int i = 0; held && i < 60000 && !op.begun; ++i)
+            QThread::msleep(1);
+        QThread::msleep(100);
+        if (held)
+            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    while (state == 0)
+        QThread::msleep(1);
+    bool ok = false;
+    QString error;
+    if (state == 1) {
+        op.armed = true;
+        ok = data ? StoreInvoice(Header(3, QStringLiteral("鈴木")), Work({Line("B", 1, 1000, 1000)}), &error)
+                  : WriteLines({Line("B", 1, 1000, 1000)}, &error);
+    }
+    op.begun = true;
+    other.join();
+    sqlite3_trace_v2(own, 0, nullptr, nullptr);
+    QCOMPARE(state.load(), 1);
+    QVERIFY2(ok, qPrintable(error));
+    if (data) {
+        QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("鈴木"));
+        QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '他の接続'"), 1);
+    } else {
+        QCOMPARE(*ReadLines().lines[0].品名, QStringLiteral("B"));
+        QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w単位参照 where sname = '他の接続'").toInt(), 1);
+    }
 }
 
 void InvoiceStoreTest::failedCommitReportsItsOwnError()
