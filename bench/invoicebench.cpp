@@ -354,11 +354,12 @@ struct Floor {
 
     void history(const QString& customer, const QDate& from, const QDate& to)
     {
+        // ReadHistory's statement: the name exactly, a half-open date range.
         QString where;
         if (!customer.isEmpty())
-            where = QStringLiteral(" where 顧客名 = ?1");
+            where = QStringLiteral(" where 顧客名 = ?1 and 顧客名 = ?2 collate binary");
         else if (from.isValid())
-            where = QStringLiteral(" where 日付 >= ?2 and 日付 < ?3");
+            where = QStringLiteral(" where 日付 >= ?1 and 日付 < ?2");
         const QByteArray sql = QStringLiteral("insert into w履歴リスト (伝票番号, 日付, 顧客名, 件名, チェック) select 伝票番号, "
                                               "日付, 顧客名, 件名, 0 from data.請求書ヘッダ%1 "
                                               "order by substr(日付, 1, 10) desc, 伝票番号")
@@ -369,9 +370,9 @@ struct Floor {
         {
             Stmt ins(work, sql.constData());
             if (!customer.isEmpty())
-                ins.text(1, customer);
+                ins.text(1, customer).text(2, customer);
             else if (from.isValid())
-                ins.text(2, from.toString(Qt::ISODate)).text(3, to.addDays(1).toString(Qt::ISODate));
+                ins.text(1, from.toString(Qt::ISODate)).text(2, to.addDays(1).toString(Qt::ISODate));
             ins.run();
             Stmt cnt(work, "select count(顧客名) from w履歴リスト");
             cnt.step();
@@ -486,16 +487,6 @@ int main(int argc, char** argv)
         const QString customer = CustomerName(rng.bounded(Customers)), customerFloor = CustomerName(rng.bounded(Customers));
         const QDate from(2015 + rng.bounded(10), 1, 1), to(from.year(), 12, 31);
         const QDate fromFloor(2015 + rng.bounded(10), 1, 1), toFloor(fromFloor.year(), 12, 31);
-        // Ours and the floor in turn, so both see the same cache state.
-        h.伝票番号 = invoices + 1 + 2 * r;
-        ours[0].push_back(Time([&] {
-            if (!StoreInvoice(h, lines, &error, StoreAs::NewInvoice)) {
-                std::fprintf(stderr, "store failed: %s\n", qPrintable(error));
-                std::exit(1);
-            }
-        }));
-        h.伝票番号 = invoices + 2 + 2 * r;
-        base[0].push_back(Time([&] { floor.store(h, lines); }));
         // As the page reads: the invoice whole, then its lines into w明細.
         auto read = [&](qint32 n) {
             InvoiceHeader rh;
@@ -511,8 +502,20 @@ int main(int argc, char** argv)
             if (model.rowCount() > 0)
                 model.data(model.index(0, 1));
         };
-        ours[1].push_back(Time([&] { read(number); }));
+        // Ours and the floor in turn, so both see the same cache state: a
+        // write on one connection empties the page cache of the others, so
+        // each side reads right after the other side's store.
+        h.伝票番号 = invoices + 1 + 2 * r;
+        ours[0].push_back(Time([&] {
+            if (!StoreInvoice(h, lines, &error, StoreAs::NewInvoice)) {
+                std::fprintf(stderr, "store failed: %s\n", qPrintable(error));
+                std::exit(1);
+            }
+        }));
         base[1].push_back(Time([&] { floor.read(numberFloor); }));
+        h.伝票番号 = invoices + 2 + 2 * r;
+        base[0].push_back(Time([&] { floor.store(h, lines); }));
+        ours[1].push_back(Time([&] { read(number); }));
         ours[2].push_back(Time([&] { read(stepOurs + 1); }));
         base[2].push_back(Time([&] { floor.read(stepFloor + 1); }));
         stepOurs = stepOurs + 1 >= invoices ? 1 : stepOurs + 1;
