@@ -204,6 +204,8 @@ struct Floor {
         }
         {
             Stmt find(data, "select rowid from 商品マスタ where 品名 = ? order by rowid limit 1");
+            // Run only for a name not found (never here), as the store's.
+            Stmt longer(data, "select rowid, 品名 from 商品マスタ where length(品名) > ? order by rowid");
             Stmt add(data, "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, ?, ?)");
             Stmt up(data, "update 商品マスタ set 品名 = ?, 単位 = coalesce(nullif(?, ''), 単位), 単価 = coalesce(?, 単価), "
                           "非課税 = ?, ふりがな = coalesce(nullif(?, ''), ふりがな) where rowid = ?");

@@ -88,6 +88,7 @@ const MasterWindowDef& ProductDef()
         "品名を記入してください。",
         false,
         {},
+        &FitProductName,
         &g商品リンクアプリ,
         &g商品リンクパス,
         "商品リンク参照",

@@ -10,6 +10,7 @@
 #include "app/helpers.h"
 #include "app/messages/msg.h"
 #include "app/services.h"
+#include "app/ui/eradate.h"
 #include "app/ui/geometry.h"
 #include "workbench/eventhook.h"
 #include "workbench/historypage.h"
@@ -42,9 +43,16 @@ struct InvoicePage::EntryState : QObject {
     QString lastClass;
     QString lastRounding;
     QDate lastDate;
+    // The line rounding the lines' amounts were computed with (the decimals
+    // are the model's).
+    QString lineRounding;
     // A typed number the grid refused: its cell is open again with the text,
     // and the page's commands wait until it is corrected or dropped.
     bool cellRefused = false;
+    // The page as it was cleared, read or stored: what typing changes.
+    bool kept = false;
+    QStringList keptHeader;
+    EntryLines keptLines;
 };
 
 namespace {
@@ -111,6 +119,38 @@ bool LineFits(InvoicePage& page, int row, const EntryLine& line)
     return TotalsFit(page, lines);
 }
 
+// Rewrites w明細 from lines; tells the user what failed.
+bool StoreLines(const EntryLines& lines, const QString& what)
+{
+    QString error;
+    if (WriteLines(lines, &error))
+        return true;
+    Warn(what + QStringLiteral("できませんでした。明細行は元のままです。"));
+    return false;
+}
+
+// What the page holds of an invoice beside its number and lines, as the user
+// sees it: a date or amount box that still shows a typed text counts with it.
+// The totals are computed from the lines and count with them.
+QStringList HeaderState(InvoicePage& page)
+{
+    const DateBox* date = page.dt日付;
+    const QString dateText = date->text().trimmed() == FormatDate(date->date(), date->format())
+                                 ? date->date().toString(Qt::ISODate)
+                                 : QStringLiteral("typed ") + date->text();
+    const NumberBox* billed = page.num請求金額;
+    const QVariant value = billed->value();
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString plainText = value.isValid() ? plain.toString(value.toDouble(), 'f', billed->decimals()) : QString();
+    const QString billedText = billed->text() == billed->displayText(value) || billed->text() == plainText
+                                   ? plainText
+                                   : QStringLiteral("typed ") + billed->text();
+    return {page.cmb顧客名->currentText(), page.txt顧客情報->toPlainText(), page.cmb敬称->currentText(),
+            page.txt件名->text(),          page.txtメモ->text(),          page.cmb顧客税区分->text(),
+            dateText,                      billedText};
+}
+
 // The cell editor open in a grid, if any.
 QWidget* OpenEditor(QTableView* grid)
 {
@@ -134,6 +174,10 @@ LinesModel* InvoicePage::linesModel()
         entry_ = new EntryState(this);
         entry_->model = new LinesModel(entry_);
         entry_->delegate = new LineDelegate(entry_);
+        // The lines start under the settings in effect.
+        entry_->model->setDecimals(QuantityDecimals(g小数), PriceDecimals(g小数));
+        entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
+        entry_->lineRounding = g行端数;
         setupGridEntry();
         setupHeaderEntry();
         entry_->model->refresh();
@@ -246,10 +290,13 @@ void InvoicePage::setupGridEntry()
 
     // Tab in a cell editor commits it and leaves the grid, as outside an editor.
     delegate->onTab = [this](bool forward) { TabFrom(Grid明細, forward); };
-    // The tax rate follows the date: a date of another rate recomputes the totals.
+    // The tax rate follows the date: a date of another rate recomputes the
+    // totals. A new date is an edit of the lines: the billed amount follows.
     connect(dt日付, &DateBox::dateEdited, this, [this] {
         const QDate d = dt日付->date();
-        if (entry_->lastRate < 0 || !d.isValid() || TaxRatePercent(d) == entry_->lastRate)
+        const bool edited = HasAmounts(entry_->model->lines());
+        const bool rateChanged = entry_->lastRate >= 0 && d.isValid() && TaxRatePercent(d) != entry_->lastRate;
+        if (!d.isValid() || (!edited && !rateChanged))
             return;
         if (!TotalsFit(*this, entry_->model->lines())) {
             // Also from the box's focus loss: the message must not take the focus there.
@@ -257,10 +304,13 @@ void InvoicePage::setupGridEntry()
             dt日付->setDate(entry_->lastDate);
             return;
         }
+        if (edited)
+            g明細変更 = true;
         Calc明細();
     });
     // The invoice's tax class and the tax rounding apply at once; a choice
     // beyond the limit goes back to what the totals were computed with.
+    // Another class is an edit of the lines: the billed amount follows.
     auto applyChoice = [this](PickCombo* box, QString EntryState::*last) {
         connect(box, &QComboBox::activated, this, [this, box, last] {
             if (!TotalsFit(*this, entry_->model->lines())) {
@@ -268,12 +318,17 @@ void InvoicePage::setupGridEntry()
                 box->setText(entry_->*last);
                 return;
             }
+            if (box == cmb顧客税区分 && box->text() != entry_->lastClass && HasAmounts(entry_->model->lines()))
+                g明細変更 = true;
             Calc明細();
         });
     };
     applyChoice(cmb顧客税区分, &EntryState::lastClass);
-    if (main_ && main_->settings)
+    if (main_ && main_->settings) {
         applyChoice(main_->settings->cmb税端数, &EntryState::lastRounding);
+        // The rounding and decimals the program puts in effect apply at once too.
+        connect(main_->settings, &SettingsPage::inEffectChanged, this, [this] { FollowSettings(); });
+    }
 
     // Escape drops the refused text with the editor.
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
@@ -428,10 +483,9 @@ bool InvoicePage::focusNextPrevChild(bool next)
 
 void InvoicePage::FormInit明細()
 {
-    LinesModel* model = linesModel();
+    linesModel();
     // Quantity and price show (and keep) two decimals by the decimals setting.
-    model->setDecimals(QuantityDecimals(g小数), PriceDecimals(g小数));
-    entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
+    FollowSettings();
     for (int c = 0; c < LineColumnCount; ++c)
         Grid明細->setColumnHidden(c, c < Col品名 || c > Col金額);
     int widths[] = {0, Twip(5560), Twip(1100), Twip(820), Twip(1400), Twip(1350)};
@@ -453,6 +507,50 @@ void InvoicePage::FormInit明細()
     for (int c = Col品名; c <= Col金額; ++c)
         Grid明細->setColumnWidth(c, widths[c]);
     FitAmountBoxes();
+}
+
+void InvoicePage::FollowSettings()
+{
+    if (!entry_)
+        return;  // the lines start under the settings in effect
+    LinesModel* m = entry_->model;
+    const CellEditSettings before{entry_->lineRounding, m->quantityDecimals(), m->priceDecimals()};
+    const CellEditSettings now{g行端数, QuantityDecimals(g小数), PriceDecimals(g小数)};
+    bool linesChanged = false;
+    if (before.行端数 != now.行端数 || before.quantityDecimals != now.quantityDecimals ||
+        before.priceDecimals != now.priceDecimals) {
+        StoredLines stored = ReadLines();
+        if (stored.ok && FollowAmountRule(stored.lines, before, now))
+            linesChanged = StoreLines(stored.lines, QStringLiteral("明細の金額を計算し直すことが"));
+        entry_->lineRounding = now.行端数;
+        m->setDecimals(now.quantityDecimals, now.priceDecimals);
+        entry_->delegate->setPriceDecimals(now.priceDecimals);
+    }
+    // Figures shown are recomputed; a cleared page has none to show.
+    const bool taxChanged = TaxRoundingShown(*this) != entry_->lastRounding || cmb顧客税区分->text() != entry_->lastClass;
+    if (linesChanged || (taxChanged && !num税抜計->isNull()))
+        Calc明細();
+}
+
+void InvoicePage::KeepAsStored()
+{
+    linesModel();
+    const StoredLines now = ReadLines();
+    entry_->kept = true;
+    entry_->keptHeader = HeaderState(*this);
+    entry_->keptLines = now.ok ? now.lines : EmptyLines();
+}
+
+bool InvoicePage::HasUnstoredChanges()
+{
+    if (!entry_ || !entry_->kept)
+        return false;
+    if (entry_->cellRefused || OpenEditor(Grid明細))
+        return true;
+    if (HeaderState(*this) != entry_->keptHeader)
+        return true;
+    const StoredLines now = ReadLines();
+    return now.ok && now.lines != entry_->keptLines;
 }
 
 void InvoicePage::FitAmountBoxes()
@@ -583,6 +681,7 @@ void InvoicePage::Clear請求書(bool full)
         }
         shownNo_ = txtNo->text();
     }
+    KeepAsStored();
 }
 
 void InvoicePage::Calc明細()
@@ -695,18 +794,6 @@ bool InvoicePage::TakeEntries()
 }
 
 namespace {
-// Rewrites w明細 from lines; tells the user what failed.
-bool StoreLines(const EntryLines& lines, const QString& what)
-{
-    QString error;
-    if (WriteLines(lines, &error))
-        return true;
-    Warn(what + QStringLiteral("できませんでした。明細行は元のままです。"));
-    return false;
-}
-}  // namespace
-
-namespace {
 // The line moves share one course: commit the open edit, move the lines of the
 // current line in memory, write them back in one piece, then show the result.
 // move returns a refusal text, or an empty text when it moved the lines.
@@ -721,6 +808,7 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
     if (p == 0)
         return;
     EntryLines lines = ReadLines().lines;
+    const bool hadAmounts = HasAmounts(lines);
     const QString refusal = move(lines, p);
     if (!refusal.isEmpty()) {
         Warn(refusal);
@@ -731,9 +819,15 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
         Warn(TotalsLimitMessage);
         return;
     }
-    // A blank line inserted changes no sum: the totals stay.
-    if (StoreLines(lines, what) && totalsChange)
+    // A line moved is an edit of the lines: the billed amount follows the
+    // total, as after a cell edit. Without amounts the billed amount stays
+    // the user's, and a blank line inserted changes no sum.
+    const bool edited = hadAmounts || HasAmounts(lines);
+    if (StoreLines(lines, what) && (totalsChange || edited)) {
+        if (edited)
+            g明細変更 = true;
         page.Calc明細();
+    }
     model->refresh();
     page.Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
     if (totalsChange)

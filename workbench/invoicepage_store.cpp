@@ -7,6 +7,7 @@
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
 #include "workbench/settingspage.h"
+#include "workbench/unstoredwork.h"
 #include "workbench/workbenchstate.h"
 #include "workbench/worknotice.h"
 
@@ -165,7 +166,28 @@ void InvoicePage::txtNo_Leave()
         txtNo->setFocus();
         return;
     }
+    if (txtNo->text() == shownNo_) {
+        // Passing through the number the page shows reads it again only
+        // when nothing typed would go with it.
+        if (HasUnstoredChanges())
+            return;
+    } else if (const auto number = ParseInvoiceNumber(txtNo->text()); number && !MayReplacePage(*number)) {
+        // The page stays as it is, under its own number.
+        txtNo->setText(shownNo_);
+        return;
+    }
     Read請求書();
+}
+
+bool InvoicePage::MayReplacePage(qint32 number)
+{
+    const QStringList where = UnstoredWork(this, false);
+    if (where.isEmpty())
+        return true;
+    InvoiceHeader stored;
+    if (!読込番号 && !ReadInvoiceHeader(number, &stored))
+        return true;
+    return AskDropUnstored(where, QStringLiteral("伝票 %1 を表示します").arg(number));
 }
 
 void InvoicePage::Read請求書()
@@ -198,6 +220,7 @@ void InvoicePage::Read請求書()
                 g明細変更 = false;
                 Calc明細();
                 shownNo_ = txtNo->text();
+                KeepAsStored();
             } else {
                 cleared = true;
             }
@@ -240,7 +263,7 @@ void InvoicePage::Step伝票(int delta)
     if (!number)
         return;
     const qint64 n = std::max<qint64>(1, qint64(*number) + delta);
-    if (n > MaxInvoiceNumber)
+    if (n > MaxInvoiceNumber || !MayReplacePage(qint32(n)))
         return;
     txtNo->setText(QString::number(n));
     Read請求書();

@@ -200,11 +200,51 @@ bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
            Run(up, {h.顧客名, Text(LinesToDb(h.顧客情報)), Text(h.敬称), Text(h.税区分), rowid}, step, error);
 }
 
+namespace {
+
+// Names compared as the data file's key column compares them (NOCASE: Latin
+// letters without regard to case).
+bool SameName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x != y && !(x < 128 && y < 128 && QChar(x).toLower() == QChar(y).toLower()))
+            return false;
+    }
+    return true;
+}
+
+// The first product stored under a name longer than a line holds (an older
+// release took any length) that a line holds cut as name: the same product.
+bool FindCutProduct(QSqlQuery& longer, const QString& name, QVariant* rowid, QString* stored, const QString& step,
+                    QString* error)
+{
+    // More than ProductNameBytes bytes takes more than half as many characters.
+    if (!Run(longer, {ProductNameBytes / 2}, step, error))
+        return false;
+    while (longer.next()) {
+        const QString s = longer.value(1).toString();
+        const QString cut = CutProductName(s);
+        if (cut != s && SameName(cut.trimmed(), name)) {
+            *rowid = longer.value(0);
+            *stored = s;
+            break;
+        }
+    }
+    longer.finish();
+    return true;
+}
+
+}  // namespace
+
 bool AutoEntry商品(const EntryLines& workLines, QString* error)
 {
     const QString step = QStringLiteral("商品マスタの登録");
-    QSqlQuery find(DataDb()), add(DataDb()), up(DataDb());
+    QSqlQuery find(DataDb()), longer(DataDb()), add(DataDb()), up(DataDb());
     if (!Prepare(find, QStringLiteral("select rowid from 商品マスタ where 品名 = ? order by rowid limit 1"), step, error) ||
+        !Prepare(longer, QStringLiteral("select rowid, 品名 from 商品マスタ where length(品名) > ? order by rowid"), step, error) ||
         !Prepare(add, QStringLiteral("insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, ?, ?)"),
                  step, error) ||
         !Prepare(up,
@@ -219,13 +259,19 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error)
         const QString name = l.品名->trimmed();
         if (!Run(find, {name}, step, error))
             return false;
-        if (find.next()) {
-            const QVariant rowid = find.value(0);
-            find.finish();
-            if (!Run(up, {name, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step, error))
+        QVariant rowid;
+        QString stored = name;
+        if (find.next())
+            rowid = find.value(0);
+        find.finish();
+        // A line handed a longer stored name holds it cut: that product is
+        // updated under its own name, never doubled under the cut one.
+        if (!rowid.isValid() && !FindCutProduct(longer, name, &rowid, &stored, step, error))
+            return false;
+        if (rowid.isValid()) {
+            if (!Run(up, {stored, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step, error))
                 return false;
         } else {
-            find.finish();
             if (!Run(add, {name, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな)}, step, error))
                 return false;
         }
@@ -263,8 +309,11 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
     SqlTransaction tx(DataDb());
     if (!tx.active())
         return Fail(error, QStringLiteral("登録の開始"), tx.error());
-    if (as == StoreAs::NewInvoice && InvoiceNumberStored(h.伝票番号))
-        return Fail(error, QStringLiteral("伝票番号"), InvoiceNumberTakenText(h.伝票番号));
+    if (as == StoreAs::NewInvoice && InvoiceNumberStored(h.伝票番号)) {
+        if (error)
+            *error = InvoiceNumberTakenText(h.伝票番号);  // names the number itself
+        return false;
+    }
 
     if (!HookAllows(QStringLiteral("顧客マスタ"), error) || !AutoEntry顧客マスタ(h, error))
         return false;
@@ -429,6 +478,12 @@ InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines,
     *header = h;
     *lines = std::move(l);
     return InvoiceRead::Found;
+}
+
+bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
+{
+    bool found = false;
+    return FetchHeader(number, h, &found, nullptr) && found;
 }
 
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error)

@@ -74,6 +74,9 @@ QString InvoiceNumberTakenText(qint32 number);
 enum class InvoiceRead { Found, NotStored, Failed };
 InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error = nullptr);
 
+// The stored header of a number; false when there is none.
+bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
+
 // Deletes the stored invoices of the numbers in one transaction.
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "workbench/linedelegate.h"
 
 #include "app/helpers.h"
+#include "app/ui/cellcombo.h"
 #include "app/ui/inputs.h"
 #include "app/ui/textguard.h"
 
@@ -74,12 +75,8 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         SetImeOpen(combo, true);
         editor = combo;
     } else if (index.column() == Col単位) {
-        auto* combo = new QComboBox(parent);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
+        QComboBox* combo = NewCellCombo(parent, units_);
         combo->setCompleter(nullptr);
-        combo->addItems(units_);
-        combo->setCurrentIndex(-1);
         SetImeOpen(combo, true);
         editor = combo;
     } else {
@@ -103,13 +100,7 @@ void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        // Only when the editor opens: typing that opened it must stay.
-        if (!editor->property("filled").toBool()) {
-            combo->setEditText(text);
-            if (combo->lineEdit())
-                combo->lineEdit()->selectAll();
-            editor->setProperty("filled", true);
-        }
+        FillCellCombo(combo, text);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {

@@ -31,12 +31,25 @@ private:
 
 }  // namespace
 
+namespace {
+// The reader program, named with its place, could not be started; detail
+// says why.
+QString ReaderNotStartedText(const QString& detail)
+{
+    const QFileInfo program(AccessFile::ReaderProgram());
+    return QStringLiteral("Access のファイルを読むプログラム %1（%2）を起動できませんでした。%3"
+                          "プログラムを入れ直してください。")
+        .arg(program.fileName(), QDir::toNativeSeparators(program.absolutePath()), detail);
+}
+}  // namespace
+
 // The child and the bytes it has sent that are not yet taken.
 struct AccessFile::Child {
     QProcess proc;
     QByteArray buf;
     qsizetype pos = 0;
     bool dead = false;
+    bool answered = false;  // a whole frame has come
     ReaderEnd end = ReaderEnd::None;
     qint64 requestLimitMs = 0;
 
@@ -44,7 +57,7 @@ struct AccessFile::Child {
     {
         const QString program = ReaderProgram();
         if (!QFileInfo(program).isExecutable()) {
-            *why = QStringLiteral("読み取り用のプログラム %1 がありません。").arg(QFileInfo(program).fileName());
+            *why = ReaderNotStartedText(QStringLiteral("そのフォルダにありません。"));
             return false;
         }
         proc.setProgram(program);
@@ -52,11 +65,19 @@ struct AccessFile::Child {
         proc.setStandardErrorFile(QProcess::nullDevice());
         proc.start(QIODevice::ReadWrite);
         if (!proc.waitForStarted(Limits().silenceMs)) {
-            *why = QStringLiteral("読み取り用のプログラム %1 を起動できません。").arg(QFileInfo(program).fileName());
+            *why = ReaderNotStartedText(QStringLiteral("（%1）").arg(proc.errorString()));
             stop(ReaderEnd::Exited);
             return false;
         }
         return true;
+    }
+
+    // The child ended on its own before it answered anything: it could not
+    // run (a library missing, no room to load). A crash of libmdb on the
+    // file ends it by a signal; a child that hangs is stopped by a signal.
+    bool endedBeforeAnswering() const
+    {
+        return !answered && proc.state() == QProcess::NotRunning && proc.exitStatus() == QProcess::NormalExit;
     }
 
     // Ends the child at once; it is not asked again.
@@ -118,6 +139,7 @@ struct AccessFile::Child {
                                                       payload);
             if (n > 0) {
                 pos += n;
+                answered = true;
                 return true;
             }
             const qint64 left = requestLimitMs - request.elapsed();
@@ -207,6 +229,8 @@ bool AccessFile::open(const QString& path, QString* error)
 {
     close();
     end_ = ReaderEnd::None;
+    // Until told otherwise, a file that can't be opened is damaged.
+    failure_ = Failure::Damaged;
     auto fail = [&](const QString& text) {
         close();
         if (error)
@@ -216,33 +240,48 @@ bool AccessFile::open(const QString& path, QString* error)
     if (where_ == Where::InProcess) {
         local_ = new MdbReader;
         QString why;
+        if (!QFileInfo(path).isFile())
+            failure_ = Failure::NoFile;
         if (!local_->open(path, &why))
             return fail(why);
         path_ = path;
         tables_ = local_->tables();
         jet3_ = local_->isJet3();
+        failure_ = Failure::None;
         return true;
     }
     // What needs no libmdb is told here, in the texts of the reader.
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!info.isFile()) {
+        failure_ = Failure::NoFile;
         return fail(MdbReader::OpenFailedText(path, QStringLiteral("ファイルがありません。")));
+    }
     {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly)) {
+            failure_ = Failure::Unreadable;
             return fail(MdbReader::OpenFailedText(path, f.errorString()));
+        }
     }
     child_ = new Child;
     child_->requestLimitMs = Limits().requestMs(info.size());
     QString why;
-    if (!child_->start(&why))
+    if (!child_->start(&why)) {
+        failure_ = Failure::ReaderNotStarted;
         return fail(MdbReader::OpenFailedText(path, why));
+    }
     QElapsedTimer request;
     request.start();
     char kind = 0;
     QByteArrayView payload;
-    if (!child_->send(AccessWire::Open, QFileInfo(path).absoluteFilePath()) || !child_->next(&kind, &payload, request))
+    if (!child_->send(AccessWire::Open, QFileInfo(path).absoluteFilePath()) || !child_->next(&kind, &payload, request)) {
+        if (child_->endedBeforeAnswering()) {
+            failure_ = Failure::ReaderNotStarted;
+            return fail(MdbReader::OpenFailedText(
+                path, ReaderNotStartedText(QStringLiteral("終了コード %1。").arg(child_->proc.exitCode()))));
+        }
         return fail(MdbReader::DamagedFileText(path));
+    }
     AccessWire::Reader in(payload);
     if (kind == AccessWire::Failed) {
         const QString text = in.string();
@@ -255,6 +294,7 @@ bool AccessFile::open(const QString& path, QString* error)
     path_ = path;
     tables_ = tables;
     jet3_ = jet3;
+    failure_ = Failure::None;
     return true;
 }
 
@@ -390,6 +430,15 @@ QStringList AccessRows::columnNames() const
     for (const AccessColumn& c : columns)
         names << c.name;
     return names;
+}
+
+QStringList MissingColumns(const QStringList& columns, const QStringList& wanted)
+{
+    QStringList missing;
+    for (const QString& w : wanted)
+        if (!columns.contains(w, Qt::CaseInsensitive))
+            missing << w;
+    return missing;
 }
 
 int AccessRows::columnIndex(const QString& name) const

@@ -49,6 +49,11 @@ public:
     void sortByReading(const QString& columnName);
 };
 
+// The wanted columns that columns lacks, in the order wanted; names compare
+// without regard to letter case, as Jet compares them. A file that lacks a
+// column a copy reads is refused before anything is written.
+QStringList MissingColumns(const QStringList& columns, const QStringList& wanted);
+
 // Compares two values as the sort above does (<0, 0, >0).
 int CompareAccessValues(const QVariant& a, const QVariant& b);
 
@@ -83,6 +88,9 @@ public:
     // Opens an existing file read-only and reads its catalogue. A missing,
     // unreadable or damaged file gives false and a text in error.
     bool open(const QString& path, QString* error = nullptr);
+    // Why the last open failed.
+    enum class Failure { None, NoFile, Unreadable, ReaderNotStarted, Damaged };
+    Failure openFailure() const { return failure_; }
     void close();
     bool isOpen() const;
     QString path() const { return path_; }
@@ -129,4 +137,5 @@ private:
     QString path_;
     QStringList tables_;
     bool jet3_ = false;
+    Failure failure_ = Failure::None;
 };

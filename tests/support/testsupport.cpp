@@ -42,6 +42,22 @@ ScriptedMessages* ScriptMessages()
     return s;
 }
 
+bool RenameInAccessFile(const QString& path, const QString& name, const QString& other)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    const QByteArray from(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    const QByteArray to(reinterpret_cast<const char*>(other.utf16()), other.size() * 2);
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0 || from.size() != to.size())
+        return false;
+    bytes.replace(at, to.size(), to);
+    f.seek(0);
+    return f.write(bytes) == bytes.size();
+}
+
 QString CopyFixture(const QString& source, const QString& dir)
 {
     if (!QFileInfo(source).isFile())

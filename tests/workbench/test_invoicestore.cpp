@@ -83,6 +83,8 @@ private slots:
     void failureHalfWayKeepsTheStoredInvoice_data();
     void failureHalfWayKeepsTheStoredInvoice();
     void mastersKeepWhatAnEmptyFieldWouldWipe();
+    void productStoredUnderALongerName_data();
+    void productStoredUnderALongerName();
     void deleteInvoices();
     void historyFilters_data();
     void historyFilters();
@@ -295,7 +297,7 @@ void InvoiceStoreTest::newInvoiceNeverReplacesAStoredOne()
         QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 5").toString(), QStringLiteral("新しい顧客"));
         return;
     }
-    QVERIFY2(error.contains(QStringLiteral("伝票番号 5 は登録済みです。")), qPrintable(error));
+    QVERIFY2(error.startsWith(QStringLiteral("伝票番号 5 は登録済みです。")), qPrintable(error));
     QCOMPARE(dump(), before);
 }
 
@@ -438,6 +440,36 @@ void InvoiceStoreTest::mastersKeepWhatAnEmptyFieldWouldWipe()
     QVERIFY(StoreInvoice(Header(2, QStringLiteral("新規")), Work({Line(QStringLiteral("新商品"), 1)})));
     QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '新規' and 顧客情報 is not null"), 1);
     QCOMPARE(Count("select count(*) from 商品マスタ where 品名 = '新商品'"), 1);
+}
+
+void InvoiceStoreTest::productStoredUnderALongerName_data()
+{
+    // A product stored by an older release under a name longer than a line
+    // holds comes onto a line cut to 40 CP932 bytes. Storing that line updates
+    // the product, under its own name; it never adds the cut name beside it.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("after");  // 商品マスタ: name|price, in rowid order
+    const QString a19(19, QChar(0x3042)), a20(20, QChar(0x3042)), a30(30, QChar(0x3042));
+    QTest::newRow("60 bytes, cut") << a30 << a20 << QStringList{a30 + "|350"};
+    QTest::newRow("41 bytes, cut") << a20 + "a" << a20 << QStringList{a20 + "a|350"};
+    QTest::newRow("split character dropped") << a19 + "a" + QChar(0x3044) << a19 + "a"
+                                             << QStringList{a19 + "a" + QChar(0x3044) + "|350"};
+    QTest::newRow("Latin letters without case") << QString("Abcdefghij").repeated(5) << QString("ABCDEFGHIJ").repeated(4)
+                                                << QStringList{QString("Abcdefghij").repeated(5) + "|350"};
+    // Not its cut: another product.
+    QTest::newRow("shorter than the cut") << a30 << a19 << QStringList{a30 + "|100", a19 + "|350"};
+    QTest::newRow("40 bytes stored fits") << a20 << a19 << QStringList{a20 + "|100", a19 + "|350"};
+}
+
+void InvoiceStoreTest::productStoredUnderALongerName()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, line);
+    QFETCH(QStringList, after);
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 100, 0)", {stored}));
+    QVERIFY(StoreInvoice(Header(1), Work({Line(line, 1, 350, 350)})));
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), "select 品名, 単価 from 商品マスタ order by rowid")), after);
 }
 
 void InvoiceStoreTest::deleteInvoices()

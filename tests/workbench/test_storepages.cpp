@@ -1,10 +1,12 @@
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
+#include "app/services.h"
 #include "support/testsupport.h"
 #include "workbench/historylistmodel.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/invoicestore.h"
+#include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
 #include "workbench/workbenchstate.h"
@@ -77,6 +79,8 @@ private slots:
     void historyPage();
     void addressBlockRoundTrip();
     void historyEndDayKeepsInvoicesWithATime();
+    void typedWorkAsksFirst_data();
+    void typedWorkAsksFirst();
 
 private:
     void fillPage(const QString& no, const QString& customer);
@@ -572,6 +576,117 @@ void StorePagesTest::historyEndDayKeepsInvoicesWithATime()
     QCOMPARE(h->listModel()->numberText(0), QStringLiteral("2"));
     QCOMPARE(h->listModel()->data(h->listModel()->index(0, 2)).toString(), QStringLiteral("2024/03/31"));
     QCOMPARE(h->num登録件数->value().toInt(), 1);
+}
+
+// Invoice 5 read, then something typed; a command that would put another
+// invoice on the page, or end the program, asks first (No by default) and
+// does nothing on No. Nothing typed: it goes on without a question.
+void StorePagesTest::typedWorkAsksFirst_data()
+{
+    QTest::addColumn<QString>("typing");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");  // empty: none is asked
+    const QString show4 = QStringLiteral("請求書画面に登録されていない変更があります。変更を破棄して伝票 4 を表示します、よろしいですか");
+    const QString show6 = QStringLiteral("請求書画面に登録されていない変更があります。変更を破棄して伝票 6 を表示します、よろしいですか");
+    const QString end = QStringLiteral("請求書画面に登録されていない変更があります。変更を破棄して終了します、よろしいですか");
+    QTest::newRow("another number, No") << "customer" << "number" << false << show4;
+    QTest::newRow("another number, Yes") << "customer" << "number" << true << show4;
+    QTest::newRow("another number, nothing typed") << "" << "number" << false << QString();
+    QTest::newRow("◀, No") << "customer" << "previous" << false << show4;
+    QTest::newRow("◀, Yes") << "customer" << "previous" << true << show4;
+    QTest::newRow("▶ after a line deleted, No") << "line" << "next" << false << show6;
+    QTest::newRow("▶ after a line deleted, Yes") << "line" << "next" << true << show6;
+    QTest::newRow("▶ with a date typed and not taken, No") << "date" << "next" << false << show6;
+    QTest::newRow("▶, nothing typed") << "" << "next" << false << QString();
+    QTest::newRow("history 請求書, No") << "customer" << "history" << false << show4;
+    QTest::newRow("history 請求書, Yes") << "customer" << "history" << true << show4;
+    QTest::newRow("閉じる, No") << "customer" << "close button" << false << end;
+    QTest::newRow("閉じる, Yes") << "customer" << "close button" << true << end;
+    QTest::newRow("閉じる, nothing typed") << "" << "close button" << false << QString();
+    QTest::newRow("window closed, No") << "customer" << "close window" << false << end;
+    QTest::newRow("window closed, Yes") << "customer" << "close window" << true << end;
+    // Passing through the number the page shows reads nothing again.
+    QTest::newRow("the same number") << "customer" << "same number" << false << QString();
+}
+
+void StorePagesTest::typedWorkAsksFirst()
+{
+    QFETCH(QString, typing);
+    QFETCH(QString, command);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    for (int no : {4, 5, 6})
+        StoreDirect(no, QStringLiteral("顧客%1").arg(no), QDate(2024, 1, no), QStringLiteral("品%1").arg(no));
+    page()->Clear請求書(true);
+    page()->txtNo->setText("5");
+    page()->Read請求書();
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客5"));
+    QVERIFY(!page()->HasUnstoredChanges());
+
+    if (typing == "customer") {
+        page()->cmb顧客名->setEditText(QStringLiteral("書きかけ"));
+    } else if (typing == "line") {
+        page()->Grid明細->setCurrentIndex(page()->linesModel()->index(0, 1));
+        page()->cmd行削除->click();
+    } else if (typing == "date") {
+        page()->dt日付->setText(QStringLiteral("2024/02"));
+    }
+    QCOMPARE(page()->HasUnstoredChanges(), !typing.isEmpty());
+    const QString customerBefore = page()->cmb顧客名->currentText();
+    const std::optional<EntryLine> lineBefore = ReadLines().lines[0];
+
+    QList<int> ended;
+    Services().endProcess = [&](int code) { ended << code; };
+    msgs_->shown.clear();
+    msgs_->answers = {yes};
+    bool closed = false;
+    int target = 5;
+    if (command == "number" || command == "same number") {
+        target = command == "number" ? 4 : 5;
+        page()->txtNo->setText(QString::number(target));
+        page()->txtNo_Leave();
+    } else if (command == "previous" || command == "next") {
+        target = command == "previous" ? 4 : 6;
+        (command == "previous" ? page()->cmd前伝票 : page()->cmd次伝票)->click();
+    } else if (command == "history") {
+        target = 4;
+        HistoryPage* h = main_->history;
+        h->cmd読込->click();
+        int row = 0;
+        while (row < h->listModel()->rowCount() && h->listModel()->numberText(row) != "4")
+            ++row;
+        h->Grid履歴リスト->setCurrentIndex(h->listModel()->index(row, 3));
+        h->cmd請求書->click();
+    } else if (command == "close button") {
+        page()->cmd閉じる->click();
+    } else if (command == "close window") {
+        closed = main_->close();
+    }
+    ResetServices();
+
+    QCOMPARE(msgs_->shown.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty()) {
+        QCOMPARE(msgs_->shown[0].text, question);
+        QCOMPARE(msgs_->shown[0].style, MsgQuestionNoDefault);
+    }
+    const bool goesOn = question.isEmpty() || yes;
+    if (command == "close button") {
+        QCOMPARE(ended, goesOn ? QList<int>{0} : QList<int>{});
+    } else if (command == "close window") {
+        QCOMPARE(closed, goesOn);
+        QCOMPARE(DataDb().isOpen(), !goesOn);
+    } else if (goesOn && command != "same number") {
+        QCOMPARE(page()->txtNo->text(), QString::number(target));
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客%1").arg(target));
+        QVERIFY(!page()->HasUnstoredChanges());
+    } else {
+        // The page as it was, under its own number.
+        QCOMPARE(page()->txtNo->text(), QStringLiteral("5"));
+        QCOMPARE(page()->cmb顧客名->currentText(), customerBefore);
+        QCOMPARE(std::optional<EntryLine>(ReadLines().lines[0]), lineBefore);
+        QCOMPARE(page()->HasUnstoredChanges(), !typing.isEmpty());
+    }
 }
 
 QTEST_MAIN(StorePagesTest)
