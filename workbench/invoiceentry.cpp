@@ -49,6 +49,9 @@ struct InvoicePage::EntryState : QObject {
     // A typed number the grid refused: its cell is open again with the text,
     // and the page's commands wait until it is corrected or dropped.
     bool cellRefused = false;
+    QPoint refusedCell;  // (row, column)
+    // The refused cell opens again once its page is shown.
+    bool reopenOnShow = false;
     // The page as it was cleared, read or stored: what typing changes.
     bool kept = false;
     QStringList keptHeader;
@@ -119,6 +122,25 @@ bool LineFits(InvoicePage& page, int row, const EntryLine& line)
     return TotalsFit(page, lines);
 }
 
+// Opens the refused cell again with what was typed. A grid whose page was
+// switched away meanwhile waits until the page is back.
+void ReopenRefusedCell(InvoicePage& page)
+{
+    InvoicePage::EntryState& e = *page.entry_;
+    QTableView* grid = page.Grid明細;
+    e.reopenOnShow = false;
+    if (!e.cellRefused || !grid->model())
+        return;
+    if (!grid->isVisible()) {
+        e.reopenOnShow = true;
+        return;
+    }
+    const QModelIndex cell = grid->model()->index(e.refusedCell.x(), e.refusedCell.y());
+    grid->setCurrentIndex(cell);
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->edit(cell);
+}
+
 // Rewrites w明細 from lines; tells the user what failed.
 bool StoreLines(const EntryLines& lines, const QString& what)
 {
@@ -159,9 +181,10 @@ QWidget* OpenEditor(QTableView* grid)
         w = w->parentWidget();
     if (w)
         return w;
-    // One left open while another window had the focus.
+    // One left open while another window had the focus, or on a page
+    // switched away (a closed one is hidden until it goes).
     for (QWidget* c : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (c->isVisible() && c->property("editRow").isValid())
+        if (c->isVisibleTo(grid->viewport()) && c->property("editRow").isValid())
             return c;
     return nullptr;
 }
@@ -206,34 +229,29 @@ void InvoicePage::setupGridEntry()
                 grid->setProperty("stayInColumn", false);
             });
         };
-        if (!r.message.isEmpty())
-            WarnLater(r.message);
-        if (!r.accepted && r.keepTyped) {
-            // The cell opens again with what was typed, to be corrected.
+        // A refused entry is told, and its cell opens again with what was
+        // typed, to be corrected there; the page's commands wait for it.
+        auto refuseTyped = [&](const QString& message) {
+            if (!message.isEmpty())
+                WarnLater(message);
             entry_->cellRefused = true;
+            entry_->refusedCell = {row, column};
             entry_->delegate->keepTyped(row, column, text);
             stay();
-            QPointer<QTableView> grid = Grid明細;
-            QTimer::singleShot(0, this, [grid, row, column] {
-                if (!grid || !grid->model())
-                    return;
-                const QModelIndex cell = grid->model()->index(row, column);
-                grid->setCurrentIndex(cell);
-                grid->setFocus(Qt::OtherFocusReason);
-                grid->edit(cell);
-            });
+            QTimer::singleShot(0, this, [this] { ReopenRefusedCell(*this); });
             return false;
-        }
+        };
+        if (!r.accepted && r.keepTyped)
+            return refuseTyped(r.message);
+        if (!r.message.isEmpty())
+            WarnLater(r.message);
         if (!r.accepted) {
             stay();
             return false;
         }
         entry_->cellRefused = false;
-        if (!LineFits(*this, row, line)) {
-            WarnLater(TotalsLimitMessage);
-            stay();
-            return false;
-        }
+        if (!LineFits(*this, row, line))
+            return refuseTyped(TotalsLimitMessage);
         if (!m->setLine(row, line)) {
             WarnLater(QStringLiteral("明細行を書き込めませんでした。"));
             stay();
@@ -334,6 +352,12 @@ void InvoicePage::setupGridEntry()
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
         if (hint == QAbstractItemDelegate::RevertModelCache)
             entry_->cellRefused = false;
+    });
+    // Back on the page, a cell refused while it was switched away opens again.
+    new EventHook(Grid明細, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::Show && entry_->reopenOnShow)
+            QTimer::singleShot(0, this, [this] { ReopenRefusedCell(*this); });
+        return false;
     });
     Grid明細->setModel(model);
     Grid明細->setItemDelegate(delegate);
@@ -585,10 +609,20 @@ void InvoicePage::FitAmountBoxes()
 void InvoicePage::Clear明細ワーク()
 {
     LinesModel* model = linesModel();
+    // A cell still open belongs to the lines that go: dropped, not taken.
+    if (QWidget* open = OpenEditor(Grid明細))
+        emit entry_->delegate->closeEditor(open, QAbstractItemDelegate::RevertModelCache);
+    entry_->delegate->keepTyped(-1, -1, QString());
     entry_->cellRefused = false;
+    entry_->reopenOnShow = false;
     if (!ClearLinesTable())
         Warn(QStringLiteral("明細行を初期化できませんでした。"));
     model->refresh();
+    // The view keeps its cell through a refresh: a new or read invoice starts
+    // on line 1, never where the last one was left.
+    const QModelIndex first = model->index(0, Col品名);
+    Grid明細->setCurrentIndex(first);
+    Grid明細->scrollTo(first, QAbstractItemView::PositionAtTop);
 }
 
 void InvoicePage::SetDD品名()

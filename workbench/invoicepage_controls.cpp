@@ -54,6 +54,9 @@ void InvoicePage::createControls()
     cmb顧客名->setEditable(true);
     cmb敬称 = MakeControl<QComboBox>(p, "cmb敬称");
     cmb敬称->setEditable(true);
+    // A typed name or honorific stays as typed: a list entry is only picked.
+    KeepTypedText(cmb顧客名);
+    KeepTypedText(cmb敬称);
     lbl合計 = MakeControl<QLabel>(p, "lbl合計");
     num請求金額 = MakeControl<NumberBox>(p, "num請求金額");
     Label16 = MakeControl<QLabel>(p, "Label16");

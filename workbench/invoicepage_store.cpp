@@ -96,22 +96,23 @@ void InvoicePage::cmd登録_Click()
 
 bool InvoicePage::EntryCheck()
 {
-    auto refuse = [](QWidget* w) {
-        ShowMsg登録(QStringLiteral("チェック"), QString());
-        w->setFocus();
+    // The message names the empty field, and the focus goes there.
+    auto refuse = [](QWidget* w, const QString& name) {
+        ShowMsg登録(QStringLiteral("必須空白"), name);
+        FocusRefused(w);
         return false;
     };
     if (txtNo->text().isEmpty())
-        return refuse(txtNo);
+        return refuse(txtNo, NumberName);
     // The number must be one before anything is written under it.
     if (!TakeNumber(txtNo)) {
-        txtNo->setFocus();
+        FocusRefused(txtNo);
         return false;
     }
     if (dt日付->isNull())
-        return refuse(dt日付);
+        return refuse(dt日付, QStringLiteral("日付"));
     if (cmb顧客名->currentText().isEmpty())
-        return refuse(cmb顧客名);
+        return refuse(cmb顧客名, QStringLiteral("顧客名"));
     return true;
 }
 
@@ -163,7 +164,7 @@ void InvoicePage::txtNo_Leave()
         return;
     if (!TakeNumber(txtNo)) {
         txtNo->clear();
-        txtNo->setFocus();
+        FocusRefused(txtNo);
         return;
     }
     if (txtNo->text() == shownNo_) {
@@ -277,7 +278,7 @@ void InvoicePage::Delete請求書()
     if (txtNo->text().isEmpty())
         return;
     if (!TakeNumber(txtNo)) {
-        txtNo->setFocus();
+        FocusRefused(txtNo);
         return;
     }
     const auto number = ParseInvoiceNumber(txtNo->text());

@@ -1,5 +1,7 @@
 #include "workbench/mainwindow.h"
 
+#include <QTabBar>
+
 #include "app/datastore/conversionwindow.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
@@ -53,6 +55,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     imContainer3D1->setGeometry(TwipRect(0, 0, 12300, 9000));
     SSTab1 = MakeControl<QTabWidget>(imContainer3D1, "SSTab1");
     SSTab1->setGeometry(TwipRect(60, 60, 12075, 8895));
+    // The pages are switched by a click or by Ctrl+Tab (Ctrl+Shift+Tab back):
+    // the tab bar takes no focus, so Tab walks the page alone on every page.
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
     invoice = new InvoicePage(this);
     history = new HistoryPage(this);
     SSTab1->addTab(invoice, QStringLiteral("請求書"));

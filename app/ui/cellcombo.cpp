@@ -1,4 +1,5 @@
 #include "app/ui/cellcombo.h"
+#include "app/ui/inputs.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,7 +14,7 @@ QComboBox* NewCellCombo(QWidget* parent, const QStringList& names)
 {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(box);
     box->addItems(names);
     box->setCurrentIndex(-1);
     FitPopupToEntries(box);

@@ -12,6 +12,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -72,6 +73,8 @@ private slots:
     void failedStoreKeepsThePage();
     void newInvoiceNeverReplacesAStoredOne();
     void readAndStep();
+    void newPageStartsOnLineOne_data();
+    void newPageStartsOnLineOne();
     void failedReadKeepsThePage_data();
     void failedReadKeepsThePage();
     void badNumberOnLeave();
@@ -162,14 +165,16 @@ void StorePagesTest::registerRefuses_data()
     QTest::addColumn<bool>("date");
     QTest::addColumn<QString>("customer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no number") << "" << true << "A" << "入力必須項目が空白です。";
-    QTest::newRow("no date") << "3" << false << "A" << "入力必須項目が空白です。";
-    QTest::newRow("no customer") << "3" << true << "" << "入力必須項目が空白です。";
-    QTest::newRow("exponent") << "1e3" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("grouping") << "1,000" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("decimals") << "12.5" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("injection") << "1 or 1=1" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("answered No") << "3" << true << "A" << " A を登録します。よろしいですか";
+    QTest::addColumn<QString>("focus");  // the field that has the focus afterwards
+    QTest::newRow("no number") << "" << true << "A" << "入力必須項目が空白です。伝票番号を入力してください。" << "txtNo";
+    QTest::newRow("no date") << "3" << false << "A" << "入力必須項目が空白です。日付を入力してください。" << "dt日付";
+    QTest::newRow("no customer") << "3" << true << "" << "入力必須項目が空白です。顧客名を入力してください。"
+                                 << "cmb顧客名";
+    QTest::newRow("exponent") << "1e3" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("grouping") << "1,000" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("decimals") << "12.5" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("injection") << "1 or 1=1" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("answered No") << "3" << true << "A" << " A を登録します。よろしいですか" << "cmd登録";
 }
 
 void StorePagesTest::registerRefuses()
@@ -178,13 +183,21 @@ void StorePagesTest::registerRefuses()
     QFETCH(bool, date);
     QFETCH(QString, customer);
     QFETCH(QString, message);
+    QFETCH(QString, focus);
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
     fillPage(no, customer);
     if (!date)
         page()->dt日付->clearDate();
     msgs_->answers = {false};
-    page()->cmd登録->click();
+    page()->cmd登録->setFocus();
+    QTest::keyClick(page()->cmd登録, Qt::Key_Space);
     QCOMPARE(msgs_->shown.size(), 1);
     QCOMPARE(msgs_->lastText(), message);
+    QWidget* field = page()->findChild<QWidget*>(focus);
+    QVERIFY(field);
+    QVERIFY(field->hasFocus());
     QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 0);
     QCOMPARE(Count("select count(*) from 顧客マスタ"), 0);
     QCOMPARE(page()->txtNo->text(), no);
@@ -324,6 +337,62 @@ void StorePagesTest::readAndStep()
     QCOMPARE(page()->cmb顧客名->currentText(), QString());
     QVERIFY(!ReadLines().lines[0].hasData());
     QVERIFY(msgs_->shown.isEmpty());
+}
+
+// Whatever line the grid was on, a cleared, stored, deleted, read or stepped
+// page starts on line 1's 品名 with line 1 in view.
+void StorePagesTest::newPageStartsOnLineOne_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("クリア") << "クリア";
+    QTest::newRow("登録") << "登録";
+    QTest::newRow("削除") << "削除";
+    QTest::newRow("number typed") << "read";
+    QTest::newRow("▶") << "▶";
+    QTest::newRow("◀") << "◀";
+}
+
+void StorePagesTest::newPageStartsOnLineOne()
+{
+    QFETCH(QString, command);
+    StoreDirect(1, QStringLiteral("一番"), QDate(2024, 1, 1), QStringLiteral("品1"));
+    StoreDirect(2, QStringLiteral("二番"), QDate(2024, 2, 2), QStringLiteral("品2"));
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page()->txtNo->setText("2");
+    page()->Read請求書();
+    if (command == "登録")
+        fillPage("3", QStringLiteral("三番"));
+    QTableView* grid = page()->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, Col金額));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), LineCount - 1);
+    QVERIFY(grid->verticalScrollBar()->value() > 0);
+
+    msgs_->answers = {true};
+    if (command == "クリア") {
+        page()->cmdクリア->click();
+    } else if (command == "登録") {
+        page()->cmd登録->click();
+        QCOMPARE(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 3"), 1);
+    } else if (command == "削除") {
+        page()->cmd削除->click();
+        QCOMPARE(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 2"), 0);
+    } else if (command == "read") {
+        page()->txtNo->setFocus();
+        page()->txtNo->clear();
+        QTest::keyClicks(page()->txtNo, "1");
+        QTest::keyClick(page()->txtNo, Qt::Key_Tab);
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("一番"));
+    } else {
+        (command == "▶" ? page()->cmd次伝票 : page()->cmd前伝票)->click();
+        QCOMPARE(page()->txtNo->text(), command == "▶" ? QStringLiteral("3") : QStringLiteral("1"));
+    }
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, Col品名));
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    QCOMPARE(grid->rowAt(0), 0);
 }
 
 // A read that fails half way shows nothing of the invoice it read: the page,
