@@ -5,6 +5,7 @@
 #include "app/helpers.h"
 
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -105,6 +106,22 @@ bool RaiseCounter(qint32 number, QString* error)
     QSqlQuery up(DataDb());
     return Prepare(up, QStringLiteral("update 自社情報 set 最大請求書番号 = ? where rowid = ?"), step, error) &&
            Run(up, {number, rowid}, step, error);
+}
+
+// Whether 請求書ヘッダ has 済, asked of the schema once per connection (the
+// connection's driver keeps the answer): the upgrade adds the column before
+// anything is stored, and a column added later holds nothing to keep.
+bool HeaderHas済()
+{
+    QSqlDriver* driver = DataDb().driver();
+    const char* const known = "headerHasDoneColumn";
+    if (const QVariant v = driver->property(known); v.isValid())
+        return v.toBool();
+    const QStringList columns = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ"));
+    const bool has = columns.contains(QStringLiteral("済"));
+    if (!columns.isEmpty())
+        driver->setProperty(known, has);
+    return has;
 }
 
 }  // namespace
@@ -310,7 +327,7 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
         return false;
     // 済 belongs to no window: what is stored stays when the invoice is
     // stored again.
-    const bool has済 = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ")).contains(QStringLiteral("済"));
+    const bool has済 = HeaderHas済();
     QVariant kept済 = Null();
     if (has済) {
         QSqlQuery old(DataDb());
@@ -541,43 +558,6 @@ bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
 {
     bool found = false;
     return FetchHeader(number, h, &found, nullptr) && found;
-}
-
-EntryLines ReadInvoiceLines(qint32 number)
-{
-    EntryLines lines;
-    FetchLines(number, &lines, nullptr);
-    return lines;
-}
-
-bool LoadInvoiceLinesIntoWork(qint32 number, QString* error)
-{
-    const QString step = QStringLiteral("明細の読込");
-    // One statement straight from the attached data file: rows 1 .. 99, the
-    // stored lines numbered by their order and the rest empty.
-    const QString sql = QStringLiteral(
-        "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分) "
-        "with s as (select row_number() over (order by 伝票番号, 伝票区分, 行番号) as n, * "
-        "           from %1.請求書 where 伝票番号 = ?), "
-        "k(i) as (select 1 union all select i + 1 from k where i < %2) "
-        "select k.i, s.品名, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.数量 end, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.単位 end, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.単価 end, "
-        "s.金額, coalesce(s.非課税, 0), s.ふりがな, coalesce(s.小計, 0), null "
-        "from k left join s on s.n = k.i order by k.i")
-                            .arg(QLatin1String(AttachedDataSchema))
-                            .arg(LineCount);
-    SqlTransaction tx(WorkDb());
-    if (!tx.active())
-        return Fail(error, step, tx.error());
-    QSqlQuery del(WorkDb()), ins(WorkDb());
-    if (!Prepare(del, QStringLiteral("delete from w明細"), step, error) || !Run(del, {}, step, error) ||
-        !Prepare(ins, sql, step, error) || !Run(ins, {number}, step, error))
-        return false;
-    if (!tx.commit())
-        return Fail(error, step, tx.error());
-    return true;
 }
 
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error)

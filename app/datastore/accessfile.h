@@ -113,6 +113,17 @@ public:
     // is missing or can't be read; out is then empty.
     bool readTable(const QString& table, AccessRows* out, QString* error = nullptr) const;
 
+    // How the reader child was ended. The program tells every end alike (the
+    // file is damaged); the tests tell which limit did it.
+    enum class ReaderEnd {
+        None,     // not ended by a limit
+        Exited,   // it ended by itself (crashed, out of memory) or never started
+        Stalled,  // silent longer than the silence limit
+        Ceiling,  // the request took longer than its ceiling
+        Garbled,  // it sent something that is no reply
+    };
+    ReaderEnd readerEnd() const;
+
     static AccessReadLimits Limits();
     // Replaces the limits (tests); the default values otherwise.
     static void SetLimits(const AccessReadLimits& limits);
@@ -126,6 +137,7 @@ private:
     struct Child;
     Where where_;
     Child* child_ = nullptr;
+    ReaderEnd end_ = ReaderEnd::None;  // of the last child, once closed
     MdbReader* local_ = nullptr;
     QString path_;
     QStringList tables_;
