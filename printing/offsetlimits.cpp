@@ -20,7 +20,8 @@ QRectF Extent(const DrawItem& i)
 {
     if (i.kind == DrawItem::Line)
         return QRectF(i.line.p1(), i.line.p2()).normalized();
-    return i.rect.normalized();
+    // A text moved off a rule prints a little above or below its box.
+    return i.rect.normalized().united(i.rect.normalized().translated(0, i.textShift));
 }
 
 // The largest whole offset v (tenths of a millimetre) with ConvTwip(v) <= twips.

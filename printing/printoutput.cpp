@@ -62,6 +62,8 @@ int Flags(const DrawItem& i)
     return f;
 }
 
+}  // namespace
+
 void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
 {
     const auto R = [scale](const QRectF& r) {
@@ -87,13 +89,22 @@ void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
                 p.fillRect(R(i.rect), BgrColor(i.fill));
             p.setFont(ReportFont(i.face, i.size, i.bold));
             p.setPen(BgrColor(i.color));
-            p.drawText(R(i.rect), Flags(i), PrintedText(i.text));
+            const QRectF box = i.rect.translated(0, i.textShift);
+            if (i.lines.size() > 1 && i.lines.size() == i.lineTops.size()) {
+                // Line by line where they were measured, so that no device's
+                // rounding moves a later line nearer a rule.
+                const int flags = (Flags(i) & ~(Qt::AlignVertical_Mask | Qt::TextWordWrap)) | Qt::AlignTop | Qt::TextDontClip;
+                for (qsizetype k = 0; k < i.lines.size(); ++k)
+                    p.drawText(R(QRectF(box.left(), box.top() + i.lineTops[k], box.width(), box.height())), flags,
+                               PrintedText(i.lines[k]));
+            } else {
+                p.drawText(R(box), Flags(i), PrintedText(i.text));
+            }
             break;
         }
         }
     }
 }
-}  // namespace
 
 bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report)
 {

@@ -11,6 +11,7 @@
 #include "support/testsupport.h"
 #include "workbench/workbenchstate.h"
 
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -172,6 +173,8 @@ private slots:
     void headingWordsOverTheirColumns();
     void textsKeepClearOfRules_data();
     void textsKeepClearOfRules();
+    void textsKeepClearOfRulesAcross_data();
+    void textsKeepClearOfRulesAcross();
     void boxesEndOnTheGrid_data();
     void boxesEndOnTheGrid();
     void honorificKeepsASpace_data();
@@ -468,6 +471,86 @@ void PageGeometryTest::textsKeepClearOfRules()
                 QVERIFY2(rule.x <= from - Gap || rule.x >= to + Gap,
                          qPrintable(QStringLiteral("page %1: %2 \"%3\" from %4 to %5, %6 at %7")
                                         .arg(n + 1).arg(i.name, i.text).arg(from).arg(to).arg(rule.name).arg(rule.x)));
+            }
+        }
+    }
+}
+
+void PageGeometryTest::textsKeepClearOfRulesAcross_data() { honorificKeepsASpace_data(); }
+
+// The ink of every text keeps the same gap from the rules above and below it
+// as from the upright ones: rendered at 300 dpi, brackets and descenders
+// ("(White)", "gjpq", "kg") end 45 twips (0.8 mm) from the middle of a rule,
+// on every page.
+void PageGeometryTest::textsKeepClearOfRulesAcross()
+{
+    QFETCH(QString, paper);
+    g小数 = QStringLiteral("数量+単価");
+    QList<WorkLine> lines;
+    for (int n = 1; n <= 40; ++n)
+        lines << (n % 2 ? WorkLine{QStringLiteral("USB-C ケーブル 2m (White) x10"), 2, QStringLiteral("kg"), 1480, 2960}
+                        : WorkLine{QStringLiteral("サーバー一式 (Rack) gjpq"), 12.5, QStringLiteral("kg"), 1234567.89, 15432099});
+    QVERIFY(WriteWorkLines(lines));
+    InvoicePrintSource s = Source();
+    s.件名 = QStringLiteral("Typography (gjpq) ") + QString(40, QChar(0x3042));
+    s.顧客名 = QStringLiteral("株式会社 gjpq (Japan) ") + QString(30, QChar(0x3042));
+    s.税抜計 = qint64(377116730);
+    s.消費税 = qint64(37711673);
+    s.合計 = qint64(3771167300);
+    const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), s);
+    QVERIFY(r.pages.size() > 1);
+
+    constexpr double Dpi = 300;
+    const double scale = Dpi / 1440;
+    const auto render = [&](const LaidOutPage& page) {
+        QImage image((r.paper * scale).toSize(), QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(Dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(Dpi / 0.0254));
+        image.fill(Qt::white);
+        QPainter p(&image);
+        PaintPage(p, scale, page);
+        p.end();
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    };
+    // Rules are drawn one screen pixel (15 twips) wide: their ink keeps
+    // 45 - 7.5 twips from the text's, 7.8 pixels; no dark pixel of one lies
+    // within 7 pixels straight above or below one of the other.
+    constexpr int Apart = 7;
+    for (int n = 0; n < r.pages.size(); ++n) {
+        LaidOutPage texts, rules;
+        for (const DrawItem& i : r.pages[n].items) {
+            if (i.kind == DrawItem::Text && !i.text.isEmpty() && !i.filled)
+                texts.items << i;
+            // Rules across: lines, and the top and bottom of frames and filled boxes.
+            DrawItem rule = i;
+            rule.kind = DrawItem::Line;
+            rule.lineStyle = LineStyle::Solid;
+            rule.color = 0;
+            if (i.kind == DrawItem::Line && i.line.y1() == i.line.y2())
+                rules.items << rule;
+            if (i.kind == DrawItem::Rect || (i.kind == DrawItem::Text && i.filled))
+                for (double y : {i.rect.top(), i.rect.bottom()}) {
+                    rule.line = QLineF(i.rect.left(), y, i.rect.right(), y);
+                    rules.items << rule;
+                }
+        }
+        const QImage ink = render(texts), across = render(rules);
+        for (int y = 0; y < ink.height(); ++y) {
+            const uchar* row = ink.constScanLine(y);
+            for (int x = 0; x < ink.width(); ++x) {
+                if (row[x] >= 128)
+                    continue;
+                for (int dy = -Apart; dy <= Apart; ++dy) {
+                    const int ry = y + dy;
+                    if (ry < 0 || ry >= across.height() || across.constScanLine(ry)[x] >= 128)
+                        continue;
+                    QString near;
+                    for (const DrawItem& t : texts.items)
+                        if (t.rect.adjusted(0, -60, 0, 60).contains(QPointF(x / scale, y / scale)))
+                            near += QStringLiteral(" %1 \"%2\" at %3 pt").arg(t.name, t.text.left(12)).arg(t.size);
+                    QFAIL(qPrintable(QStringLiteral("page %1: ink at %2, %3 mm is %4 px from a rule:%5")
+                                         .arg(n + 1).arg(x * 25.4 / Dpi, 0, 'f', 1).arg(y * 25.4 / Dpi, 0, 'f', 1).arg(qAbs(dy)).arg(near)));
+                }
             }
         }
     }
