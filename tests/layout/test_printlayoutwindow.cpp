@@ -626,8 +626,8 @@ void PrintLayoutWindowTest::storesWhatBoxesShow_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("stored");  // invalid: refused, nothing stored
-    QTest::newRow("A5 TM 50") << "SA5" << "numTM" << "50" << QVariant(50);
-    QTest::newRow("A5 LM 114") << "SA5" << "numLM" << "114" << QVariant(114);
+    QTest::newRow("A5 TM 40") << "SA5" << "numTM" << "40" << QVariant(40);
+    QTest::newRow("A5 LM 60") << "SA5" << "numLM" << "60" << QVariant(60);
     QTest::newRow("A4 TM -20") << "SA4" << "numTM" << "-20" << QVariant(-20);
     QTest::newRow("B5 T1 -300") << "SB5" << "numT1" << "-300" << QVariant(-300);
     QTest::newRow("A4 Type C T1 12345") << "SA4C" << "numT1" << "12345" << QVariant(12345);

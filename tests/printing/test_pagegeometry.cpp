@@ -47,6 +47,9 @@ InvoicePrintSource Source()
     return s;
 }
 
+// The outer band of a sheet that office printers leave blank: 5 mm.
+constexpr double Band = 5 * 1440 / 25.4;
+
 QRectF Extent(const DrawItem& i)
 {
     return i.kind == DrawItem::Line ? QRectF(i.line.p1(), i.line.p2()).normalized() : i.rect.normalized();
@@ -164,6 +167,8 @@ private slots:
     void offsetsMoveTheImage();
     void limitsAreTight_data();
     void limitsAreTight();
+    void marksKeepOutOfTheEdgeBand_data();
+    void marksKeepOutOfTheEdgeBand();
     void unknownPaper();
     void storedOffsetsOutsideTheRange_data();
     void storedOffsetsOutsideTheRange();
@@ -277,7 +282,8 @@ void PageGeometryTest::limitsAreTight_data()
             QTest::addRow("%s %s", p.name, title) << QString::fromUtf8(p.name) << QString::fromUtf8(title);
 }
 
-// The limits are the widest offsets that keep the printed content on the paper.
+// The limits are the widest offsets that keep the printed content 5 mm
+// inside the sheet, where office printers print.
 void PageGeometryTest::limitsAreTight()
 {
     QFETCH(QString, paper);
@@ -296,16 +302,18 @@ void PageGeometryTest::limitsAreTight()
                          e.content.adjusted(-0.01, -0.01, 0.01, 0.01).contains(Extent(i).bottomRight()),
                      qPrintable(i.name));
 
-    // Each limit keeps it on the paper; one unit further would not.
+    // Each limit keeps it out of the sheet's outer 5 mm; one unit further
+    // would not.
     const auto twips = [](double v) { return double(ConvTwip(v, "T")); };
-    QVERIFY(e.content.bottom() + twips(r.maxTop) <= e.paper.height());
-    QVERIFY(e.content.bottom() + twips(r.maxTop + 1) > e.paper.height());
-    QVERIFY(e.content.top() + twips(r.minTop) >= 0);
-    QVERIFY(e.content.top() + twips(r.minTop - 1) < 0);
-    QVERIFY(e.content.right() + twips(r.maxLeft) <= e.paper.width());
-    QVERIFY(e.content.right() + twips(r.maxLeft + 1) > e.paper.width());
-    QVERIFY(e.content.left() + twips(r.minLeft) >= 0);
-    QVERIFY(e.content.left() + twips(r.minLeft - 1) < 0);
+    const QRectF inside = QRectF(QPointF(0, 0), e.paper).adjusted(Band, Band, -Band, -Band);
+    QVERIFY(e.content.bottom() + twips(r.maxTop) <= inside.bottom());
+    QVERIFY(e.content.bottom() + twips(r.maxTop + 1) > inside.bottom());
+    QVERIFY(e.content.top() + twips(r.minTop) >= inside.top());
+    QVERIFY(e.content.top() + twips(r.minTop - 1) < inside.top());
+    QVERIFY(e.content.right() + twips(r.maxLeft) <= inside.right());
+    QVERIFY(e.content.right() + twips(r.maxLeft + 1) > inside.right());
+    QVERIFY(e.content.left() + twips(r.minLeft) >= inside.left());
+    QVERIFY(e.content.left() + twips(r.minLeft - 1) < inside.left());
     QVERIFY(r.allowsTop(r.maxTop) && r.allowsTop(r.minTop) && !r.allowsTop(r.maxTop + 1) && !r.allowsTop(r.minTop - 1));
     QVERIFY(r.allowsLeft(r.maxLeft) && r.allowsLeft(r.minLeft) && !r.allowsLeft(r.maxLeft + 1) && !r.allowsLeft(r.minLeft - 1));
 }
@@ -340,6 +348,51 @@ void PageGeometryTest::storedOffsetsOutsideTheRange()
     QVERIFY2(off.isEmpty(), qPrintable(off + " leaves the paper"));
     QCOMPARE(r.leftMargin - still.leftMargin, double(ConvTwip(lm > 0 ? range.maxLeft : range.minLeft, "T")));
     QCOMPARE(r.topMargin - still.topMargin, double(ConvTwip(tm > 0 ? range.maxTop : range.minTop, "T")));
+}
+
+void PageGeometryTest::marksKeepOutOfTheEdgeBand_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("offsets");
+    for (const Paper& p : papers)
+        for (const char* offsets : {"largest", "smallest"})
+            QTest::addRow("%s %s", p.name, offsets) << QString::fromUtf8(p.name) << QString::fromUtf8(offsets);
+}
+
+// At the allowed offsets furthest down and right, and furthest up and left,
+// nothing an invoice with the longest texts prints, on any page, lands in the
+// sheet's outer 5 mm, where a printer prints nothing.
+void PageGeometryTest::marksKeepOutOfTheEdgeBand()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, offsets);
+    const PaperDef* def = PaperNamed(paper);
+    const OffsetRange range = RangeOf(def->型番);
+    const bool largest = offsets == "largest";
+    QVERIFY(SetOffsets(def->型番, largest ? range.maxTop : range.minTop, largest ? range.maxLeft : range.minLeft));
+    const LaidOutReport r = LongestInvoice(*def);
+    QVERIFY(r.pages.size() > 1);
+    constexpr double Dpi = 150;
+    // A pixel's worth less than the band, for the smoothing of edges.
+    const int band = int(std::floor(Band * Dpi / 1440)) - 1;
+    for (int n = 0; n < r.pages.size(); ++n) {
+        QImage sheet((r.paper * Dpi / 1440).toSize(), QImage::Format_RGB32);
+        sheet.setDotsPerMeterX(qRound(Dpi / 0.0254));
+        sheet.setDotsPerMeterY(qRound(Dpi / 0.0254));
+        sheet.fill(Qt::white);
+        QPainter p(&sheet);
+        PaintPage(p, Dpi / 1440, r.pages[n]);
+        p.end();
+        for (int y = 0; y < sheet.height(); ++y) {
+            const bool edgeRow = y < band || y >= sheet.height() - band;
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (!edgeRow && x >= band && x < sheet.width() - band)
+                    continue;
+                QVERIFY2(qGray(sheet.pixel(x, y)) > 245,
+                         qPrintable(QStringLiteral("page %1: a mark at %2, %3 mm").arg(n + 1).arg(x * 25.4 / Dpi, 0, 'f', 1).arg(y * 25.4 / Dpi, 0, 'f', 1)));
+            }
+        }
+    }
 }
 
 void PageGeometryTest::unknownPaper()

@@ -358,13 +358,13 @@ void ReportsTest::layoutRow()
 {
     QVERIFY(SqlExec(DataDb(),
                     "insert into 印刷フォーム (型番, タイトル1, タイトル位置, LM, TM, 白紙罫線色, 顧客名サイズ, 自社名フォント) "
-                    "values ('SA4', '', '中央', 50, 50, 255, 20, ''), ('SA5', '御請求書', '左', 0, 0, 65280, 0, 'IPAGothic')"));
+                    "values ('SA4', '', '中央', -50, 50, 255, 20, ''), ('SA5', '御請求書', '左', 0, 0, 65280, 0, 'IPAGothic')"));
     QVERIFY(WriteWorkLines(Filled(2)));
     const LaidOutReport a4 = PreparePrintRun(*PaperNamed("A4白紙"), Source());
-    QCOMPARE(a4.leftMargin, 284.0 + 900);
+    QCOMPARE(a4.leftMargin, 900.0 - 284);
     QCOMPARE(a4.topMargin, 1284.0);
     const LaidOutPage& p = a4.pages[0];
-    QCOMPARE(p.find("Lblタイトル")->rect.left(), 1184.0 + 4530);
+    QCOMPARE(p.find("Lblタイトル")->rect.left(), 616.0 + 4530);
     QCOMPARE(p.find("Lblタイトル")->color, 255u);
     QCOMPARE(p.find("Line25")->color, 255u);
     QCOMPARE(p.find("txt顧客名")->size, 20.0);
