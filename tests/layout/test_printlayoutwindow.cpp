@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QtTest>
@@ -70,6 +71,7 @@ private slots:
     void pickerKeepsFaceBoldAndHalfSize_data();
     void pickerKeepsFaceBoldAndHalfSize();
     void fontDialogOpensOnPrintedFace();
+    void fontListNamesFamilies();
     void sizeBoxesShowWholeSizes_data();
     void sizeBoxesShowWholeSizes();
     void pickerSizeRules_data();
@@ -445,6 +447,41 @@ void PrintLayoutWindowTest::fontDialogOpensOnPrintedFace()
     w->cmd読込->click();
     QCOMPARE(w->txt顧客名サイズ->text(), QString("10.5"));
     QCOMPARE(w->txt自社名サイズ->text(), QString("10.5"));
+}
+
+// The picker names each installed family once, as the user knows it: no
+// foundry in brackets ("C059 [UKWN]" is C059), and every name whole.
+void PrintLayoutWindowTest::fontListNamesFamilies()
+{
+    ResetLayoutDialogServices();
+    PrintLayoutWindow* w = ShowPrintLayoutWindow("SA4");
+    QStringList listed;
+    QString cut;
+    WhenDialogShows([&](QDialog* d) {
+        auto* picker = qobject_cast<FontPickerDialog*>(d);
+        if (!picker)
+            return d->reject();
+        QListWidget* list = picker->familyList;
+        const QFontMetrics m(list->font());
+        for (int i = 0; i < list->count(); ++i) {
+            const QString name = list->item(i)->text();
+            listed << name;
+            if (cut.isEmpty() && m.horizontalAdvance(name) > list->viewport()->width() - 8)
+                cut = QString("%1 (%2 px in %3)").arg(name).arg(m.horizontalAdvance(name)).arg(list->viewport()->width());
+        }
+        d->reject();
+    });
+    QTest::mouseDClick(w->txt顧客名フォント, Qt::LeftButton);
+    QVERIFY(!listed.isEmpty());
+    for (const QString& name : listed)
+        QVERIFY2(!name.contains('['), qPrintable(name));
+    QCOMPARE(QStringList(listed).removeDuplicates(), 0);
+    // Every family Qt knows, by its name without the foundry.
+    for (QString family : QFontDatabase::families()) {
+        family.remove(QRegularExpression(" \\[[^]]*\\]$"));
+        QVERIFY2(listed.contains(family), qPrintable(family));
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
 }
 
 namespace {
