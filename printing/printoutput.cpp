@@ -26,8 +26,11 @@ QPageLayout ReportPageLayout(const LaidOutReport& r)
     case 9: size = QPageSize(QPageSize::A4); break;
     case 13: size = QPageSize(QPageSize::JisB5); break;  // paper code 13 is the 182 x 257 mm B5
     default: {
+        // A user size is the named paper it all but is (210 x 148.5 mm is A5,
+        // 148 mm deep): printers and the printer dialog offer named papers,
+        // and the dialog shows any other size as Letter.
         const double w = r.paper.width() / 1440.0 * 25.4, h = r.paper.height() / 1440.0 * 25.4;
-        size = QPageSize(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        size = QPageSize(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     }
     }
     const bool wide = r.paper.width() > r.paper.height();

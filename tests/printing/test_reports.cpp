@@ -148,9 +148,10 @@ void ReportsTest::pagePlan()
     QVERIFY(def);
     const LaidOutReport r = PreparePrintRun(*def, Source());
     QCOMPARE(int(r.pages.size()), pages);
-    // The device page is the report's paper.
+    // The device page is the report's paper: the named paper it all but is
+    // (A5 is 148 mm deep, the report's sheet 148.5).
     const QSizeF mm = ReportPageLayout(r).fullRect(QPageLayout::Millimeter).size();
-    QVERIFY2(qAbs(mm.width() - r.paper.width() / 1440 * 25.4) < 0.5 && qAbs(mm.height() - r.paper.height() / 1440 * 25.4) < 0.5,
+    QVERIFY2(qAbs(mm.width() - r.paper.width() / 1440 * 25.4) < 1 && qAbs(mm.height() - r.paper.height() / 1440 * 25.4) < 1,
              qPrintable(QStringLiteral("%1 x %2").arg(mm.width()).arg(mm.height())));
     const bool blank = !def->setsNo;
     const QString rule = blank ? QStringLiteral("Line25") : QStringLiteral("Line2");
