@@ -7,6 +7,9 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include <mdbtools.h>
@@ -59,6 +62,13 @@ QVariant JetDate(double serial)
     // time-zone look-up per value).
     return QDateTime(d, QTime(0, 0).addSecs(int(secs)), Qt::UTC);
 }
+
+quint32 LittleEndian32(const unsigned char* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+int LittleEndian16(const unsigned char* p) { return int(p[0]) | int(p[1]) << 8; }
 
 qint64 LittleEndian64(const unsigned char* p)
 {
@@ -257,8 +267,10 @@ QList<AccessColumn> ColumnsOf(MdbTableDef* table)
 
 class ValueDecoder {
 public:
-    explicit ValueDecoder(MdbHandle* mdb) : mdb_(mdb), defaultBind_(mdb->bind_size) {}
-    ~ValueDecoder() { mdb_set_bind_size(mdb_, defaultBind_); }
+    ValueDecoder(MdbHandle* mdb, qint64 fileSize) : mdb_(mdb), fileSize_(fileSize) {}
+
+    // A long text of the last row could not be read whole: the file is damaged.
+    bool damaged() const { return damaged_; }
 
     QVariant decode(MdbColumn* col, const MdbField& f)
     {
@@ -341,18 +353,87 @@ private:
     {
         if (siz < MDB_MEMO_OVERHEAD)
             return QString(QLatin1String(""));
-        // The stored length sits in the low bits of the memo's first word.
-        const quint32 stored = quint32(mdb_get_int32(mdb_->pg_buf, start)) & 0x3fffffffu;
-        const size_t need = std::max<size_t>(defaultBind_, size_t(stored) * 3 + 16);
-        mdb_set_bind_size(mdb_, need);
-        char* s = mdb_col_to_string(mdb_, mdb_->pg_buf, start, MDB_MEMO, siz);
-        const QString out = QString::fromUtf8(s ? s : "");
-        g_free(s);
+        const std::optional<QByteArray> bytes = memoBytes(start, siz);
+        if (!bytes) {
+            damaged_ = true;
+            return {};
+        }
+        return text(reinterpret_cast<const unsigned char*>(bytes->constData()), int(bytes->size()));
+    }
+
+    // The bytes of a long text: in the row itself, in one row of a
+    // long-value page, or in a chain of such rows. nullopt when a page it
+    // points to is no long-value page, a row is missing or deleted, the chain
+    // runs in a circle or ends early, or the rows hold less than the length
+    // the text states.
+    std::optional<QByteArray> memoBytes(int start, int siz)
+    {
+        const unsigned char* pg = mdb_->pg_buf;
+        const quint32 head = LittleEndian32(pg + start);
+        const qint64 length = head & 0x3fffffffu;
+        if (length > fileSize_)
+            return std::nullopt;
+        switch (head & 0xc0000000u) {
+        case 0x80000000u:  // in the row, after the 12-byte header
+            if (length > siz - MDB_MEMO_OVERHEAD)
+                return std::nullopt;
+            return QByteArray(reinterpret_cast<const char*>(pg + start + MDB_MEMO_OVERHEAD), qsizetype(length));
+        case 0x40000000u: {  // one row of a long-value page
+            std::optional<QByteArray> row = longValueRow(LittleEndian32(pg + start + 4));
+            if (!row || row->size() < length)
+                return std::nullopt;
+            row->truncate(qsizetype(length));
+            return row;
+        }
+        case 0:  // a chain of rows, each starting with the next one's place
+            break;
+        default:
+            return std::nullopt;
+        }
+        QByteArray out;
+        std::set<quint32> seen;
+        quint32 next = LittleEndian32(pg + start + 4);
+        while (out.size() < length) {
+            if (next == 0 || !seen.insert(next).second)
+                return std::nullopt;
+            const std::optional<QByteArray> row = longValueRow(next);
+            if (!row || row->size() <= 4)
+                return std::nullopt;
+            next = LittleEndian32(reinterpret_cast<const unsigned char*>(row->constData()));
+            out.append(row->constData() + 4, qsizetype(std::min<qint64>(row->size() - 4, length - out.size())));
+        }
         return out;
     }
 
+    // Row pageRow & 0xff of long-value page pageRow >> 8; nullopt when the
+    // page is none or the row is not there.
+    std::optional<QByteArray> longValueRow(quint32 pageRow)
+    {
+        const qint64 pageSize = mdb_->fmt->pg_size;
+        const quint32 page = pageRow >> 8;
+        const int row = int(pageRow & 0xff);
+        if (page == 0 || qint64(page) >= fileSize_ / pageSize || mdb_read_alt_pg(mdb_, page) != pageSize)
+            return std::nullopt;
+        const unsigned char* p = mdb_->alt_pg_buf;
+        if (p[0] != 0x01 || std::memcmp(p + 4, "LVAL", 4) != 0)
+            return std::nullopt;
+        const int countAt = mdb_->fmt->row_count_offset;
+        const int rows = LittleEndian16(p + countAt);
+        if (row >= rows || countAt + 2 + 2 * rows > pageSize)
+            return std::nullopt;
+        const int offset = LittleEndian16(p + countAt + 2 + 2 * row);
+        if (offset & 0xc000)  // deleted, or pointing elsewhere
+            return std::nullopt;
+        const int begin = offset & RowOffsetMask;
+        const int end = row == 0 ? int(pageSize) : (LittleEndian16(p + countAt + 2 * row) & RowOffsetMask);
+        if (begin < countAt + 2 + 2 * rows || end > pageSize || begin >= end)
+            return std::nullopt;
+        return QByteArray(reinterpret_cast<const char*>(p + begin), end - begin);
+    }
+
     MdbHandle* mdb_;
-    size_t defaultBind_;
+    qint64 fileSize_;
+    bool damaged_ = false;
     QByteArray buf_;
 };
 
@@ -405,8 +486,9 @@ bool MdbReader::readTable(const QString& table, Sink& sink, QString* error) cons
     // The scan of mdb_fetch_row, cracking each row once so that the Null bits
     // are seen along with the values.
     quint64 read = 0;
+    bool damagedText = false;
     {
-        ValueDecoder decoder(mdb);
+        ValueDecoder decoder(mdb, fileSize_);
         mdb_rewind_table(def);
         while (numCols > 0 && mdb_read_next_dpg(def)) {
             const int rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
@@ -428,13 +510,24 @@ bool MdbReader::readTable(const QString& table, Sink& sink, QString* error) cons
                         continue;
                     values[c] = decoder.decode(cols[c], fields[i]);
                 }
+                if (decoder.damaged()) {
+                    damagedText = true;
+                    break;
+                }
                 sink.row(std::move(values));
                 ++read;
             }
+            if (damagedText)
+                break;
             sink.page();
         }
     }
     mdb_free_tabledef(def);
+    if (damagedText) {
+        if (error)
+            *error = QStringLiteral("テーブル %1 が壊れています（長いテキストを読めません）。").arg(name);
+        return false;
+    }
     // The table's own row count tells a scan that ran into damaged pages.
     if (read < expected) {
         if (error)

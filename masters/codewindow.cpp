@@ -4,6 +4,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/growinglayout.h"
 #include "masters/codestore.h"
 #include "masters/worktablemodel.h"
 
@@ -67,6 +68,11 @@ CodeWindow::CodeWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     cmd登録 = button("cmd登録", "登録", "左明細の単位を登録します。", 1);
     cmd行削除 = button("cmd行削除", "行削除", nullptr, 2);
     cmdクリア = button("cmdクリア", "クリア", nullptr, 3);
+    // Its design size is its least; the list grows with the window, the commands keep to its right edge.
+    auto* sizes = new GrowingLayout(this);
+    sizes->grow(imContainer3D1);
+    sizes->grow(Gridコードマスタ);
+    sizes->keepRight(imContainer3D2);
 
     connect(cmb区分, &QComboBox::activated, this, [this](int) { Readコード(); });
     connect(cmdクリア, &QPushButton::clicked, this, [this] {
@@ -82,15 +88,11 @@ CodeWindow::CodeWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         if (Gridコードマスタ->commitPending())
             Entryコード();
     });
-    // Told once the commit is over, not from inside it.
-    connect(
-        model_, &WorkTableModel::entryRefused, this,
-        [this](const QString& why) {
-            Warn(why);
-            if (QWidget* editor = Gridコードマスタ->refusedEditor())
-                editor->setFocus();
-        },
-        Qt::QueuedConnection);
+    connect(model_, &WorkTableModel::entryTold, this, [this](const QString& why) {
+        Warn(why);
+        if (QWidget* editor = Gridコードマスタ->refusedEditor())
+            editor->setFocus();
+    });
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { close(); });
 
     // Load.
@@ -116,6 +118,8 @@ void CodeWindow::Clearコード()
     QString error;
     if (!Clearコードワーク(&error))
         Warn(QStringLiteral("一覧を消去できませんでした。"));
+    else
+        model_->setUnstored(false);
     model_->refresh();
 }
 
@@ -127,6 +131,8 @@ void CodeWindow::Readコード()
     QString error;
     if (!::Readコード(kind, &error))
         Warn(error);
+    else
+        model_->setUnstored(false);
     model_->refresh();
 }
 
@@ -142,6 +148,7 @@ void CodeWindow::Entryコード()
         Warn(error);
         return;
     }
+    model_->setUnstored(false);
     ShowMsg(QStringLiteral("登録"), QStringLiteral("完了"), kind);
 }
 
@@ -150,8 +157,11 @@ void CodeWindow::delete行()
     if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票確認2"), QStringLiteral("指定されたデータ")))
         return;
     QString error;
+    // The list's other names are stored with it.
     if (!::Delete行(cmb区分->text(), &error))
         Warn(error);
+    else
+        model_->setUnstored(false);
     model_->refresh();
     Gridコードマスタ->setFocus();
 }

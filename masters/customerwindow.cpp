@@ -73,6 +73,7 @@ const MasterWindowDef& CustomerDef()
         "",
         true,
         {QStringLiteral("敬称"), QStringLiteral("税区分")},
+        nullptr,
         &g顧客リンクアプリ,
         &g顧客リンクパス,
         "顧客リンク参照",

@@ -4,6 +4,7 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
 #include "masters/masterstore.h"
+#include "workbench/lines.h"
 
 #include <QFileInfo>
 
@@ -19,32 +20,43 @@ bool Present(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toStri
 
 QVariant Text(const QVariant& v) { return v.isValid() && !v.isNull() ? QVariant(v.toString()) : NullValue(); }
 
-// What the two link imports differ in: the link file's table and its name
-// column, the list they fill and the subject of their messages.
+// What the two link imports differ in: the link file's table, the list they
+// fill and the subject of their messages.
 struct LinkTable {
     const MasterTable& list;
     QString table;
-    QString nameColumn;
     QString subject;
 };
 
-const LinkTable CustomerLink{CustomerTable(), QStringLiteral("顧客マスタ"), QStringLiteral("名称"), QStringLiteral("顧客リンク参照")};
-const LinkTable ProductLink{ProductTable(), QStringLiteral("商品マスタ"), QStringLiteral("品名"), QStringLiteral("商品リンク参照")};
+const LinkTable CustomerLink{CustomerTable(), QStringLiteral("顧客マスタ"), QStringLiteral("顧客リンク参照")};
+const LinkTable ProductLink{ProductTable(), QStringLiteral("商品マスタ"), QStringLiteral("商品リンク参照")};
 
-// Reads the link file's table in ふりがな order. A table without its name
-// column belongs to another program and is refused before the list is touched.
-bool ReadLinkRows(AccessFile& file, const QString& path, const LinkTable& link, AccessRows* rows, QString* error)
+// A table of the link file that lacks a field the import reads belongs to
+// another program (or another application): it is refused before the list
+// is touched, as the conversion refuses such a file.
+bool HasLinkColumns(const LinkTable& link, const QString& table, const AccessRows& rows, const QStringList& wanted,
+                    QString* error)
+{
+    const QStringList missing = MissingColumns(rows.columnNames(), wanted);
+    if (missing.isEmpty())
+        return true;
+    SetError(error, QStringLiteral("%1のファイルの%2に「%3」がありません。リンクアプリとリンクパスを確認してください。"
+                                   "一覧は変更していません。")
+                        .arg(link.subject, table, missing.join(QStringLiteral("」「"))));
+    return false;
+}
+
+// Reads the link file's table, with the fields wanted, in ふりがな order.
+bool ReadLinkRows(AccessFile& file, const QString& path, const LinkTable& link, const QStringList& wanted,
+                  AccessRows* rows, QString* error)
 {
     QString why;
     if (!file.open(path, &why) || !file.readTable(link.table, rows, &why)) {
         SetError(error, link.subject + QStringLiteral("のファイルを読めませんでした。") + why);
         return false;
     }
-    if (!rows->hasColumn(link.nameColumn)) {
-        SetError(error, link.subject + QStringLiteral("のファイルの") + link.table + QStringLiteral("に「") + link.nameColumn +
-                            QStringLiteral("」がありません。リンクパスを確認してください。"));
+    if (!HasLinkColumns(link, link.table, *rows, wanted, error))
         return false;
-    }
     rows->sortByReading(QStringLiteral("ふりがな"));
     return true;
 }
@@ -112,7 +124,7 @@ QVariant ComposeCustomerBlock(const QVariant& postal, const QVariant& address1, 
     return any ? QVariant(block) : NullValue();
 }
 
-LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows, QString* error)
+LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows, QString* error, QString*)
 {
     QString telField;
     if (app == AppNorv)
@@ -123,19 +135,28 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
         return LinkResult::UnknownApp;
     const bool tesmo = app == AppTesmo;
 
+    QStringList wanted{QStringLiteral("名称"), QStringLiteral("郵便番号"), QStringLiteral("住所1"), QStringLiteral("住所2")};
+    if (!tesmo)
+        wanted << telField << QStringLiteral("fax");
+    wanted << QStringLiteral("ふりがな") << QStringLiteral("敬称");
     AccessFile file;
     AccessRows customers;
-    if (!ReadLinkRows(file, path, CustomerLink, &customers, error))
+    if (!ReadLinkRows(file, path, CustomerLink, wanted, &customers, error))
         return LinkResult::Failed;
     AccessRows phones;
     if (tesmo) {
-        // A missing phone table only leaves the phone lines out; a damaged one refuses the file.
-        if (file.hasTable(QStringLiteral("電話番号"))) {
+        // A missing phone table only leaves the phone lines out; a damaged one,
+        // or one without the fields read, refuses the file.
+        const QString phoneTable = QStringLiteral("電話番号");
+        if (file.hasTable(phoneTable)) {
             QString why;
-            if (!file.readTable(QStringLiteral("電話番号"), &phones, &why)) {
+            if (!file.readTable(phoneTable, &phones, &why)) {
                 SetError(error, QStringLiteral("顧客リンク参照のファイルを読めませんでした。") + why);
                 return LinkResult::Failed;
             }
+            if (!HasLinkColumns(CustomerLink, phoneTable, phones,
+                                {QStringLiteral("名称"), QStringLiteral("code"), QStringLiteral("no"), phoneTable}, error))
+                return LinkResult::Failed;
             phones.sortBy({QStringLiteral("code"), QStringLiteral("no")});
         }
     }
@@ -171,24 +192,43 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
                        list, rows, error);
 }
 
-LinkResult ImportProductLink(const QString& app, const QString& path, int* rows, QString* error)
+LinkResult ImportProductLink(const QString& app, const QString& path, int* rows, QString* error, QString* notice)
 {
     if (app != AppMarvM)
         return LinkResult::UnknownApp;
     AccessFile file;
     AccessRows products;
-    if (!ReadLinkRows(file, path, ProductLink, &products, error))
+    if (!ReadLinkRows(file, path, ProductLink, ProductTable().fields, &products, error))
         return LinkResult::Failed;
     file.close();
 
     std::vector<QVariantList> list;
+    QStringList cut;
     for (int i = 0; i < products.size(); ++i) {
+        QVariant name = Text(products.value(i, QStringLiteral("品名")));
+        if (!name.isNull() && CutProductName(name.toString()) != name.toString()) {
+            const QString fitted = CutProductName(name.toString());
+            cut << QStringLiteral("「%1」→「%2」").arg(name.toString(), fitted);
+            name = fitted;
+        }
         const QVariant price = products.value(i, QStringLiteral("単価"));
         const QVariant taxFree = products.value(i, QStringLiteral("非課税"));
-        list.push_back({Text(products.value(i, QStringLiteral("品名"))), Text(products.value(i, QStringLiteral("単位"))),
+        list.push_back({name, Text(products.value(i, QStringLiteral("単位"))),
                         price.isValid() && !price.isNull() ? QVariant(price.toDouble()) : NullValue(),
                         taxFree.isValid() && !taxFree.isNull() ? BoolToDb(taxFree.toBool()) : NullValue(),
                         Text(products.value(i, QStringLiteral("ふりがな"))), Text(products.value(i, QStringLiteral("商品区分")))});
     }
-    return ReplaceList(ProductLink, ProductTable().fields, list, rows, error);
+    const LinkResult result = ReplaceList(ProductLink, ProductTable().fields, list, rows, error);
+    if (result == LinkResult::Imported && !cut.isEmpty() && notice) {
+        // A long list is told by its first names and a count.
+        constexpr int Shown = 10;
+        QString more;
+        if (cut.size() > Shown)
+            more = QStringLiteral("\nほか %1 件").arg(cut.size() - Shown);
+        *notice = QStringLiteral("次の品名は請求書の品名に入る%1バイト（全角%2文字）を超えるため、入りきらない分を切って読み込みました。\n")
+                      .arg(ProductNameBytes)
+                      .arg(ProductNameBytes / 2) +
+                  cut.mid(0, Shown).join(QLatin1Char('\n')) + more;
+    }
+    return result;
 }

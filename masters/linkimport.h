@@ -29,7 +29,15 @@ enum class LinkResult {
     UnknownApp,  // none of the known applications: nothing read or changed
     Failed,      // the file could not be read or the list written; list unchanged
 };
+// The imports read the fields named for each application; a file whose
+// table lacks one of them is refused (Failed, the error names what it lacks).
+// *notice: what the user is to hear of an import that changed a value to fit.
+
 // Replaces w顧客マスタ by the customers of the link file (ふりがな order).
-LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows = nullptr, QString* error = nullptr);
-// Replaces w商品マスタ by the products of the link file (ふりがな order).
-LinkResult ImportProductLink(const QString& app, const QString& path, int* rows = nullptr, QString* error = nullptr);
+LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows = nullptr, QString* error = nullptr,
+                              QString* notice = nullptr);
+// Replaces w商品マスタ by the products of the link file (ふりがな order). A
+// name longer than an invoice line holds is cut (CutProductName), and
+// *notice names the names cut.
+LinkResult ImportProductLink(const QString& app, const QString& path, int* rows = nullptr, QString* error = nullptr,
+                             QString* notice = nullptr);

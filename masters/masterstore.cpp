@@ -333,6 +333,17 @@ bool ParsePriceEntry(const QString& text, QVariant* value, QString* why)
     return true;
 }
 
+QString FitProductName(const QString& typed, QString* notice)
+{
+    const QString cut = CutProductName(typed);
+    if (cut != typed && notice)
+        *notice = QStringLiteral("品名は請求書の品名に入る%1バイト（全角%2文字）までです。入りきらない分を切り、「%3」としました。")
+                      .arg(ProductNameBytes)
+                      .arg(ProductNameBytes / 2)
+                      .arg(cut);
+    return cut;
+}
+
 bool Prepare顧客リスト(QString* error)
 {
     SqlTransaction tx(WorkDb());

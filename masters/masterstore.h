@@ -59,6 +59,10 @@ QString PriceRefusalText();
 // A typed price: empty gives Null; a finite number within the range is
 // rounded to two decimals; anything else is refused (false, *why set).
 bool ParsePriceEntry(const QString& text, QVariant* value, QString* why = nullptr);
+// Product names take what an invoice line's 品名 holds (CutProductName), in
+// the panel and in the list alike: a longer typed name is cut, and *notice
+// says to what.
+QString FitProductName(const QString& typed, QString* notice);
 
 // ---- customers ----
 struct CustomerRow {

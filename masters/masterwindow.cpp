@@ -4,6 +4,7 @@
 #include "app/messages/msg.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/growinglayout.h"
 #include "app/ui/inputs.h"
 #include "app/ui/pictures.h"
 #include "masters/windowhelpers.h"
@@ -41,21 +42,6 @@ MasterWindow::MasterWindow(const MasterWindowDef& def, QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     resize(Twip(def.size.width()), Twip(def.size.height()));
-    setMinimumSize(size());
-}
-
-void MasterWindow::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (!grid_)
-        return;
-    // The list grows with the window; the commands and the hint keep to its right edge.
-    const QSize grow = size() - QSize(Twip(def_.size.width()), Twip(def_.size.height()));
-    const QRect list = TwipRect(def_.gridAt);
-    grid_->setGeometry(list.adjusted(0, 0, qMax(0, grow.width()), qMax(0, grow.height())));
-    const QPoint right(qMax(0, grow.width()), 0);
-    CnButtons->move(TwipRect(def_.buttonsAt).topLeft() + right);
-    cmdHint->move(TwipRect(def_.hintAt).topLeft() + right);
 }
 
 QFont MasterWindow::detailFont() const { return QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12); }
@@ -69,6 +55,8 @@ void MasterWindow::buildControls()
     cmdHint->setIconSize(cmdHint->size() - QSize(6, 6));
 
     model_ = new WorkTableModel(def_.table->work, def_.columns, true, this);
+    if (def_.fitName)
+        model_->setTextRule(1, def_.fitName);
     grid_ = new MasterGrid(model_, this);
     grid_->setObjectName(QString::fromUtf8(def_.gridName));
     grid_->setGeometry(TwipRect(def_.gridAt));
@@ -117,6 +105,12 @@ void MasterWindow::buildControls()
         *detailButtons[i] = Button(detailInner_, def_.detailButtons[i]);
     detail_->hide();
 
+    // The list grows with the window; the commands and the hint keep to its right edge.
+    auto* sizes = new GrowingLayout(this);
+    sizes->grow(grid_);
+    sizes->keepRight(CnButtons);
+    sizes->keepRight(cmdHint);
+
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { close(); });
     connect(cmd読込, &QPushButton::clicked, this, [this] { runCommand([this] { readList(); }); });
     connect(cmd登録, &QPushButton::clicked, this, [this] { runCommand([this] { entryList(); }); });
@@ -131,14 +125,11 @@ void MasterWindow::buildControls()
     connect(grid_, &MasterGrid::currentCellChanged, this, [this](int, int column) {
         grid_->paneOf(column)->setImeWanted(!def_.imeOffColumns.contains(column));
     });
-    // Told once the commit is over, not from inside it; the refused entry stays in its cell for correction.
-    connect(
-        model_, &WorkTableModel::entryRefused, this,
-        [this](const QString& why) {
-            WarnMaster(why);
-            grid_->focusRefused();
-        },
-        Qt::QueuedConnection);
+    // The refused entry stays in its cell for correction.
+    connect(model_, &WorkTableModel::entryTold, this, [this](const QString& why) {
+        WarnMaster(why);
+        grid_->focusRefused();
+    });
     grid_->keyHook = [this](QKeyEvent* e) { return enterKey(e); };
     connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { closeDetail(); });
     connect(cmd登録詳細, &QPushButton::clicked, this, [this] { entryDetail(); });
@@ -186,6 +177,8 @@ void MasterWindow::readList()
         ok = readMaster(&count, &error);
         model_->refresh();
     }
+    if (ok)
+        model_->setUnstored(false);
     Lbl登録数->setText(CountText(count));
     if (!ok)
         WarnMaster(error);
@@ -202,6 +195,8 @@ void MasterWindow::entryList()
         ok = EntryMasterList(*def_.table, &error);
         model_->refresh();
     }
+    if (ok)
+        model_->setUnstored(false);
     if (!ok)
         WarnMaster(error);
 }
@@ -224,6 +219,8 @@ void MasterWindow::clearList()
     QString error;
     if (!ClearMasterList(*def_.table, &error))
         WarnMaster(error);
+    else
+        model_->setUnstored(false);
     model_->refresh();
 }
 
@@ -234,15 +231,20 @@ void MasterWindow::readLink()
         ShowMsg(QStringLiteral("その他"), fail->detail, fail->subject);
         return;
     }
-    QString error;
+    QString error, cut;
     LinkResult result;
     {
         BusyNotice busy(notice_, noticeLabel_, Notice読込, CnButtons);
-        result = def_.importLink(*def_.linkApp, *def_.linkPath, nullptr, &error);
+        result = def_.importLink(*def_.linkApp, *def_.linkPath, nullptr, &error, &cut);
         model_->refresh();
     }
+    // Imported rows wait for 登録.
+    if (result == LinkResult::Imported)
+        model_->setUnstored(true);
     if (result == LinkResult::Failed)
         WarnMaster(error);
+    else if (!cut.isEmpty())
+        WarnMaster(cut);
 }
 
 void MasterWindow::openDetail()
@@ -290,7 +292,16 @@ void MasterWindow::entryDetail()
     // What the panel's boxes show, the one with the focus included.
     if (!CommitEntries(detail_) || takeDetailRefusal())
         return;
-    const QString name = detailNameBox->text();
+    QString name = detailNameBox->text();
+    if (def_.fitName) {
+        // A name longer than it may be is cut in its box and told, before the question names it.
+        QString notice;
+        name = def_.fitName(name, &notice);
+        if (!notice.isEmpty()) {
+            detailNameBox->setText(name);
+            WarnMaster(notice);
+        }
+    }
     if (name.isEmpty()) {
         if (*def_.emptyNameNotice) {
             ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), QString::fromUtf8(def_.emptyNameNotice));

@@ -61,11 +61,14 @@ struct MasterWindowDef {
     // Fields of pick-only boxes: the user cannot choose "none" there, so an
     // empty box (an imported row's) keeps what the master holds.
     QStringList detailKeepsWhenEmpty;
+    // Names typed into the list or the panel: the name as stored, and what
+    // the user is told when it differs (nullptr: taken as typed).
+    QString (*fitName)(const QString& typed, QString* notice);
     // The link import.
     const QString* linkApp;
     const QString* linkPath;
     const char* linkSubject;
-    LinkResult (*importLink)(const QString& app, const QString& path, int* rows, QString* error);
+    LinkResult (*importLink)(const QString& app, const QString& path, int* rows, QString* error, QString* notice);
 };
 
 // One master list window: the list of a work table with its count and
@@ -125,7 +128,6 @@ protected:
     // The panel's name box, which 詳細 fills, 登録 and 削除 read.
     QLineEdit* detailNameBox = nullptr;
     QFont detailFont() const;
-    void resizeEvent(QResizeEvent* e) override;
 
     // What the windows differ in beyond data.
     virtual bool readMaster(ReadCount* count, QString* error) = 0;

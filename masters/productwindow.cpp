@@ -4,6 +4,7 @@
 #include "app/helpers.h"
 #include "app/ui/controls.h"
 #include "app/ui/geometry.h"
+#include "app/ui/inputs.h"
 #include "masters/windowhelpers.h"
 #include "workbench/invoicepage.h"
 #include "workbench/lines.h"
@@ -88,6 +89,7 @@ const MasterWindowDef& ProductDef()
         "品名を記入してください。",
         false,
         {},
+        &FitProductName,
         &g商品リンクアプリ,
         &g商品リンクパス,
         "商品リンク参照",
@@ -100,7 +102,7 @@ QComboBox* TypedCombo(QWidget* parent, const char* name, const QRect& place)
 {
     auto* box = MakeControl<QComboBox>(parent, QString::fromUtf8(name), place);
     box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(box);
     return box;
 }
 
@@ -117,8 +119,6 @@ ProductWindow::ProductWindow(QWidget* parent) : MasterWindow(ProductDef(), paren
     Label2 = MakeControl<QLabel>(this, "Label2", TwipRect(240, 600, 1100, 255));
     Label2->setText(QStringLiteral("商品区分"));
     cmb商品区分 = TypedCombo(this, "cmb商品区分", TwipRect(1380, 540, 2775, 360));
-    // The filter compares the whole category: what is typed stays as typed.
-    cmb商品区分->setCompleter(nullptr);
     buildControls();
     Grid商品マスタ = grid();
     CnSyohinMsg = noticePanel();

@@ -2,6 +2,7 @@
 
 #include "app/datastore/db.h"
 #include "app/helpers.h"
+#include "app/ui/cellcombo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,10 +11,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 WorkTableModel::WorkTableModel(const QString& table, const QList<Column>& columns, bool appendRow, QObject* parent)
@@ -36,6 +39,35 @@ void WorkTableModel::refresh()
         rows_.emplace_back(q.value(0).toLongLong(), values);
     }
     endResetModel();
+}
+
+void WorkTableModel::setTextRule(int column, TextRule rule) { textRules_[column] = std::move(rule); }
+
+void WorkTableModel::refuse(const QString& why)
+{
+    refused_ = true;
+    lastRefusal_ = why;
+    tell(why);
+}
+
+void WorkTableModel::tell(const QString& text)
+{
+    // Told once the commit is over, not from inside it; asked twice in one
+    // go (the focus leaving the cell, then the command), told once.
+    if (!toTell_.contains(text))
+        toTell_ << text;
+    if (tellQueued_)
+        return;
+    tellQueued_ = true;
+    QTimer::singleShot(0, this, [this] { tellNow(); });
+}
+
+void WorkTableModel::tellNow()
+{
+    tellQueued_ = false;
+    const QStringList texts = std::exchange(toTell_, {});
+    for (const QString& text : texts)
+        emit entryTold(text);
 }
 
 QVariant WorkTableModel::value(int row, int column) const
@@ -91,6 +123,7 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
     if (c.field.isEmpty())
         return false;
     QVariant stored;
+    QString notice;
     if (c.kind == Kind::Check) {
         if (role != Qt::CheckStateRole && role != Qt::EditRole)
             return false;
@@ -106,8 +139,7 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
             QString why;
             if (numberParser_) {
                 if (!numberParser_(text, &stored, &why)) {
-                    refused_ = true;
-                    emit entryRefused(why);
+                    refuse(why);
                     return false;
                 }
             } else {
@@ -118,15 +150,16 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
                 stored = text.isEmpty() ? NullValue() : QVariant(d);
             }
         } else {
-            stored = EmptyToNull(text);
+            // The rule takes what the user changed, not a value only passed through.
+            const TextRule rule = textRules_.value(index.column());
+            stored = EmptyToNull(rule && text != data(index, Qt::EditRole).toString() ? rule(text, &notice) : text);
         }
     }
     const int row = index.row();
     // A value the work file does not take is not dropped without a word.
     auto writeFailed = [&](const QString& error) {
-        refused_ = true;
-        emit entryRefused(QStringLiteral("入力した「%1」を作業ファイルに書き込めませんでした。ディスクの空きを確かめてください。\n%2")
-                              .arg(input.toString(), error));
+        refuse(QStringLiteral("入力した「%1」を作業ファイルに書き込めませんでした。ディスクの空きを確かめてください。\n%2")
+                   .arg(input.toString(), error));
         return false;
     };
     QString error;
@@ -135,8 +168,12 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
                      {stored, rows_[size_t(row)].first}, &error))
             return writeFailed(error);
         rows_[size_t(row)].second[index.column()] = stored;
+        if (c.kind != Kind::Check)
+            unstored_ = true;
         emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
         emit cellStored(row, index.column());
+        if (!notice.isEmpty())
+            tell(notice);
         return true;
     }
     // The append row: a value typed there adds an unmarked row.
@@ -166,9 +203,25 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
     beginInsertRows({}, row + 1, row + 1);
     rows_.emplace_back(rowid, values);
     endInsertRows();
+    unstored_ = true;
     emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
     emit cellStored(row, index.column());
+    if (!notice.isEmpty())
+        tell(notice);
     return true;
+}
+
+bool HoldsUnstoredRows(const QWidget* window)
+{
+    if (!window)
+        return false;
+    for (const WorkTableModel* m : window->findChildren<WorkTableModel*>())
+        if (m->unstored())
+            return true;
+    for (const GridView* v : window->findChildren<GridView*>())
+        if (v->editing())
+            return true;
+    return false;
 }
 
 Qt::ItemFlags WorkTableModel::flags(const QModelIndex& index) const
@@ -200,17 +253,12 @@ NameListDelegate::NameListDelegate(std::function<QStringList()> names, QObject* 
 
 QWidget* NameListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(names_ ? names_() : QStringList());
-    return box;
+    return NewCellCombo(parent, names_ ? names_() : QStringList());
 }
 
 void NameListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    auto* box = static_cast<QComboBox*>(editor);
-    box->setCurrentText(index.data(Qt::EditRole).toString());
+    FillCellCombo(static_cast<QComboBox*>(editor), index.data(Qt::EditRole).toString());
 }
 
 void NameListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -244,20 +292,75 @@ QWidget* GridView::refusedEditor() const { return refused_ && refused_ == openEd
 
 bool GridView::commitPending()
 {
+    auto* m = qobject_cast<WorkTableModel*>(model());
     QWidget* w = openEditor();
-    if (!w)
-        return true;
-    commitData(w);
-    if (w == refused_) {
-        w->setFocus();
-        return false;
+    bool ok = true;
+    if (w) {
+        // A refusal told as the focus left the cell for this command is not told twice.
+        const bool told = std::exchange(justTold_, false);
+        commitData(w);
+        ok = !holdRefused(!told);
+        if (ok)
+            closeEditor(w, QAbstractItemDelegate::NoHint);
     }
-    closeEditor(w, QAbstractItemDelegate::NoHint);
-    return true;
+    // What the entry brought to be told comes before the command.
+    if (m)
+        m->tellNow();
+    return ok;
+}
+
+bool GridView::holdRefused(bool tellAgain)
+{
+    for (GridView* v : {this, partner_}) {
+        QWidget* e = v ? v->refusedEditor() : nullptr;
+        if (!e)
+            continue;
+        e->setFocus();
+        auto* m = qobject_cast<WorkTableModel*>(v->model());
+        if (m && tellAgain)
+            m->tell(v->refusedWhy_);
+        return true;
+    }
+    return false;
+}
+
+bool GridView::dropRefused()
+{
+    bool dropped = false;
+    for (GridView* v : {this, partner_}) {
+        if (QWidget* e = v ? v->refusedEditor() : nullptr) {
+            v->closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+            dropped = true;
+        }
+    }
+    return dropped;
 }
 
 namespace {
 QVariant EditorValue(QWidget* editor) { return editor->metaObject()->userProperty().read(editor); }
+
+// A key the view moves the current cell or opens an editor with.
+bool MovesOrEdits(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        return true;
+    default:
+        return !e->text().isEmpty() && e->text().at(0).isPrint();
+    }
+}
 }  // namespace
 
 void GridView::commitData(QWidget* editor)
@@ -268,8 +371,10 @@ void GridView::commitData(QWidget* editor)
         return;
     // A refused entry not changed since is refused still, and was told once.
     const QVariant typed = EditorValue(editor);
-    if (editor == refused_ && typed == refusedValue_)
+    if (editor == refused_ && typed == refusedValue_) {
+        justTold_ = false;
         return;
+    }
     auto* m = qobject_cast<WorkTableModel*>(model());
     if (m)
         m->takeRefusal();
@@ -277,6 +382,10 @@ void GridView::commitData(QWidget* editor)
     if (m && m->takeRefusal()) {
         refused_ = editor;
         refusedValue_ = typed;
+        refusedWhy_ = m->lastRefusal();
+        // Refused as the focus left it (for a command): that command says no more.
+        QWidget* focus = QApplication::focusWidget();
+        justTold_ = !focus || (focus != editor && !editor->isAncestorOf(focus));
     } else if (editor == refused_) {
         refused_ = nullptr;
     }
@@ -284,6 +393,12 @@ void GridView::commitData(QWidget* editor)
 
 void GridView::keyPressEvent(QKeyEvent* e)
 {
+    // A refused entry open in the list: Escape drops it; a key that would
+    // move or edit waits for it.
+    if (e->key() == Qt::Key_Escape && dropRefused())
+        return;
+    if (MovesOrEdits(e) && holdRefused())
+        return;
     if (keyHook && keyHook(e))
         return;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
@@ -302,6 +417,51 @@ void GridView::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+void GridView::mousePressEvent(QMouseEvent* e)
+{
+    // The current cell stays with a refused entry until it is corrected or dropped.
+    if (holdRefused())
+        return;
+    QTableView::mousePressEvent(e);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (holdRefused())
+        return;
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // Before the delegate's own filter: Enter in the editor is the list's Enter.
+    if (QWidget* w = openEditor())
+        w->installEventFilter(this);
+    return true;
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == openEditor()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The edit is taken, then Enter moves on as outside an editor; a
+            // refused entry stays where it is.
+            auto* w = static_cast<QWidget*>(watched);
+            commitData(w);
+            if (holdRefused())
+                return true;
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            keyPressEvent(&again);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 bool GridView::focusNextPrevChild(bool next)
 {
     // Tab leaves the list rather than walking its cells or panes.
@@ -317,10 +477,16 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 {
     if (editor->isHidden())
         return;
-    // A refused entry stays for correction, however the edit ended; Escape drops it.
+    // A refused entry stays for correction, however the edit ended; Escape
+    // drops it. A key in the editor that would end it (Tab) hears why again;
+    // the focus leaving it (to a command, a message) does not.
     if (editor == refused_) {
-        if (hint != QAbstractItemDelegate::RevertModelCache)
+        if (hint != QAbstractItemDelegate::RevertModelCache) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && (focus == editor || editor->isAncestorOf(focus)))
+                holdRefused();
             return;
+        }
         refused_ = nullptr;
     }
     // Tab in an open editor: the edit is committed already; close it and leave.
@@ -371,6 +537,8 @@ MasterGrid::MasterGrid(WorkTableModel* model, QWidget* parent) : QWidget(parent)
     right_->setObjectName(QStringLiteral("Split1"));
     left_->setModel(model);
     right_->setModel(model);
+    left_->setPartner(right_);
+    right_->setPartner(left_);
     right_->setSelectionModel(left_->selectionModel());
     for (int c = 0; c < model->columnCount(); ++c) {
         left_->setColumnHidden(c, c > 1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -32,8 +33,26 @@ public:
     // Takes a typed number (value set) or refuses it (false, why set).
     using NumberParser = std::function<bool(const QString& text, QVariant* value, QString* why)>;
     void setNumberParser(NumberParser parse) { numberParser_ = std::move(parse); }
+    // A rule for what is typed into a text column: the text as stored, and
+    // what the user is told when it differs from the typed one.
+    using TextRule = std::function<QString(const QString& typed, QString* notice)>;
+    void setTextRule(int column, TextRule rule);
     // True once an entry has been refused since the last call.
     bool takeRefusal() { return std::exchange(refused_, false); }
+    // Why the last entry was refused.
+    const QString& lastRefusal() const { return lastRefusal_; }
+    // Tells the user about an entry (entryTold, once the events of the moment
+    // are done): why it is refused, when it is and again when a command or a
+    // move waits for it, or how it was changed to fit. A text asked twice in
+    // one go is told once.
+    void tell(const QString& text);
+    // Tells at once what is waiting to be told (before a command runs).
+    void tellNow();
+    // The list holds edits or new rows that are not stored: set by a typed
+    // value (a check mark is none); the window sets and clears it as its
+    // commands fill the list or store it.
+    bool unstored() const { return unstored_; }
+    void setUnstored(bool on) { unstored_ = on; }
     // Stored value of a cell (Null past the last row).
     QVariant value(int row, int column) const;
     int storedRows() const { return int(rows_.size()); }
@@ -50,18 +69,29 @@ public:
 signals:
     // A cell's new value has been written to the work table.
     void cellStored(int row, int column);
-    // A typed value was refused; the cell keeps its value.
-    void entryRefused(const QString& why);
+    // What the user is to hear about a typed value: why it was refused (the
+    // cell keeps its value) or how it was changed to fit.
+    void entryTold(const QString& text);
 
 private:
+    void refuse(const QString& why);
     QString table_;
     QList<Column> columns_;
     bool appendRow_;
     std::vector<std::pair<qint64, QVariantList>> rows_;
     std::function<QString(const QVariant&)> numberFormat_;
     NumberParser numberParser_;
+    QHash<int, TextRule> textRules_;
     bool refused_ = false;
+    QString lastRefusal_;
+    QStringList toTell_;
+    bool tellQueued_ = false;
+    bool unstored_ = false;
 };
+
+// True when a window's lists hold edits or new rows not yet stored, or an
+// edit is still open in one of them.
+bool HoldsUnstoredRows(const QWidget* window);
 
 // A cell editor with a drop-down of names that also takes typed text.
 class NameListDelegate : public QStyledItemDelegate {
@@ -77,17 +107,24 @@ private:
 };
 
 // A list view whose pending edit can be committed by the commands, with a
-// hook for the Enter key (returns true when it consumed the key). An entry
-// the model refuses keeps its editor open with the typed text, however the
-// edit was ended (Enter, Tab, a click elsewhere, a command); Escape drops it.
+// hook for the Enter key (returns true when it consumed the key). Enter moves
+// to the next cell on the right, in an editor too (after its edit is taken).
+// An entry the model refuses keeps its editor open with the typed text,
+// however the edit was ended (Enter, Tab, a click elsewhere, a command), and
+// keeps the current cell: a command or a click that waits for it says why
+// again. Escape drops it, wherever the focus is in the list.
 class GridView : public QTableView {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
-    // Commits an open edit; false (the editor keeps the focus) when its entry is refused.
+    // Commits an open edit; false (the editor keeps the focus, the user is
+    // told why) when its entry is refused. What waits to be told about the
+    // entries is told now, before the command that asked.
     bool commitPending();
     // The open editor whose entry was refused (null: none).
     QWidget* refusedEditor() const;
+    // The view beside this one over the same rows (the other pane of a list).
+    void setPartner(GridView* other) { partner_ = other; }
     bool editing() const { return state() == EditingState; }
     // Input method on or off; kept over the view's own switching on cell moves and focus.
     void setImeWanted(bool open);
@@ -97,7 +134,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -105,9 +146,18 @@ protected:
 
 private:
     QWidget* openEditor() const;
+    // When an entry refused in the list (this view or its partner) is open:
+    // gives it the focus back, tells why again (when asked) and returns true.
+    bool holdRefused(bool tellAgain = true);
+    // Drops the refused entries of the list; true when there was one.
+    bool dropRefused();
     int imeWanted_ = -1;  // -1: the view's own choice
     QPointer<QWidget> refused_;
     QVariant refusedValue_;
+    QString refusedWhy_;
+    // The last commit, as the focus left the editor, was refused anew (and so told).
+    bool justTold_ = false;
+    GridView* partner_ = nullptr;
 };
 
 // The master lists: a fixed left pane with the check and name columns (no

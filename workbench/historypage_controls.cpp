@@ -14,9 +14,8 @@ void HistoryPage::createControls()
     Label27 = MakeControl<QLabel>(p, "Label27");
     cmb履歴顧客名 = MakeControl<QComboBox>(p, "cmb履歴顧客名");
     cmb履歴顧客名->setEditable(true);
-    // The filter is the whole name as typed: no completion to a longer name
-    // and no case folding when Enter picks a list entry.
-    cmb履歴顧客名->setCompleter(nullptr);
+    // The filter is the whole name as typed; its list holds customers only.
+    KeepTypedText(cmb履歴顧客名);
     Label29 = MakeControl<QLabel>(p, "Label29");
     txt開始 = MakeControl<DateBox>(p, "txt開始");
     Lblから = MakeControl<QLabel>(p, "Lblから");

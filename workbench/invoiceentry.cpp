@@ -10,6 +10,7 @@
 #include "app/helpers.h"
 #include "app/messages/msg.h"
 #include "app/services.h"
+#include "app/ui/eradate.h"
 #include "app/ui/geometry.h"
 #include "workbench/eventhook.h"
 #include "workbench/historypage.h"
@@ -42,9 +43,19 @@ struct InvoicePage::EntryState : QObject {
     QString lastClass;
     QString lastRounding;
     QDate lastDate;
+    // The line rounding the lines' amounts were computed with (the decimals
+    // are the model's).
+    QString lineRounding;
     // A typed number the grid refused: its cell is open again with the text,
     // and the page's commands wait until it is corrected or dropped.
     bool cellRefused = false;
+    QPoint refusedCell;  // (row, column)
+    // The refused cell opens again once its page is shown.
+    bool reopenOnShow = false;
+    // The page as it was cleared, read or stored: what typing changes.
+    bool kept = false;
+    QStringList keptHeader;
+    EntryLines keptLines;
 };
 
 namespace {
@@ -111,6 +122,57 @@ bool LineFits(InvoicePage& page, int row, const EntryLine& line)
     return TotalsFit(page, lines);
 }
 
+// Opens the refused cell again with what was typed. A grid whose page was
+// switched away meanwhile waits until the page is back.
+void ReopenRefusedCell(InvoicePage& page)
+{
+    InvoicePage::EntryState& e = *page.entry_;
+    QTableView* grid = page.Grid明細;
+    e.reopenOnShow = false;
+    if (!e.cellRefused || !grid->model())
+        return;
+    if (!grid->isVisible()) {
+        e.reopenOnShow = true;
+        return;
+    }
+    const QModelIndex cell = grid->model()->index(e.refusedCell.x(), e.refusedCell.y());
+    grid->setCurrentIndex(cell);
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->edit(cell);
+}
+
+// Rewrites w明細 from lines; tells the user what failed.
+bool StoreLines(const EntryLines& lines, const QString& what)
+{
+    QString error;
+    if (WriteLines(lines, &error))
+        return true;
+    Warn(what + QStringLiteral("できませんでした。明細行は元のままです。"));
+    return false;
+}
+
+// What the page holds of an invoice beside its number and lines, as the user
+// sees it: a date or amount box that still shows a typed text counts with it.
+// The totals are computed from the lines and count with them.
+QStringList HeaderState(InvoicePage& page)
+{
+    const DateBox* date = page.dt日付;
+    const QString dateText = date->text().trimmed() == FormatDate(date->date(), date->format())
+                                 ? date->date().toString(Qt::ISODate)
+                                 : QStringLiteral("typed ") + date->text();
+    const NumberBox* billed = page.num請求金額;
+    const QVariant value = billed->value();
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString plainText = value.isValid() ? plain.toString(value.toDouble(), 'f', billed->decimals()) : QString();
+    const QString billedText = billed->text() == billed->displayText(value) || billed->text() == plainText
+                                   ? plainText
+                                   : QStringLiteral("typed ") + billed->text();
+    return {page.cmb顧客名->currentText(), page.txt顧客情報->toPlainText(), page.cmb敬称->currentText(),
+            page.txt件名->text(),          page.txtメモ->text(),          page.cmb顧客税区分->text(),
+            dateText,                      billedText};
+}
+
 // The cell editor open in a grid, if any.
 QWidget* OpenEditor(QTableView* grid)
 {
@@ -119,9 +181,10 @@ QWidget* OpenEditor(QTableView* grid)
         w = w->parentWidget();
     if (w)
         return w;
-    // One left open while another window had the focus.
+    // One left open while another window had the focus, or on a page
+    // switched away (a closed one is hidden until it goes).
     for (QWidget* c : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (c->isVisible() && c->property("editRow").isValid())
+        if (c->isVisibleTo(grid->viewport()) && c->property("editRow").isValid())
             return c;
     return nullptr;
 }
@@ -134,6 +197,10 @@ LinesModel* InvoicePage::linesModel()
         entry_ = new EntryState(this);
         entry_->model = new LinesModel(entry_);
         entry_->delegate = new LineDelegate(entry_);
+        // The lines start under the settings in effect.
+        entry_->model->setDecimals(QuantityDecimals(g小数), PriceDecimals(g小数));
+        entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
+        entry_->lineRounding = g行端数;
         setupGridEntry();
         setupHeaderEntry();
         entry_->model->refresh();
@@ -162,34 +229,29 @@ void InvoicePage::setupGridEntry()
                 grid->setProperty("stayInColumn", false);
             });
         };
-        if (!r.message.isEmpty())
-            WarnLater(r.message);
-        if (!r.accepted && r.keepTyped) {
-            // The cell opens again with what was typed, to be corrected.
+        // A refused entry is told, and its cell opens again with what was
+        // typed, to be corrected there; the page's commands wait for it.
+        auto refuseTyped = [&](const QString& message) {
+            if (!message.isEmpty())
+                WarnLater(message);
             entry_->cellRefused = true;
+            entry_->refusedCell = {row, column};
             entry_->delegate->keepTyped(row, column, text);
             stay();
-            QPointer<QTableView> grid = Grid明細;
-            QTimer::singleShot(0, this, [grid, row, column] {
-                if (!grid || !grid->model())
-                    return;
-                const QModelIndex cell = grid->model()->index(row, column);
-                grid->setCurrentIndex(cell);
-                grid->setFocus(Qt::OtherFocusReason);
-                grid->edit(cell);
-            });
+            QTimer::singleShot(0, this, [this] { ReopenRefusedCell(*this); });
             return false;
-        }
+        };
+        if (!r.accepted && r.keepTyped)
+            return refuseTyped(r.message);
+        if (!r.message.isEmpty())
+            WarnLater(r.message);
         if (!r.accepted) {
             stay();
             return false;
         }
         entry_->cellRefused = false;
-        if (!LineFits(*this, row, line)) {
-            WarnLater(TotalsLimitMessage);
-            stay();
-            return false;
-        }
+        if (!LineFits(*this, row, line))
+            return refuseTyped(TotalsLimitMessage);
         if (!m->setLine(row, line)) {
             WarnLater(QStringLiteral("明細行を書き込めませんでした。"));
             stay();
@@ -246,10 +308,13 @@ void InvoicePage::setupGridEntry()
 
     // Tab in a cell editor commits it and leaves the grid, as outside an editor.
     delegate->onTab = [this](bool forward) { TabFrom(Grid明細, forward); };
-    // The tax rate follows the date: a date of another rate recomputes the totals.
+    // The tax rate follows the date: a date of another rate recomputes the
+    // totals. A new date is an edit of the lines: the billed amount follows.
     connect(dt日付, &DateBox::dateEdited, this, [this] {
         const QDate d = dt日付->date();
-        if (entry_->lastRate < 0 || !d.isValid() || TaxRatePercent(d) == entry_->lastRate)
+        const bool edited = HasAmounts(entry_->model->lines());
+        const bool rateChanged = entry_->lastRate >= 0 && d.isValid() && TaxRatePercent(d) != entry_->lastRate;
+        if (!d.isValid() || (!edited && !rateChanged))
             return;
         if (!TotalsFit(*this, entry_->model->lines())) {
             // Also from the box's focus loss: the message must not take the focus there.
@@ -257,10 +322,13 @@ void InvoicePage::setupGridEntry()
             dt日付->setDate(entry_->lastDate);
             return;
         }
+        if (edited)
+            g明細変更 = true;
         Calc明細();
     });
     // The invoice's tax class and the tax rounding apply at once; a choice
     // beyond the limit goes back to what the totals were computed with.
+    // Another class is an edit of the lines: the billed amount follows.
     auto applyChoice = [this](PickCombo* box, QString EntryState::*last) {
         connect(box, &QComboBox::activated, this, [this, box, last] {
             if (!TotalsFit(*this, entry_->model->lines())) {
@@ -268,17 +336,28 @@ void InvoicePage::setupGridEntry()
                 box->setText(entry_->*last);
                 return;
             }
+            if (box == cmb顧客税区分 && box->text() != entry_->lastClass && HasAmounts(entry_->model->lines()))
+                g明細変更 = true;
             Calc明細();
         });
     };
     applyChoice(cmb顧客税区分, &EntryState::lastClass);
-    if (main_ && main_->settings)
+    if (main_ && main_->settings) {
         applyChoice(main_->settings->cmb税端数, &EntryState::lastRounding);
+        // The rounding and decimals the program puts in effect apply at once too.
+        connect(main_->settings, &SettingsPage::inEffectChanged, this, [this] { FollowSettings(); });
+    }
 
     // Escape drops the refused text with the editor.
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
         if (hint == QAbstractItemDelegate::RevertModelCache)
             entry_->cellRefused = false;
+    });
+    // Back on the page, a cell refused while it was switched away opens again.
+    new EventHook(Grid明細, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::Show && entry_->reopenOnShow)
+            QTimer::singleShot(0, this, [this] { ReopenRefusedCell(*this); });
+        return false;
     });
     Grid明細->setModel(model);
     Grid明細->setItemDelegate(delegate);
@@ -428,10 +507,9 @@ bool InvoicePage::focusNextPrevChild(bool next)
 
 void InvoicePage::FormInit明細()
 {
-    LinesModel* model = linesModel();
+    linesModel();
     // Quantity and price show (and keep) two decimals by the decimals setting.
-    model->setDecimals(QuantityDecimals(g小数), PriceDecimals(g小数));
-    entry_->delegate->setPriceDecimals(PriceDecimals(g小数));
+    FollowSettings();
     for (int c = 0; c < LineColumnCount; ++c)
         Grid明細->setColumnHidden(c, c < Col品名 || c > Col金額);
     int widths[] = {0, Twip(5560), Twip(1100), Twip(820), Twip(1400), Twip(1350)};
@@ -453,6 +531,50 @@ void InvoicePage::FormInit明細()
     for (int c = Col品名; c <= Col金額; ++c)
         Grid明細->setColumnWidth(c, widths[c]);
     FitAmountBoxes();
+}
+
+void InvoicePage::FollowSettings()
+{
+    if (!entry_)
+        return;  // the lines start under the settings in effect
+    LinesModel* m = entry_->model;
+    const CellEditSettings before{entry_->lineRounding, m->quantityDecimals(), m->priceDecimals()};
+    const CellEditSettings now{g行端数, QuantityDecimals(g小数), PriceDecimals(g小数)};
+    bool linesChanged = false;
+    if (before.行端数 != now.行端数 || before.quantityDecimals != now.quantityDecimals ||
+        before.priceDecimals != now.priceDecimals) {
+        StoredLines stored = ReadLines();
+        if (stored.ok && FollowAmountRule(stored.lines, before, now))
+            linesChanged = StoreLines(stored.lines, QStringLiteral("明細の金額を計算し直すことが"));
+        entry_->lineRounding = now.行端数;
+        m->setDecimals(now.quantityDecimals, now.priceDecimals);
+        entry_->delegate->setPriceDecimals(now.priceDecimals);
+    }
+    // Figures shown are recomputed; a cleared page has none to show.
+    const bool taxChanged = TaxRoundingShown(*this) != entry_->lastRounding || cmb顧客税区分->text() != entry_->lastClass;
+    if (linesChanged || (taxChanged && !num税抜計->isNull()))
+        Calc明細();
+}
+
+void InvoicePage::KeepAsStored()
+{
+    linesModel();
+    const StoredLines now = ReadLines();
+    entry_->kept = true;
+    entry_->keptHeader = HeaderState(*this);
+    entry_->keptLines = now.ok ? now.lines : EmptyLines();
+}
+
+bool InvoicePage::HasUnstoredChanges()
+{
+    if (!entry_ || !entry_->kept)
+        return false;
+    if (entry_->cellRefused || OpenEditor(Grid明細))
+        return true;
+    if (HeaderState(*this) != entry_->keptHeader)
+        return true;
+    const StoredLines now = ReadLines();
+    return now.ok && now.lines != entry_->keptLines;
 }
 
 void InvoicePage::FitAmountBoxes()
@@ -487,10 +609,20 @@ void InvoicePage::FitAmountBoxes()
 void InvoicePage::Clear明細ワーク()
 {
     LinesModel* model = linesModel();
+    // A cell still open belongs to the lines that go: dropped, not taken.
+    if (QWidget* open = OpenEditor(Grid明細))
+        emit entry_->delegate->closeEditor(open, QAbstractItemDelegate::RevertModelCache);
+    entry_->delegate->keepTyped(-1, -1, QString());
     entry_->cellRefused = false;
+    entry_->reopenOnShow = false;
     if (!ClearLinesTable())
         Warn(QStringLiteral("明細行を初期化できませんでした。"));
     model->refresh();
+    // The view keeps its cell through a refresh: a new or read invoice starts
+    // on line 1, never where the last one was left.
+    const QModelIndex first = model->index(0, Col品名);
+    Grid明細->setCurrentIndex(first);
+    Grid明細->scrollTo(first, QAbstractItemView::PositionAtTop);
 }
 
 void InvoicePage::SetDD品名()
@@ -583,6 +715,7 @@ void InvoicePage::Clear請求書(bool full)
         }
         shownNo_ = txtNo->text();
     }
+    KeepAsStored();
 }
 
 void InvoicePage::Calc明細()
@@ -695,18 +828,6 @@ bool InvoicePage::TakeEntries()
 }
 
 namespace {
-// Rewrites w明細 from lines; tells the user what failed.
-bool StoreLines(const EntryLines& lines, const QString& what)
-{
-    QString error;
-    if (WriteLines(lines, &error))
-        return true;
-    Warn(what + QStringLiteral("できませんでした。明細行は元のままです。"));
-    return false;
-}
-}  // namespace
-
-namespace {
 // The line moves share one course: commit the open edit, move the lines of the
 // current line in memory, write them back in one piece, then show the result.
 // move returns a refusal text, or an empty text when it moved the lines.
@@ -721,6 +842,7 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
     if (p == 0)
         return;
     EntryLines lines = ReadLines().lines;
+    const bool hadAmounts = HasAmounts(lines);
     const QString refusal = move(lines, p);
     if (!refusal.isEmpty()) {
         Warn(refusal);
@@ -731,9 +853,15 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
         Warn(TotalsLimitMessage);
         return;
     }
-    // A blank line inserted changes no sum: the totals stay.
-    if (StoreLines(lines, what) && totalsChange)
+    // A line moved is an edit of the lines: the billed amount follows the
+    // total, as after a cell edit. Without amounts the billed amount stays
+    // the user's, and a blank line inserted changes no sum.
+    const bool edited = hadAmounts || HasAmounts(lines);
+    if (StoreLines(lines, what) && (totalsChange || edited)) {
+        if (edited)
+            g明細変更 = true;
         page.Calc明細();
+    }
     model->refresh();
     page.Grid明細->setCurrentIndex(model->index(cur.row(), cur.column()));
     if (totalsChange)

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ui/fitlabel.h"
 #include "app/ui/inputs.h"
 
 #include <QCheckBox>
@@ -64,8 +65,8 @@ public:
     QLineEdit* txt件名;
     QLabel* Label23;
     PickCombo* cmb顧客税区分;
-    QLabel* lbl自社名;
-    QLabel* lbl自社情報;
+    FitLabel* lbl自社名;
+    FitLabel* lbl自社情報;
 
     // Detail lines.
     QTableView* Grid明細;
@@ -112,6 +113,10 @@ public:
     void Clear請求書(bool full);
     // Totals, tax and subtotal amounts from the lines.
     void Calc明細();
+    // The page follows the line rounding, decimals, tax rounding and class in
+    // effect: amounts that are quantity × price take the new rule, and figures
+    // shown are computed again, so page, paper and store agree.
+    void FollowSettings();
     // Before storing: the total boxes agree with the lines (recomputed where
     // they do not); false, the user told, when the figures pass the limit.
     bool CheckTotals();
@@ -170,6 +175,19 @@ public:
     // none for a new invoice. Only such an invoice replaces a stored one.
     std::optional<qint32> 読込番号;
 
+    // Whether the page holds anything typed or changed since it was cleared,
+    // read or stored, an entry still open or refused included.
+    bool HasUnstoredChanges();
+    // Before another invoice replaces the page (another number, a step):
+    // true when nothing typed would be lost, or the user agrees to lose it.
+    // A number without a stored invoice only renumbers a new one.
+    bool MayReplacePage(qint32 number);
+
+    // The business's name and block beside the customer: the name as high as
+    // a line of its font, the block below it down to the subtotal buttons;
+    // each shows whole, smaller where its font would not fit.
+    void PlaceCompanyLabels();
+
     // The page's tab order: every control that takes the focus, once round.
     QList<QWidget*> TabOrder() const;
     // Moves the focus from a control of the page's tab order to the next (or
@@ -182,6 +200,8 @@ protected:
 
 private:
     void createControls();
+    // Notes the page as it stands as one with nothing to store.
+    void KeepAsStored();
     MainWindow* main_;
     // The number the page's contents belong to (proposed or read): a failed
     // read puts it back into txtNo, so the page is never a mix.

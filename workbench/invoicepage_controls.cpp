@@ -1,13 +1,28 @@
 #include "app/datastore/schema.h"
 #include "app/ui/controls.h"
 #include "app/ui/textguard.h"
+#include "app/ui/geometry.h"
+#include "workbench/eventhook.h"
 #include "workbench/invoicepage.h"
+
+#include <QFontMetrics>
 
 
 InvoicePage::InvoicePage(MainWindow* main, QWidget* parent) : QWidget(parent), main_(main)
 {
     createControls();
     SetupStore();
+}
+
+void InvoicePage::PlaceCompanyLabels()
+{
+    const QRect area = TwipRect(6960, 660, 3840, 1920);
+    const int gap = Twip(60);
+    const int line = QFontMetrics(lbl自社名->font()).height() + 2;
+    const int nameHeight = qBound(Twip(540), line, area.height() / 2);
+    lbl自社名->setGeometry(area.x(), area.y(), area.width(), nameHeight);
+    const int blockTop = area.y() + nameHeight + gap;
+    lbl自社情報->setGeometry(area.x(), blockTop, area.width(), area.bottom() + 1 - blockTop);
 }
 
 void InvoicePage::createControls()
@@ -39,14 +54,23 @@ void InvoicePage::createControls()
     cmb顧客名->setEditable(true);
     cmb敬称 = MakeControl<QComboBox>(p, "cmb敬称");
     cmb敬称->setEditable(true);
+    // A typed name or honorific stays as typed: a list entry is only picked.
+    KeepTypedText(cmb顧客名);
+    KeepTypedText(cmb敬称);
     lbl合計 = MakeControl<QLabel>(p, "lbl合計");
     num請求金額 = MakeControl<NumberBox>(p, "num請求金額");
     Label16 = MakeControl<QLabel>(p, "Label16");
     txt件名 = MakeControl<QLineEdit>(p, "txt件名");
     Label23 = MakeControl<QLabel>(p, "Label23");
     cmb顧客税区分 = MakeControl<PickCombo>(p, "cmb顧客税区分");
-    lbl自社名 = MakeControl<QLabel>(p, "lbl自社名");
-    lbl自社情報 = MakeControl<QLabel>(p, "lbl自社情報");
+    lbl自社名 = MakeControl<FitLabel>(p, "lbl自社名");
+    lbl自社情報 = MakeControl<FitLabel>(p, "lbl自社情報");
+    // A name font of another size gives the block more or less room.
+    new EventHook(lbl自社名, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::FontChange)
+            PlaceCompanyLabels();
+        return false;
+    });
     Grid明細 = MakeControl<QTableView>(p, "Grid明細");
     imContainer3D9 = MakeControl<QFrame>(p, "imContainer3D9");
     cmd小計 = MakeControl<QPushButton>(imContainer3D9, "cmd小計");

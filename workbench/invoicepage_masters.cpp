@@ -1,6 +1,5 @@
 #include "workbench/invoicepage.h"
 
-#include "app/datastore/db.h"
 #include "app/ui/windows.h"
 #include "workbench/lines.h"
 #include "workbench/linesmodel.h"
@@ -43,9 +42,8 @@ void InvoicePage::ApplyProduct(const PickedProduct* product, const QString& 商�
         Grid明細->setCurrentIndex(linesModel()->index(cur.isValid() ? cur.row() : 0, Col数量));
         return;
     }
-    const std::optional<QString> name =
-        product->品名 ? std::optional<QString>(Cp932Cut(*product->品名, ProductNameBytes)) : std::nullopt;
-    Put商品(name.value_or(QString()), product->単位.value_or(QString()),
+    // A name longer than a line holds is cut and told there, as for a pick.
+    Put商品(product->品名.value_or(QString()), product->単位.value_or(QString()),
             product->単価 ? QVariant(*product->単価) : QVariant(), product->非課税, product->ふりがな.value_or(QString()),
             商品区分);
 }

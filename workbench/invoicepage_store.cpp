@@ -7,6 +7,7 @@
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
 #include "workbench/settingspage.h"
+#include "workbench/unstoredwork.h"
 #include "workbench/workbenchstate.h"
 #include "workbench/worknotice.h"
 
@@ -95,22 +96,23 @@ void InvoicePage::cmd登録_Click()
 
 bool InvoicePage::EntryCheck()
 {
-    auto refuse = [](QWidget* w) {
-        ShowMsg登録(QStringLiteral("チェック"), QString());
-        w->setFocus();
+    // The message names the empty field, and the focus goes there.
+    auto refuse = [](QWidget* w, const QString& name) {
+        ShowMsg登録(QStringLiteral("必須空白"), name);
+        FocusRefused(w);
         return false;
     };
     if (txtNo->text().isEmpty())
-        return refuse(txtNo);
+        return refuse(txtNo, NumberName);
     // The number must be one before anything is written under it.
     if (!TakeNumber(txtNo)) {
-        txtNo->setFocus();
+        FocusRefused(txtNo);
         return false;
     }
     if (dt日付->isNull())
-        return refuse(dt日付);
+        return refuse(dt日付, QStringLiteral("日付"));
     if (cmb顧客名->currentText().isEmpty())
-        return refuse(cmb顧客名);
+        return refuse(cmb顧客名, QStringLiteral("顧客名"));
     return true;
 }
 
@@ -162,10 +164,31 @@ void InvoicePage::txtNo_Leave()
         return;
     if (!TakeNumber(txtNo)) {
         txtNo->clear();
-        txtNo->setFocus();
+        FocusRefused(txtNo);
+        return;
+    }
+    if (txtNo->text() == shownNo_) {
+        // Passing through the number the page shows reads it again only
+        // when nothing typed would go with it.
+        if (HasUnstoredChanges())
+            return;
+    } else if (const auto number = ParseInvoiceNumber(txtNo->text()); number && !MayReplacePage(*number)) {
+        // The page stays as it is, under its own number.
+        txtNo->setText(shownNo_);
         return;
     }
     Read請求書();
+}
+
+bool InvoicePage::MayReplacePage(qint32 number)
+{
+    const QStringList where = UnstoredWork(this, false);
+    if (where.isEmpty())
+        return true;
+    InvoiceHeader stored;
+    if (!読込番号 && !ReadInvoiceHeader(number, &stored))
+        return true;
+    return AskDropUnstored(where, QStringLiteral("伝票 %1 を表示します").arg(number));
 }
 
 void InvoicePage::Read請求書()
@@ -198,6 +221,7 @@ void InvoicePage::Read請求書()
                 g明細変更 = false;
                 Calc明細();
                 shownNo_ = txtNo->text();
+                KeepAsStored();
             } else {
                 cleared = true;
             }
@@ -240,7 +264,7 @@ void InvoicePage::Step伝票(int delta)
     if (!number)
         return;
     const qint64 n = std::max<qint64>(1, qint64(*number) + delta);
-    if (n > MaxInvoiceNumber)
+    if (n > MaxInvoiceNumber || !MayReplacePage(qint32(n)))
         return;
     txtNo->setText(QString::number(n));
     Read請求書();
@@ -254,7 +278,7 @@ void InvoicePage::Delete請求書()
     if (txtNo->text().isEmpty())
         return;
     if (!TakeNumber(txtNo)) {
-        txtNo->setFocus();
+        FocusRefused(txtNo);
         return;
     }
     const auto number = ParseInvoiceNumber(txtNo->text());

@@ -3,6 +3,7 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -105,6 +106,22 @@ bool RaiseCounter(qint32 number, QString* error)
            Run(up, {number, rowid}, step, error);
 }
 
+// Whether 請求書ヘッダ has 済, asked of the schema once per connection (the
+// connection's driver keeps the answer): the upgrade adds the column before
+// anything is stored, and a column added later holds nothing to keep.
+bool HeaderHas済()
+{
+    QSqlDriver* driver = DataDb().driver();
+    const char* const known = "headerHasDoneColumn";
+    if (const QVariant v = driver->property(known); v.isValid())
+        return v.toBool();
+    const QStringList columns = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ"));
+    const bool has = columns.contains(QStringLiteral("済"));
+    if (!columns.isEmpty())
+        driver->setProperty(known, has);
+    return has;
+}
+
 }  // namespace
 
 void SetStoreStepHook(std::function<bool(const QString&)> hook) { StepHook() = std::move(hook); }
@@ -183,11 +200,51 @@ bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
            Run(up, {h.顧客名, Text(LinesToDb(h.顧客情報)), Text(h.敬称), Text(h.税区分), rowid}, step, error);
 }
 
+namespace {
+
+// Names compared as the data file's key column compares them (NOCASE: Latin
+// letters without regard to case).
+bool SameName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x != y && !(x < 128 && y < 128 && QChar(x).toLower() == QChar(y).toLower()))
+            return false;
+    }
+    return true;
+}
+
+// The first product stored under a name longer than a line holds (an older
+// release took any length) that a line holds cut as name: the same product.
+bool FindCutProduct(QSqlQuery& longer, const QString& name, QVariant* rowid, QString* stored, const QString& step,
+                    QString* error)
+{
+    // More than ProductNameBytes bytes takes more than half as many characters.
+    if (!Run(longer, {ProductNameBytes / 2}, step, error))
+        return false;
+    while (longer.next()) {
+        const QString s = longer.value(1).toString();
+        const QString cut = CutProductName(s);
+        if (cut != s && SameName(cut.trimmed(), name)) {
+            *rowid = longer.value(0);
+            *stored = s;
+            break;
+        }
+    }
+    longer.finish();
+    return true;
+}
+
+}  // namespace
+
 bool AutoEntry商品(const EntryLines& workLines, QString* error)
 {
     const QString step = QStringLiteral("商品マスタの登録");
-    QSqlQuery find(DataDb()), add(DataDb()), up(DataDb());
+    QSqlQuery find(DataDb()), longer(DataDb()), add(DataDb()), up(DataDb());
     if (!Prepare(find, QStringLiteral("select rowid from 商品マスタ where 品名 = ? order by rowid limit 1"), step, error) ||
+        !Prepare(longer, QStringLiteral("select rowid, 品名 from 商品マスタ where length(品名) > ? order by rowid"), step, error) ||
         !Prepare(add, QStringLiteral("insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, ?, ?)"),
                  step, error) ||
         !Prepare(up,
@@ -202,13 +259,19 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error)
         const QString name = l.品名->trimmed();
         if (!Run(find, {name}, step, error))
             return false;
-        if (find.next()) {
-            const QVariant rowid = find.value(0);
-            find.finish();
-            if (!Run(up, {name, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step, error))
+        QVariant rowid;
+        QString stored = name;
+        if (find.next())
+            rowid = find.value(0);
+        find.finish();
+        // A line handed a longer stored name holds it cut: that product is
+        // updated under its own name, never doubled under the cut one.
+        if (!rowid.isValid() && !FindCutProduct(longer, name, &rowid, &stored, step, error))
+            return false;
+        if (rowid.isValid()) {
+            if (!Run(up, {stored, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step, error))
                 return false;
         } else {
-            find.finish();
             if (!Run(add, {name, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな)}, step, error))
                 return false;
         }
@@ -246,8 +309,11 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
     SqlTransaction tx(DataDb());
     if (!tx.active())
         return Fail(error, QStringLiteral("登録の開始"), tx.error());
-    if (as == StoreAs::NewInvoice && InvoiceNumberStored(h.伝票番号))
-        return Fail(error, QStringLiteral("伝票番号"), InvoiceNumberTakenText(h.伝票番号));
+    if (as == StoreAs::NewInvoice && InvoiceNumberStored(h.伝票番号)) {
+        if (error)
+            *error = InvoiceNumberTakenText(h.伝票番号);  // names the number itself
+        return false;
+    }
 
     if (!HookAllows(QStringLiteral("顧客マスタ"), error) || !AutoEntry顧客マスタ(h, error))
         return false;
@@ -259,7 +325,7 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
         return false;
     // 済 belongs to no window: what is stored stays when the invoice is
     // stored again.
-    const bool has済 = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ")).contains(QStringLiteral("済"));
+    const bool has済 = HeaderHas済();
     QVariant kept済 = Null();
     if (has済) {
         QSqlQuery old(DataDb());
@@ -418,43 +484,6 @@ bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
 {
     bool found = false;
     return FetchHeader(number, h, &found, nullptr) && found;
-}
-
-EntryLines ReadInvoiceLines(qint32 number)
-{
-    EntryLines lines;
-    FetchLines(number, &lines, nullptr);
-    return lines;
-}
-
-bool LoadInvoiceLinesIntoWork(qint32 number, QString* error)
-{
-    const QString step = QStringLiteral("明細の読込");
-    // One statement straight from the attached data file: rows 1 .. 99, the
-    // stored lines numbered by their order and the rest empty.
-    const QString sql = QStringLiteral(
-        "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分) "
-        "with s as (select row_number() over (order by 伝票番号, 伝票区分, 行番号) as n, * "
-        "           from %1.請求書 where 伝票番号 = ?), "
-        "k(i) as (select 1 union all select i + 1 from k where i < %2) "
-        "select k.i, s.品名, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.数量 end, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.単位 end, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.単価 end, "
-        "s.金額, coalesce(s.非課税, 0), s.ふりがな, coalesce(s.小計, 0), null "
-        "from k left join s on s.n = k.i order by k.i")
-                            .arg(QLatin1String(AttachedDataSchema))
-                            .arg(LineCount);
-    SqlTransaction tx(WorkDb());
-    if (!tx.active())
-        return Fail(error, step, tx.error());
-    QSqlQuery del(WorkDb()), ins(WorkDb());
-    if (!Prepare(del, QStringLiteral("delete from w明細"), step, error) || !Run(del, {}, step, error) ||
-        !Prepare(ins, sql, step, error) || !Run(ins, {number}, step, error))
-        return false;
-    if (!tx.commit())
-        return Fail(error, step, tx.error());
-    return true;
 }
 
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error)

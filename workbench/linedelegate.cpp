@@ -1,6 +1,7 @@
 #include "workbench/linedelegate.h"
 
 #include "app/helpers.h"
+#include "app/ui/cellcombo.h"
 #include "app/ui/inputs.h"
 #include "app/ui/textguard.h"
 
@@ -18,6 +19,16 @@ namespace {
 constexpr const char* PickedRowProperty = "pickedRow";
 constexpr const char* RowProperty = "editRow";
 constexpr const char* ColumnProperty = "editColumn";
+// The text a refused cell opened again with.
+constexpr const char* RefusedTextProperty = "refusedText";
+
+// The editor still holds the refused text it opened with.
+bool RefusedAsOpened(QWidget* editor)
+{
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    const QVariant refused = editor->property(RefusedTextProperty);
+    return edit && refused.isValid() && edit->text() == refused.toString();
+}
 
 // "#,###" or "Standard": grouped digits, with the price decimals of the setting.
 QString NumberText(const std::optional<double>& v, int decimals)
@@ -37,9 +48,8 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (index.column() == Col品名) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
         // What is typed is what counts; the list is picked from explicitly.
-        combo->setCompleter(nullptr);
+        KeepTypedText(combo);
         auto* list = new QStandardItemModel(0, 5, combo);
         list->setHorizontalHeaderLabels({QStringLiteral("品　　　　名"), QStringLiteral("単位"), QStringLiteral("単価"),
                                          QStringLiteral("非課税"), QStringLiteral("ふりがな")});
@@ -74,12 +84,7 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         SetImeOpen(combo, true);
         editor = combo;
     } else if (index.column() == Col単位) {
-        auto* combo = new QComboBox(parent);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-        combo->addItems(units_);
-        combo->setCurrentIndex(-1);
+        QComboBox* combo = NewCellCombo(parent, units_);
         SetImeOpen(combo, true);
         editor = combo;
     } else {
@@ -103,13 +108,7 @@ void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        // Only when the editor opens: typing that opened it must stay.
-        if (!editor->property("filled").toBool()) {
-            combo->setEditText(text);
-            if (combo->lineEdit())
-                combo->lineEdit()->selectAll();
-            editor->setProperty("filled", true);
-        }
+        FillCellCombo(combo, text);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -118,6 +117,8 @@ void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
             edit->setText(refused ? kept_.text : text);
             // Committed again as typed, even when left unchanged.
             edit->setModified(refused);
+            if (refused)
+                edit->setProperty(RefusedTextProperty, kept_.text);
             kept_ = Kept{};
             editor->setProperty("filled", true);
         }
@@ -177,6 +178,11 @@ bool LineDelegate::eventFilter(QObject* object, QEvent* event)
     // cell stays open (a refused cell would be refused again, without end).
     if (editor && event->type() == QEvent::FocusOut && !IsLeave(event))
         return false;
+    // Nor is another page, or the program, taking the focus from a refused
+    // cell left as it opened: its refusal was told once, and the cell waits.
+    if (editor && event->type() == QEvent::FocusOut && RefusedAsOpened(editor) &&
+        (!editor->isVisible() || static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason))
+        return false;
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -188,6 +194,9 @@ bool LineDelegate::eventFilter(QObject* object, QEvent* event)
                 onEnter(row, column);
             return true;
         }
+        // Ctrl+Tab switches the page, as from outside a cell.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier))
+            return false;
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -3,6 +3,7 @@
 #include "app/datastore/db.h"
 #include "app/helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,6 +136,30 @@ void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString*
     line.金額 = yen;
 }
 
+bool FollowAmountRule(EntryLines& lines, const CellEditSettings& before, const CellEditSettings& after)
+{
+    bool changed = false;
+    for (EntryLine& line : lines) {
+        if (line.小計 || !line.数量 || !line.単価)
+            continue;
+        EntryLine computed = line;
+        ApplyAmountRule(computed, before, nullptr);
+        if (computed.金額 != line.金額)
+            continue;
+        ApplyAmountRule(computed, after, nullptr);
+        if (computed.金額 != line.金額) {
+            line.金額 = computed.金額;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool HasAmounts(const EntryLines& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const EntryLine& l) { return !l.小計 && l.金額; });
+}
+
 CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, const CellEditSettings& settings,
                              const ProductSeek& seek)
 {
@@ -147,7 +172,7 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
     }
     switch (column) {
     case Col品名: {
-        const QString name = Cp932Cut(DropControls(text), ProductNameBytes).trimmed();
+        const QString name = CutProductName(DropControls(text)).trimmed();
         const ProductLookupRecord found = seek ? seek(name) : ProductLookupRecord{};
         const std::optional<double> oldPrice = line.単価;
         line.品名 = TextOrEmpty(name);
@@ -207,13 +232,45 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
     }
 }
 
-CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, const CellEditSettings& settings)
+namespace {
+
+// A handed-over name as the line takes it; a cut one is told.
+std::optional<QString> HandedName(const std::optional<QString>& name, QString* message)
+{
+    if (!name)
+        return name;
+    const QString cut = CutProductName(*name);
+    if (cut != *name)
+        *message = QStringLiteral("品名「%1」は請求書の品名（%2バイト、全角%3文字まで）に入りきらないため、「%4」として記入しました。")
+                       .arg(*name)
+                       .arg(ProductNameBytes)
+                       .arg(ProductNameBytes / 2)
+                       .arg(cut);
+    return cut;
+}
+
+// The amount rule after a hand-over: its message comes after the name's.
+void ApplyHandedAmount(EntryLine& line, const CellEditSettings& settings, QString* message)
+{
+    QString overflow;
+    ApplyAmountRule(line, settings, &overflow);
+    if (!overflow.isEmpty())
+        *message = message->isEmpty() ? overflow : *message + QLatin1Char('\n') + overflow;
+}
+
+}  // namespace
+
+QString CutProductName(const QString& name) { return Cp932Cut(name, ProductNameBytes); }
+
+CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& picked, const CellEditSettings& settings)
 {
     CellEditResult r;
     if (line.小計) {
         r.message = QStringLiteral("小計行は変更できません。行削除してください。");
         return r;
     }
+    PickedProduct pick = picked;
+    pick.品名 = HandedName(pick.品名, &r.message);
     const std::optional<double> oldPrice = line.単価;
     line.品名 = pick.品名 && !pick.品名->isEmpty() ? pick.品名 : std::nullopt;
     line.単位 = pick.単位 && !pick.単位->isEmpty() ? pick.単位 : std::nullopt;
@@ -221,7 +278,7 @@ CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, cons
     line.非課税 = pick.非課税;
     line.ふりがな = pick.ふりがな && !pick.ふりがな->isEmpty() ? pick.ふりがな : std::nullopt;
     if (line.数量 && line.単価 && line.単価 != oldPrice) {
-        ApplyAmountRule(line, settings, &r.message);
+        ApplyHandedAmount(line, settings, &r.message);
         r.linesChanged = true;
     }
     r.accepted = true;
@@ -238,7 +295,7 @@ CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product,
     }
     const std::optional<double> oldPrice = line.単価;
     if (product.品名 && !product.品名->isEmpty())
-        line.品名 = product.品名;
+        line.品名 = HandedName(product.品名, &r.message);
     if (product.単位 && !product.単位->isEmpty())
         line.単位 = product.単位;
     if (product.単価)
@@ -249,7 +306,7 @@ CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product,
     if (!商品区分.isEmpty())
         line.商品区分 = 商品区分;
     if (line.数量 && line.単価 != oldPrice) {
-        ApplyAmountRule(line, settings, &r.message);
+        ApplyHandedAmount(line, settings, &r.message);
         r.linesChanged = true;
     }
     r.accepted = true;

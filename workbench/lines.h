@@ -37,6 +37,10 @@ inline constexpr qint64 AmountLimit = 9999999999LL;
 inline const QString SubtotalName = QStringLiteral(" 小 計");
 // Longest product name in CP932 bytes.
 inline constexpr int ProductNameBytes = 40;
+// A product name as an invoice line's 品名 holds it: its first
+// ProductNameBytes CP932 bytes (a double-byte character the cut would split
+// goes with the rest). Every way a name comes in takes this one rule.
+QString CutProductName(const QString& name);
 
 // One line. Texts and numbers are empty (Null) when not set.
 struct EntryLine {
@@ -89,6 +93,12 @@ struct CellEditSettings {
 // when either is empty. An amount beyond ±AmountLimit is refused: 金額 stays
 // empty and *message says why.
 void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString* message);
+// After a change of the line rounding or decimals: a line whose amount is its
+// quantity × price under before (not typed over) takes the amount rule under
+// after; an amount typed over it stays. True when any amount changed.
+bool FollowAmountRule(EntryLines& lines, const CellEditSettings& before, const CellEditSettings& after);
+// True when a line other than a subtotal line carries an amount.
+bool HasAmounts(const EntryLines& lines);
 
 struct CellEditResult {
     bool accepted = false;      // false: the line is unchanged
@@ -119,10 +129,12 @@ struct PickedProduct {
     bool 非課税 = false;
     std::optional<QString> ふりがな;
 };
+// A name longer than a line holds (a product stored by an older release) is
+// cut, and the message says so.
 CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, const CellEditSettings& settings);
 // A product chosen in the product window: name, unit, price, reading and
 // category each only when not empty, the flag always; the amount follows a
-// changed price.
+// changed price. A longer name is cut as for a pick.
 CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product, const QString& 商品区分,
                                   const CellEditSettings& settings);
 

@@ -86,20 +86,12 @@ bool WriteLines(const EntryLines& lines, QString* error)
     }
     if (!SqlExec(db, QStringLiteral("delete from w明細"), {}, error))
         return false;
-    QSqlQuery q(db);
-    if (!q.prepare(InsertLineSql)) {
-        if (error)
-            *error = DbErrorText(q);
-        return false;
-    }
+    BulkInsert insert(db, InsertLineSql);
     for (int i = 0; i < LineCount; ++i) {
         const EntryLine empty;
-        const QVariantList binds = LineBinds(i + 1, i < int(lines.size()) ? lines[i] : empty);
-        for (int b = 0; b < binds.size(); ++b)
-            q.bindValue(b, binds[b]);
-        if (!q.exec()) {
+        if (!insert.run(LineBinds(i + 1, i < int(lines.size()) ? lines[i] : empty))) {
             if (error)
-                *error = DbErrorText(q);
+                *error = insert.error();
             return false;
         }
     }

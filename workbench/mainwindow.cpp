@@ -1,5 +1,7 @@
 #include "workbench/mainwindow.h"
 
+#include <QTabBar>
+
 #include "app/datastore/conversionwindow.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
@@ -22,6 +24,7 @@
 #include "workbench/invoicepage.h"
 #include "workbench/settings.h"
 #include "workbench/settingspage.h"
+#include "workbench/unstoredwork.h"
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
@@ -52,6 +55,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     imContainer3D1->setGeometry(TwipRect(0, 0, 12300, 9000));
     SSTab1 = MakeControl<QTabWidget>(imContainer3D1, "SSTab1");
     SSTab1->setGeometry(TwipRect(60, 60, 12075, 8895));
+    // The pages are switched by a click or by Ctrl+Tab (Ctrl+Shift+Tab back):
+    // the tab bar takes no focus, so Tab walks the page alone on every page.
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
     invoice = new InvoicePage(this);
     history = new HistoryPage(this);
     SSTab1->addTab(invoice, QStringLiteral("請求書"));
@@ -98,9 +104,7 @@ void MainWindow::LoadPages()
     settings->Clear設定();
     // The data reset removes the row; the next start's upgrade adds one
     // without values.
-    const SettingsRow row = ReadSettingsRow().value_or(NullRowSettings());
-    settings->showRow(row);
-    AssignSettingsValues(row);
+    settings->Put設定(ReadSettingsRow().value_or(NullRowSettings()));
     FormInit();
     invoice->Clear請求書(true);
     history->cmd履歴クリア_Click();
@@ -191,7 +195,12 @@ void MainWindow::FormInit()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The connections go first, then every other window; closing asks nothing.
+    // Typed work, on the page or in an open master window, is not dropped
+    // without a question. Then the connections go, then every other window.
+    if (!MayDropUnstoredWork(invoice, true, QStringLiteral("終了します"))) {
+        event->ignore();
+        return;
+    }
     CloseDataStore();
     UnloadOtherWindows(objectName());
     event->accept();
@@ -201,7 +210,10 @@ void MainWindow::showHintOf(QPushButton* button) { ShowHint(this, button->object
 
 void MainWindow::connectWindowButtons()
 {
-    connect(invoice->cmd閉じる, &QPushButton::clicked, this, [this] { EndWindowProcess(quintptr(winId())); });
+    connect(invoice->cmd閉じる, &QPushButton::clicked, this, [this] {
+        if (MayDropUnstoredWork(invoice, true, QStringLiteral("終了します")))
+            EndWindowProcess(quintptr(winId()));
+    });
     for (QPushButton* b : {invoice->cmdHint, history->cmdHint2, settings->cmdHint3})
         connect(b, &QPushButton::clicked, this, [this, b] { showHintOf(b); });
     connect(settings->cmd情報, &QPushButton::clicked, this, [this] { ShowInfoWindow(this); });
@@ -209,8 +221,11 @@ void MainWindow::connectWindowButtons()
         const bool load = !OpenFrmデータ変換();
         ConversionWindow* w = ShowFrmデータ変換(this);
         RegisterWindow(w);
-        if (load)
+        if (load) {
             connect(w, &ConversionWindow::dataRewritten, this, [this, w] { ReloadData(w); });
+            // The reload after a run drops what is typed and not stored.
+            w->setRunCheck([this] { return MayDropUnstoredWork(invoice, true, QStringLiteral("データ変換を実行します")); });
+        }
     });
     // The master and print-layout windows are wired here as they come.
     connect(invoice->cmd顧客マスタ, &QPushButton::clicked, this, [] { ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報")); });

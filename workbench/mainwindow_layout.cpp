@@ -105,12 +105,10 @@ void MainWindow::layoutInvoicePage()
     Place(p->txt顧客情報, 120, 1140, 5640, 1020);
     p->txt顧客情報->setToolTip(QStringLiteral("郵便番号、住所、電話番号などを記入"));
 
-    Place(p->lbl自社名, 6960, 660, 3840, 540);
-    Place(p->lbl自社情報, 6960, 1260, 3840, 1140);
     p->lbl自社情報->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    p->lbl自社情報->setWordWrap(true);
     for (QLabel* l : {p->lbl自社名, p->lbl自社情報})
         l->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+    p->PlaceCompanyLabels();
 
     Label(p->Label16, 120, 2310, 600, 300, QStringLiteral("件名"));
     Place(p->txt件名, 780, 2250, 4980, 360);

@@ -128,6 +128,8 @@ void SettingsPage::Clear設定()
     Fill(cmb商品リンクアプリ, SettingsLists::商品リンクアプリ(), r.商品リンクアプリ);
     txt商品リンクパス->setText(r.商品リンクパス);
     Fill(cmb自社名フォント, QFontDatabase::families(), QString());
+    // The tax rounding shown is the one in effect.
+    emit inEffectChanged();
 }
 
 SettingsRow SettingsPage::pageRow() const
@@ -172,13 +174,17 @@ void SettingsPage::showRow(const SettingsRow& r)
     cmb自社名フォント->setText(r.自社名フォント);
 }
 
+void SettingsPage::Put設定(const SettingsRow& row)
+{
+    showRow(row);
+    AssignSettingsValues(row);
+    emit inEffectChanged();
+}
+
 void SettingsPage::Read設定()
 {
-    const std::optional<SettingsRow> r = ReadSettingsRow();
-    if (!r)
-        return;
-    showRow(*r);
-    AssignSettingsValues(*r);
+    if (const std::optional<SettingsRow> r = ReadSettingsRow())
+        Put設定(*r);
 }
 
 bool SettingsPage::Entry設定(bool ask, bool* failed)
@@ -243,9 +249,7 @@ void SettingsPage::Data初期化()
         main_->ReloadData();
     } else {
         Clear設定();
-        const SettingsRow defaults = NullRowSettings();
-        showRow(defaults);
-        AssignSettingsValues(defaults);
+        Put設定(NullRowSettings());
     }
     ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), QStringLiteral("すべてのデータを初期化しました"));
 }

@@ -88,9 +88,15 @@ public:
     // still has the focus left as by the user; false when an entry is refused.
     bool TakeEntries();
 
-    // The page's texts as a settings row, and back.
+    // The page's texts as a settings row.
     SettingsRow pageRow() const;
-    void showRow(const SettingsRow& row);
+    // The one way a settings row comes into effect: shown on the page and
+    // made the settings values.
+    void Put設定(const SettingsRow& row);
+
+signals:
+    // The tax rounding shown or the settings values changed by the program.
+    void inEffectChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,5 +108,6 @@ private:
     void silentSave(const QString& column, const QString& text, QLabel* label);
     // What leaving txt自社名, txt自社情報 or cmb自社名フォント does.
     void leave(QObject* box);
+    void showRow(const SettingsRow& row);
     MainWindow* main_;
 };

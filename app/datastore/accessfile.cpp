@@ -31,19 +31,33 @@ private:
 
 }  // namespace
 
+namespace {
+// The reader program, named with its place, could not be started; detail
+// says why.
+QString ReaderNotStartedText(const QString& detail)
+{
+    const QFileInfo program(AccessFile::ReaderProgram());
+    return QStringLiteral("Access のファイルを読むプログラム %1（%2）を起動できませんでした。%3"
+                          "プログラムを入れ直してください。")
+        .arg(program.fileName(), QDir::toNativeSeparators(program.absolutePath()), detail);
+}
+}  // namespace
+
 // The child and the bytes it has sent that are not yet taken.
 struct AccessFile::Child {
     QProcess proc;
     QByteArray buf;
     qsizetype pos = 0;
     bool dead = false;
+    bool answered = false;  // a whole frame has come
+    ReaderEnd end = ReaderEnd::None;
     qint64 requestLimitMs = 0;
 
     bool start(QString* why)
     {
         const QString program = ReaderProgram();
         if (!QFileInfo(program).isExecutable()) {
-            *why = QStringLiteral("読み取り用のプログラム %1 がありません。").arg(QFileInfo(program).fileName());
+            *why = ReaderNotStartedText(QStringLiteral("そのフォルダにありません。"));
             return false;
         }
         proc.setProgram(program);
@@ -51,16 +65,26 @@ struct AccessFile::Child {
         proc.setStandardErrorFile(QProcess::nullDevice());
         proc.start(QIODevice::ReadWrite);
         if (!proc.waitForStarted(Limits().silenceMs)) {
-            *why = QStringLiteral("読み取り用のプログラム %1 を起動できません。").arg(QFileInfo(program).fileName());
-            stop();
+            *why = ReaderNotStartedText(QStringLiteral("（%1）").arg(proc.errorString()));
+            stop(ReaderEnd::Exited);
             return false;
         }
         return true;
     }
 
-    // Ends the child at once; it is not asked again.
-    void stop()
+    // The child ended on its own before it answered anything: it could not
+    // run (a library missing, no room to load). A crash of libmdb on the
+    // file ends it by a signal; a child that hangs is stopped by a signal.
+    bool endedBeforeAnswering() const
     {
+        return !answered && proc.state() == QProcess::NotRunning && proc.exitStatus() == QProcess::NormalExit;
+    }
+
+    // Ends the child at once; it is not asked again.
+    void stop(ReaderEnd why)
+    {
+        if (!dead)
+            end = why;
         dead = true;
         if (proc.state() != QProcess::NotRunning) {
             proc.kill();
@@ -88,7 +112,7 @@ struct AccessFile::Child {
         w.string(arg);
         proc.write(w.frame());
         if (proc.bytesToWrite() > 0 && !proc.waitForBytesWritten(Limits().silenceMs)) {
-            stop();
+            stop(ReaderEnd::Stalled);
             return false;
         }
         return true;
@@ -115,18 +139,20 @@ struct AccessFile::Child {
                                                       payload);
             if (n > 0) {
                 pos += n;
+                answered = true;
                 return true;
             }
             const qint64 left = requestLimitMs - request.elapsed();
             if (n < 0 || exited || left <= 0) {
-                stop();
+                stop(n < 0 ? ReaderEnd::Garbled : exited ? ReaderEnd::Exited : ReaderEnd::Ceiling);
                 return false;
             }
-            if (proc.state() == QProcess::NotRunning || !proc.waitForReadyRead(int(std::min<qint64>(left, Limits().silenceMs)))) {
+            const qint64 wait = std::min<qint64>(left, Limits().silenceMs);
+            if (proc.state() == QProcess::NotRunning || !proc.waitForReadyRead(int(wait))) {
                 // What a child sent before it ended still counts; then it is over.
                 exited = true;
                 if (proc.state() != QProcess::NotRunning) {
-                    stop();
+                    stop(wait < left ? ReaderEnd::Stalled : ReaderEnd::Ceiling);
                     return false;
                 }
             }
@@ -155,6 +181,8 @@ QString& ReaderProgramOverride()
 }  // namespace
 
 AccessReadLimits AccessFile::Limits() { return CurrentLimits(); }
+
+AccessFile::ReaderEnd AccessFile::readerEnd() const { return child_ ? child_->end : end_; }
 
 void AccessFile::SetLimits(const AccessReadLimits& limits) { CurrentLimits() = limits; }
 
@@ -185,6 +213,7 @@ bool AccessFile::isJet3() const { return isOpen() && jet3_; }
 void AccessFile::close()
 {
     if (child_) {
+        end_ = child_->end;
         child_->finish();
         delete child_;
         child_ = nullptr;
@@ -199,6 +228,9 @@ void AccessFile::close()
 bool AccessFile::open(const QString& path, QString* error)
 {
     close();
+    end_ = ReaderEnd::None;
+    // Until told otherwise, a file that can't be opened is damaged.
+    failure_ = Failure::Damaged;
     auto fail = [&](const QString& text) {
         close();
         if (error)
@@ -208,33 +240,48 @@ bool AccessFile::open(const QString& path, QString* error)
     if (where_ == Where::InProcess) {
         local_ = new MdbReader;
         QString why;
+        if (!QFileInfo(path).isFile())
+            failure_ = Failure::NoFile;
         if (!local_->open(path, &why))
             return fail(why);
         path_ = path;
         tables_ = local_->tables();
         jet3_ = local_->isJet3();
+        failure_ = Failure::None;
         return true;
     }
     // What needs no libmdb is told here, in the texts of the reader.
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!info.isFile()) {
+        failure_ = Failure::NoFile;
         return fail(MdbReader::OpenFailedText(path, QStringLiteral("ファイルがありません。")));
+    }
     {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly)) {
+            failure_ = Failure::Unreadable;
             return fail(MdbReader::OpenFailedText(path, f.errorString()));
+        }
     }
     child_ = new Child;
     child_->requestLimitMs = Limits().requestMs(info.size());
     QString why;
-    if (!child_->start(&why))
+    if (!child_->start(&why)) {
+        failure_ = Failure::ReaderNotStarted;
         return fail(MdbReader::OpenFailedText(path, why));
+    }
     QElapsedTimer request;
     request.start();
     char kind = 0;
     QByteArrayView payload;
-    if (!child_->send(AccessWire::Open, QFileInfo(path).absoluteFilePath()) || !child_->next(&kind, &payload, request))
+    if (!child_->send(AccessWire::Open, QFileInfo(path).absoluteFilePath()) || !child_->next(&kind, &payload, request)) {
+        if (child_->endedBeforeAnswering()) {
+            failure_ = Failure::ReaderNotStarted;
+            return fail(MdbReader::OpenFailedText(
+                path, ReaderNotStartedText(QStringLiteral("終了コード %1。").arg(child_->proc.exitCode()))));
+        }
         return fail(MdbReader::DamagedFileText(path));
+    }
     AccessWire::Reader in(payload);
     if (kind == AccessWire::Failed) {
         const QString text = in.string();
@@ -247,6 +294,7 @@ bool AccessFile::open(const QString& path, QString* error)
     path_ = path;
     tables_ = tables;
     jet3_ = jet3;
+    failure_ = Failure::None;
     return true;
 }
 
@@ -288,7 +336,7 @@ QList<AccessColumn> AccessFile::columns(const QString& table, QString* error) co
     }
     const QList<AccessColumn> cols = in.columns();
     if (kind != AccessWire::Header || !in.ok()) {
-        child_->stop();
+        child_->stop(ReaderEnd::Garbled);
         if (error)
             *error = MdbReader::DamagedTableText(name);
         return {};
@@ -370,7 +418,7 @@ bool AccessFile::readTable(const QString& table, AccessRows* out, QString* error
             break;
         }
         if (!header || !in.ok()) {
-            child_->stop();
+            child_->stop(ReaderEnd::Garbled);
             return fail(MdbReader::DamagedTableText(name));
         }
     }
@@ -382,6 +430,15 @@ QStringList AccessRows::columnNames() const
     for (const AccessColumn& c : columns)
         names << c.name;
     return names;
+}
+
+QStringList MissingColumns(const QStringList& columns, const QStringList& wanted)
+{
+    QStringList missing;
+    for (const QString& w : wanted)
+        if (!columns.contains(w, Qt::CaseInsensitive))
+            missing << w;
+    return missing;
 }
 
 int AccessRows::columnIndex(const QString& name) const

@@ -49,6 +49,11 @@ public:
     void sortByReading(const QString& columnName);
 };
 
+// The wanted columns that columns lacks, in the order wanted; names compare
+// without regard to letter case, as Jet compares them. A file that lacks a
+// column a copy reads is refused before anything is written.
+QStringList MissingColumns(const QStringList& columns, const QStringList& wanted);
+
 // Compares two values as the sort above does (<0, 0, >0).
 int CompareAccessValues(const QVariant& a, const QVariant& b);
 
@@ -83,6 +88,9 @@ public:
     // Opens an existing file read-only and reads its catalogue. A missing,
     // unreadable or damaged file gives false and a text in error.
     bool open(const QString& path, QString* error = nullptr);
+    // Why the last open failed.
+    enum class Failure { None, NoFile, Unreadable, ReaderNotStarted, Damaged };
+    Failure openFailure() const { return failure_; }
     void close();
     bool isOpen() const;
     QString path() const { return path_; }
@@ -100,6 +108,17 @@ public:
     // is missing or can't be read; out is then empty.
     bool readTable(const QString& table, AccessRows* out, QString* error = nullptr) const;
 
+    // How the reader child was ended. The program tells every end alike (the
+    // file is damaged); the tests tell which limit did it.
+    enum class ReaderEnd {
+        None,     // not ended by a limit
+        Exited,   // it ended by itself (crashed, out of memory) or never started
+        Stalled,  // silent longer than the silence limit
+        Ceiling,  // the request took longer than its ceiling
+        Garbled,  // it sent something that is no reply
+    };
+    ReaderEnd readerEnd() const;
+
     static AccessReadLimits Limits();
     // Replaces the limits (tests); the default values otherwise.
     static void SetLimits(const AccessReadLimits& limits);
@@ -113,8 +132,10 @@ private:
     struct Child;
     Where where_;
     Child* child_ = nullptr;
+    ReaderEnd end_ = ReaderEnd::None;  // of the last child, once closed
     MdbReader* local_ = nullptr;
     QString path_;
     QStringList tables_;
     bool jet3_ = false;
+    Failure failure_ = Failure::None;
 };

@@ -7,6 +7,7 @@
 #include "app/messages/msg.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -44,7 +45,7 @@ QList<ConversionStep> MakeSteps()
          Split("伝票番号")},
         {"CnvSeikyu", "請求書", "請求書をコンバートしています" + dots,
          Split("顧客名,日付,伝票番号,伝票区分,行番号,品名,単位,数量,単価,金額,非課税,ふりがな,小計"),
-         Split("顧客名,日付,伝票番号,伝票区分,行番号"), Split("顧客名,日付,伝票番号,伝票区分,行番号")},
+         Split("伝票番号,伝票区分,行番号"), Split("顧客名,日付,伝票番号,伝票区分,行番号")},
     };
 }
 
@@ -99,8 +100,22 @@ QDateTime AsDateTime(const QVariant& v)
     return DateTimeFromDb(s);
 }
 
-// DateTimeToDb's form, written without the locale machinery (it runs for
-// every date of every invoice line).
+// An invoice date as the store writes it: the day, "yyyy-mm-dd", without the
+// time of day that an earlier line may carry; written without the locale
+// machinery (it runs for every line).
+QVariant StoredDay(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return QVariant();
+    const QDate d = dt.date();
+    if (d.year() < 1 || d.year() > 9999)
+        return DateToDb(d);
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(buf);
+}
+
+// DateTimeToDb's form, for a date read into a text field.
 QVariant StoredDate(const QDateTime& dt)
 {
     if (!dt.isValid())
@@ -126,14 +141,16 @@ QVariant ToTarget(const QVariant& v, const FieldDef* field)
     if (!field)
         return v;
     switch (field->kind) {
+    // Texts are kept as typed ones are: no control characters, and CR LF
+    // between the lines of a text of several lines.
     case FieldKind::Text:
-    case FieldKind::Memo:
         if (v.typeId() == QMetaType::QDateTime)
             return StoredDate(v.toDateTime());
-        return v.toString();
-    case FieldKind::Date: {
-        return StoredDate(AsDateTime(v));
-    }
+        return DropControls(v.toString());
+    case FieldKind::Memo:
+        return LinesToDb(v.toString());
+    case FieldKind::Date:
+        return StoredDay(AsDateTime(v));
     case FieldKind::Boolean:
         if (v.typeId() == QMetaType::QString)
             return BoolToDb(v.toString().compare("true", Qt::CaseInsensitive) == 0 || v.toDouble() != 0);
@@ -159,17 +176,18 @@ QVariant ToTarget(const QVariant& v, const FieldDef* field)
     return v;
 }
 
-// A stored date ("yyyy-mm-dd", " hh:mm:ss" only with a time of day) in one
-// form for comparing; quicker than a parse for the usual forms.
-QString DateKey(const QVariant& stored)
+// The day of a date, read or stored ("yyyy-mm-dd", with or without a time
+// of day), in the form the store writes; quicker than a parse for the usual
+// forms.
+QString DayKey(const QVariant& date)
 {
-    const QString s = stored.toString().trimmed();
-    if (s.size() == 10 && s[4] == '-' && s[7] == '-')
-        return s;
-    if (s.size() == 19 && s[4] == '-' && s[10] == ' ' && s[13] == ':')
-        return s.endsWith(QLatin1String(" 00:00:00")) ? s.left(10) : s;
+    if (date.typeId() == QMetaType::QDateTime || date.typeId() == QMetaType::QDate)
+        return StoredDay(AsDateTime(date)).toString();
+    const QString s = date.toString().trimmed();
+    if (s.size() >= 10 && s[4] == '-' && s[7] == '-' && (s.size() == 10 || s[10] == ' '))
+        return s.left(10);
     const QDateTime dt = DateTimeFromDb(s);
-    return dt.isValid() ? DateTimeToDb(dt).toString() : s;
+    return dt.isValid() ? StoredDay(dt).toString() : s;
 }
 
 // One key field's value in a form that equal keys share.
@@ -178,7 +196,7 @@ QString KeyPart(const QString& field, const FieldDef* def, const QVariant& store
     if (IsNull(stored))
         return QStringLiteral("\x01");
     if (def && def->kind == FieldKind::Date)
-        return DateKey(stored);
+        return DayKey(stored);
     if (def && (def->kind == FieldKind::Text || def->kind == FieldKind::Memo))
         return IsCaselessKey(field) ? FoldAscii(stored.toString()) : stored.toString();
     if (const auto n = WholeNumber(stored))
@@ -202,10 +220,13 @@ public:
     {
         ConversionTableCount count;
         count.table = step.table;
+        written_.clear();
         if (step.keys.isEmpty())
             copyFirstRow(step, count);
         else
             copyKeyed(step, count);
+        if (IsInvoiceTable(step.table))
+            dropUnwritten(step.table, count);
         result_.counts << count;
     }
 
@@ -339,60 +360,74 @@ private:
     }
 
 public:
-    // The invoice numbers to leave out: the data file holds the number for a
-    // customer or date that differs from the earlier file's.
-    void findTakenInvoices()
+    // Sorts the earlier invoices by what the data file holds under their
+    // numbers: nothing (added), the same invoice (replaced whole: header and
+    // lines), or an invoice of another customer or day (left out).
+    void classifyInvoices()
     {
-        // Identity of an invoice: its customer (caseless) and its day.
-        using Identity = QString;
-        auto identity = [](const QVariant& customer, const QVariant& date) -> Identity {
-            QString day = QStringLiteral("\x01");
-            if (date.typeId() == QMetaType::QDateTime)
-                day = StoredDate(date.toDateTime()).toString().left(10);
-            else if (!IsNull(date))
-                day = DateKey(date).left(10);
-            return (IsNull(customer) ? QStringLiteral("\x01") : FoldAscii(customer.toString())) + '\x1f' + day;
+        // An invoice is the customer (caseless) and day of its header; of
+        // its lines where it has no header.
+        struct Invoice {
+            std::set<QString> headers, lines;
+            const std::set<QString>& identity() const { return headers.empty() ? lines : headers; }
         };
-        std::map<qint64, std::set<Identity>> stored;
+        const FieldDef customerDef = FieldDef{QStringLiteral("顧客名"), FieldKind::Text, 0};
+        auto identity = [&](const QVariant& customer, const QVariant& date) {
+            const QVariant name = ToTarget(customer, &customerDef);
+            return (IsNull(name) ? QStringLiteral("\x01") : FoldAscii(name.toString())) + '\x1f' +
+                   (IsNull(date) ? QStringLiteral("\x01") : DayKey(date));
+        };
+        std::map<qint64, Invoice> stored, earlier;
         for (const QString& table : {QStringLiteral("請求書ヘッダ"), QStringLiteral("請求書")}) {
             if (!TableExists(db_, table))
                 continue;
             QSqlQuery q = exec(QStringLiteral("select 伝票番号, 顧客名, 日付 from %1 where 伝票番号 is not null")
                                    .arg(QuoteIdent(table)));
-            while (q.next())
-                stored[q.value(0).toLongLong()].insert(identity(q.value(1), q.value(2)));
+            while (q.next()) {
+                Invoice& i = stored[q.value(0).toLongLong()];
+                (table == QStringLiteral("請求書") ? i.lines : i.headers).insert(identity(q.value(1), q.value(2)));
+            }
         }
-        std::set<qint64> taken;
-        auto check = [&](const AccessRows& rows) {
+        auto collect = [&](const AccessRows& rows, bool lines) {
             const int n = rows.columnIndex("伝票番号"), c = rows.columnIndex("顧客名"), d = rows.columnIndex("日付");
             for (const QVariantList& r : rows.rows) {
-                const auto number = WholeNumber(r.value(n));
-                if (!number)
-                    continue;
-                auto it = stored.find(*number);
-                if (it != stored.end() && !it->second.count(identity(r.value(c), r.value(d))))
-                    taken.insert(*number);
+                if (const auto number = WholeNumber(r.value(n))) {
+                    Invoice& i = earlier[*number];
+                    (lines ? i.lines : i.headers).insert(identity(r.value(c), r.value(d)));
+                }
             }
         };
-        if (auto heads = readSource(QStringLiteral("請求書ヘッダ")))
-            check(*heads);
+        // Both tables are read before anything of them is written.
+        heads_ = readSource(QStringLiteral("請求書ヘッダ"));
+        if (heads_)
+            collect(*heads_, false);
         lines_ = readSource(QStringLiteral("請求書"));
         if (lines_)
-            check(*lines_);
-        takenInvoices_ = QSet<qint64>(taken.begin(), taken.end());
-        result_.skippedInvoices = QList<qint64>(taken.begin(), taken.end());
+            collect(*lines_, true);
+        for (const auto& [number, invoice] : earlier) {
+            const auto it = stored.find(number);
+            if (it == stored.end())
+                continue;
+            if (it->second.identity() == invoice.identity())
+                replacedInvoices_.insert(number);
+            else
+                takenInvoices_.insert(number);
+        }
+        result_.skippedInvoices = QList<qint64>(takenInvoices_.begin(), takenInvoices_.end());
+        std::sort(result_.skippedInvoices.begin(), result_.skippedInvoices.end());
+        result_.replacedInvoices = int(replacedInvoices_.size());
     }
 
 private:
     void copyKeyed(const ConversionStep& step, ConversionTableCount& count)
     {
         std::optional<AccessRows> source;
-        if (step.table == QStringLiteral("請求書") && lines_) {
-            source = std::move(lines_);  // read once, before the headers were written
-            lines_.reset();
-        } else {
+        if (step.table == QStringLiteral("請求書ヘッダ") && heads_)
+            source.swap(heads_);  // read once, by classifyInvoices
+        else if (step.table == QStringLiteral("請求書") && lines_)
+            source.swap(lines_);
+        else
             source = readSource(step.table);
-        }
         if (!source || source->isEmpty())
             return;
         count.read = source->size();
@@ -459,7 +494,7 @@ private:
         QSqlQuery insert = prepare(InsertSql(step.table, m.targetNames + classNames));
         QSqlQuery update = prepare(UpdateSql(step.table, m.targetNames + classNames));
         const int numberIndex = source->columnIndex("伝票番号");
-        const bool invoices = step.table == QStringLiteral("請求書ヘッダ") || step.table == QStringLiteral("請求書");
+        const bool invoices = IsInvoiceTable(step.table);
         for (const QVariantList& row : source->rows) {
             bool nullKey = false;
             QVariantList keyValues;
@@ -476,7 +511,7 @@ private:
             }
             if (invoices) {
                 const auto number = WholeNumber(row.value(numberIndex));
-                if (number && takenInvoices_.contains(*number)) {
+                if (number && takenInvoices_.count(*number)) {
                     ++count.skipped;
                     continue;
                 }
@@ -486,11 +521,43 @@ private:
             auto it = rowByKey.constFind(key);
             if (it != rowByKey.constEnd()) {
                 execPrepared(update, values + classValues + QVariantList{it.value()});
+                written_.insert(it.value());
                 ++count.updated;
             } else {
                 execPrepared(insert, values + classValues);
-                rowByKey.insert(key, insert.lastInsertId().toLongLong());
+                const qint64 rowid = insert.lastInsertId().toLongLong();
+                rowByKey.insert(key, rowid);
+                written_.insert(rowid);
                 ++count.added;
+            }
+        }
+    }
+
+    static bool IsInvoiceTable(const QString& table)
+    {
+        return table == QStringLiteral("請求書ヘッダ") || table == QStringLiteral("請求書");
+    }
+
+    // A replaced invoice is the earlier one whole: its stored rows that the
+    // step did not write (lines beyond the earlier invoice's, a second row
+    // of a line) go.
+    void dropUnwritten(const QString& table, ConversionTableCount& count)
+    {
+        if (replacedInvoices_.empty() || !TableExists(db_, table))
+            return;
+        QSqlQuery rows = prepare(QStringLiteral("select rowid from %1 where 伝票番号 = ?").arg(QuoteIdent(table)));
+        QSqlQuery drop = prepare(QStringLiteral("delete from %1 where rowid = ?").arg(QuoteIdent(table)));
+        for (const qint64 number : replacedInvoices_) {
+            execPrepared(rows, {number});
+            QList<qint64> gone;
+            while (rows.next()) {
+                if (!written_.contains(rows.value(0).toLongLong()))
+                    gone << rows.value(0).toLongLong();
+            }
+            rows.finish();
+            for (const qint64 rowid : gone) {
+                execPrepared(drop, {rowid});
+                ++count.removed;
             }
         }
     }
@@ -498,8 +565,9 @@ private:
     const EarlierSource& earlier_;
     QSqlDatabase db_;
     ConversionResult& result_;
-    std::optional<AccessRows> lines_;
-    QSet<qint64> takenInvoices_;
+    std::optional<AccessRows> heads_, lines_;
+    std::set<qint64> takenInvoices_, replacedInvoices_;
+    QSet<qint64> written_;  // rows of the data file the current step wrote
     QString earlierTaxClass_ = QStringLiteral("内税");
 };
 
@@ -547,33 +615,62 @@ QStringList EarlierSource::columnNames(const QString& table, QString* error) con
 bool ConversionResult::wroteAnything() const
 {
     return counterRaised || std::any_of(counts.begin(), counts.end(), [](const ConversionTableCount& c) {
-               return c.added > 0 || c.updated > 0;
+               return c.added > 0 || c.updated > 0 || c.removed > 0;
            });
 }
 
-QString CheckEarlierSource(const EarlierSource& earlier, const QString& fileName)
+namespace {
+
+// What repairs a damaged earlier file.
+QString RepairAdvice()
+{
+    return QStringLiteral("バックアップしてある %1 に置き換えるか、Microsoft Access の「最適化/修復」で修復してから、"
+                          "もう一度実行してください。")
+        .arg(QString::fromUtf8(EarlierDataFileName));
+}
+
+struct EarlierCheck {
+    QString text;  // empty: the file holds what the steps copy
+    bool damaged = false;  // the earlier release's file, damaged
+};
+
+EarlierCheck CheckEarlier(const EarlierSource& earlier, const QString& fileName)
 {
     // Every copied field is read from the earlier file: one it lacks would
     // be written as Null everywhere, so such a file is not converted at all.
     QStringList missing;
+    int tables = 0;
     for (const ConversionStep& step : ConversionSteps()) {
         if (!earlier.hasTable(step.table)) {
             missing << QStringLiteral("テーブル %1").arg(step.table);
             continue;
         }
+        ++tables;
         QString error;
         const QStringList cols = earlier.columnNames(step.table, &error);
         if (!error.isEmpty())
-            return error;  // a damaged table definition
-        for (const QString& field : step.fields) {
-            if (!cols.contains(field, Qt::CaseInsensitive))
-                missing << QStringLiteral("%1 の列 %2").arg(step.table, field);
-        }
+            return {error, true};  // a damaged table definition
+        for (const QString& field : MissingColumns(cols, step.fields))
+            missing << QStringLiteral("%1 の列 %2").arg(step.table, field);
     }
     if (missing.isEmpty())
         return {};
-    return QStringLiteral("%1 は以前のリリースのデータファイルではないため、変換できません。\n足りないもの：%2")
-        .arg(fileName, missing.join(QStringLiteral("、")));
+    // A file that holds most of the six tables is the earlier release's: a
+    // name it lacks is a damaged one. Another program's file holds one or two.
+    if (tables * 2 > ConversionSteps().size())
+        return {QStringLiteral("%1 は以前のリリースのデータファイルですが、壊れているため変換できません。\n足りないもの：%2")
+                    .arg(fileName, missing.join(QStringLiteral("、"))),
+                true};
+    return {QStringLiteral("%1 は以前のリリースのデータファイルではないため、変換できません。\n足りないもの：%2")
+                .arg(fileName, missing.join(QStringLiteral("、"))),
+            false};
+}
+
+}  // namespace
+
+QString CheckEarlierSource(const EarlierSource& earlier, const QString& fileName)
+{
+    return CheckEarlier(earlier, fileName).text;
 }
 
 namespace {
@@ -607,11 +704,12 @@ ConversionResult ConvertEarlierSource(const EarlierSource& earlier, const QStrin
                                       const ConversionProgress& progress)
 {
     // Nothing is written from tables that lack what the steps copy.
-    const QString foreign = CheckEarlierSource(earlier, fileName);
-    if (!foreign.isEmpty()) {
+    const EarlierCheck check = CheckEarlier(earlier, fileName);
+    if (!check.text.isEmpty()) {
         ConversionResult result;
         result.status = ConversionResult::OpenFailed;
-        result.error = foreign;
+        result.error = check.text;
+        result.damaged = check.damaged;
         return result;
     }
     return ConvertEarlierTables(earlier, db, progress);
@@ -629,6 +727,7 @@ ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db,
     if (!earlier.open(earlierPath, &error)) {
         result.status = ConversionResult::OpenFailed;
         result.error = error;
+        result.damaged = earlier.openFailure() == AccessFile::Failure::Damaged;
         return result;
     }
     return ConvertEarlierSource(AccessSource(earlier), QFileInfo(earlierPath).fileName(), db, progress);
@@ -655,7 +754,7 @@ ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase
             if (progress)
                 progress(step.progressText);
             if (step.procedure == QStringLiteral("CnvSeikyuHeader"))
-                converter.findTakenInvoices();
+                converter.classifyInvoices();
             converter.run(step);
         }
         current = QStringLiteral("自社情報");
@@ -666,6 +765,7 @@ ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase
         result.status = ConversionResult::Failed;
         result.failedTable = f.table.isEmpty() ? current : f.table;
         result.error = f.error;
+        result.damaged = !f.table.isEmpty();  // a table of the earlier file could not be read
         return result;
     }
     if (!tx.commit()) {
@@ -678,9 +778,30 @@ ConversionResult ConvertEarlierTables(const EarlierSource& earlier, QSqlDatabase
     return result;
 }
 
+QString EarlierNotFoundText(const QString& folder)
+{
+    const QString name = QString::fromUtf8(EarlierDataFileName);
+    QString text = QStringLiteral("Access97のデータは見つかりませんでした。\n探したフォルダ：%1\n探したファイル名：%2")
+                       .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), name);
+    // A name that differs only in letter case is not taken on a guess: the
+    // user is told which file is there.
+    QStringList others;
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        if (f.compare(name, Qt::CaseInsensitive) == 0 && f != name)
+            others << f;
+    if (!others.isEmpty())
+        text += QStringLiteral("\nフォルダには %1 があります。変換するには、ファイル名を %2 に変えてから、もう一度実行してください。")
+                    .arg(others.join(QStringLiteral("、")), name);
+    return text;
+}
+
 QString ConversionDoneText(const ConversionResult& result)
 {
     QString text = QStringLiteral("コンバートが終了しました");
+    if (result.replacedInvoices > 0)
+        text += QStringLiteral("\n\n登録済みの請求書 %1 件を、以前のデータの同じ請求書（伝票番号・顧客・日付が同じもの）で"
+                               "明細ごと置き換えました。")
+                    .arg(result.replacedInvoices);
     if (!result.skippedInvoices.isEmpty()) {
         QStringList numbers;
         for (qint64 n : result.skippedInvoices)
@@ -705,6 +826,8 @@ QString ConversionFailedText(const ConversionResult& result)
     text += QStringLiteral("\nデータファイルは変更していません。");
     if (result.status == ConversionResult::Failed && !result.error.isEmpty())
         text += QStringLiteral("\n") + result.error;
+    if (result.damaged)
+        text += QStringLiteral("\n") + RepairAdvice();
     return text;
 }
 
@@ -714,8 +837,7 @@ ConversionResult ExecChg97to2000(const ConversionProgress& progress)
     ConversionResult result = ConvertEarlierData(path, DataDb(), progress);
     switch (result.status) {
     case ConversionResult::NotFound:
-        ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"),
-                QStringLiteral("Access97のデータは見つかりませんでした。"));
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), EarlierNotFoundText(DataFolder));
         break;
     case ConversionResult::Done:
         ShowMsg(QStringLiteral("その他"), QStringLiteral("メッセージ"), ConversionDoneText(result));

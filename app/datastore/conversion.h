@@ -24,6 +24,7 @@ struct ConversionTableCount {
     int added = 0;
     int updated = 0;
     int skipped = 0;  // Null keys and invoices whose number is taken
+    int removed = 0;  // rows of replaced invoices that the earlier file lacks
 };
 
 struct ConversionResult {
@@ -31,7 +32,9 @@ struct ConversionResult {
     Status status = Failed;
     QString failedTable;  // the step that failed (Failed)
     QString error;        // why (OpenFailed, Failed)
+    bool damaged = false; // the earlier file is damaged (OpenFailed, Failed)
     QList<qint64> skippedInvoices;  // numbers stored before for another customer or date
+    int replacedInvoices = 0;       // stored invoices of the same number, customer and day, replaced whole
     int nullKeyRows = 0;
     bool counterRaised = false;  // the counter was set above the copied value
     QList<ConversionTableCount> counts;
@@ -86,6 +89,9 @@ ConversionResult ConvertEarlierData(const QString& earlierPath, QSqlDatabase db,
 // then the not-found, failure or completion message.
 ConversionResult ExecChg97to2000(const ConversionProgress& progress = {});
 
+// The text of the message for a folder without the earlier file: what was
+// looked for, and a file there whose name differs only in letter case.
+QString EarlierNotFoundText(const QString& folder);
 // The text of the completion message for a successful run.
 QString ConversionDoneText(const ConversionResult& result);
 // The text of the message for a run that failed or could not open the file.

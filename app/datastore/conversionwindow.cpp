@@ -71,7 +71,7 @@ ConversionWindow::ConversionWindow(QWidget* owner) : QWidget(owner, Qt::Window)
 
 void ConversionWindow::ExecChg97to2000()
 {
-    if (running_)
+    if (running_ || (runCheck_ && !runCheck_()))
         return;
     // No input while the run goes on: a second run or closing the window
     // under the running one must not happen. The notice is repainted only.

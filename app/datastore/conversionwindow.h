@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -15,6 +16,9 @@ public:
     // The whole run of the 実行 button.
     void ExecChg97to2000();
     bool isRunning() const { return running_; }
+    // Asked before a run: false runs nothing (typed work the reload after a
+    // run would drop, and the user keeps it).
+    void setRunCheck(std::function<bool()> check) { runCheck_ = std::move(check); }
 
     QFrame* imContainer3D1;
     QFrame* imContainer3D2;
@@ -32,6 +36,7 @@ protected:
 
 private:
     bool running_ = false;
+    std::function<bool()> runCheck_;
 };
 using Frmデータ変換 = ConversionWindow;
 

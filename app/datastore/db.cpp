@@ -307,8 +307,12 @@ SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(std::move(db))
         error_ = QStringLiteral("データベースが開いていません。");
         return;
     }
+    // Schema 0 is main, 1 temp; any further one is attached. Asked of the
+    // handle, not by a statement: every store, read and list runs this.
+    sqlite3* h = SqliteHandle(db_);
     const bool attached =
-        SqlScalar(db_, QStringLiteral("select count(*) from pragma_database_list where name not in ('main', 'temp')")).toInt() > 0;
+        h ? sqlite3_db_name(h, 2) != nullptr
+          : SqlScalar(db_, QStringLiteral("select count(*) from pragma_database_list where name not in ('main', 'temp')")).toInt() > 0;
     QSqlQuery q(db_);
     active_ = q.exec(attached ? QStringLiteral("begin") : QStringLiteral("begin immediate"));
     if (!active_)
@@ -343,6 +347,93 @@ void SqlTransaction::rollback()
     if (active_)
         QSqlQuery(db_).exec(QStringLiteral("rollback"));
     active_ = false;
+}
+
+namespace {
+// As the driver tells Null: an invalid or null value, a null text or byte
+// array, an invalid date or time.
+bool IsNullForBind(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+    }
+}
+}  // namespace
+
+BulkInsert::BulkInsert(const QSqlDatabase& db, const QString& sql) : db_(db)
+{
+    sqlite3* h = SqliteHandle(db_);
+    if (!h) {
+        error_ = QStringLiteral("データベースが開いていません。");
+        return;
+    }
+    if (sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt_, nullptr) != SQLITE_OK) {
+        fail();
+        stmt_ = nullptr;
+    }
+}
+
+BulkInsert::~BulkInsert() { sqlite3_finalize(stmt_); }
+
+void BulkInsert::fail()
+{
+    sqlite3* h = SqliteHandle(db_);
+    const int code = h ? sqlite3_extended_errcode(h) : SQLITE_ERROR;
+    const QString engine = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(code));
+    error_ = DbErrorText(QSqlError(QString(), engine, QSqlError::StatementError, QString::number(code)), db_);
+}
+
+bool BulkInsert::run(const QVariantList& values)
+{
+    if (!stmt_)
+        return false;
+    sqlite3_reset(stmt_);
+    int rc = SQLITE_OK;
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+        const QVariant& v = values[i];
+        const int at = i + 1;
+        if (IsNullForBind(v)) {
+            rc = sqlite3_bind_null(stmt_, at);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt_, at, v.toInt()); break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong: rc = sqlite3_bind_int64(stmt_, at, v.toLongLong()); break;
+        case QMetaType::Double: rc = sqlite3_bind_double(stmt_, at, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const auto* b = static_cast<const QByteArray*>(v.constData());
+            rc = sqlite3_bind_blob(stmt_, at, b->constData(), int(b->size()), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::QString: {
+            const auto* t = static_cast<const QString*>(v.constData());
+            rc = sqlite3_bind_text16(stmt_, at, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(stmt_, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        fail();
+        sqlite3_reset(stmt_);
+        return false;
+    }
+    sqlite3_reset(stmt_);
+    return true;
 }
 
 QString QuoteIdent(const QString& name)

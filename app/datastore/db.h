@@ -78,6 +78,30 @@ private:
     QString error_;
 };
 
+// One insert statement run for many rows, its values bound straight on the
+// connection's handle (as the driver binds them: Null, whole numbers, doubles,
+// text, bytes). The driver names every placeholder anew on each bind, which
+// costs more than the insert itself when a hundred rows are written at once.
+struct sqlite3_stmt;
+class BulkInsert {
+public:
+    BulkInsert(const QSqlDatabase& db, const QString& sql);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+    bool prepared() const { return stmt_ != nullptr; }
+    // Binds the values in order and runs the statement once.
+    bool run(const QVariantList& values);
+    // Why the preparation or the last run failed, as DbErrorText tells it.
+    QString error() const { return error_; }
+
+private:
+    void fail();
+    QSqlDatabase db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString error_;
+};
+
 // Identifier quoting for names that come from data (catalogue rows and the like).
 QString QuoteIdent(const QString& name);
 bool TableExists(const QSqlDatabase& db, const QString& table, const QString& schema = {});

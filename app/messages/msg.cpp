@@ -20,6 +20,8 @@ const Row Rows登録[] = {
     {"確認", "", " を登録します。よろしいですか", true, "登録の確認", MsgQuestion},
     {"完了", "", " を登録しました。", true, "登録完了", MsgInformation},
     {"チェック", "入力必須項目が空白です。", "", false, "入力項目のチェック", MsgInformation},
+    // The same notice naming the empty field (S), where the caller knows it.
+    {"必須空白", "入力必須項目が空白です。", "を入力してください。", true, "入力項目のチェック", MsgInformation},
 };
 const Row Rows削除[] = {
     {"確認", "すべてのデータを削除します。よろしいですか", "", false, "削除の確認", MsgQuestionNoDefault},

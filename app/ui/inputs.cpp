@@ -9,9 +9,14 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QLocale>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cmath>
 #include <utility>
 
@@ -211,11 +216,35 @@ void DateBox::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-bool IsLeave(Qt::FocusReason reason) { return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason; }
+namespace {
+// True while the focus goes back to a refused box.
+bool focusReturning = false;
+}  // namespace
+
+bool IsLeave(Qt::FocusReason reason)
+{
+    return !focusReturning && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 bool IsLeave(const QEvent* e)
 {
     return e->type() == QEvent::FocusOut && IsLeave(static_cast<const QFocusEvent*>(e)->reason());
+}
+
+void FocusRefused(QWidget* box)
+{
+    if (!box || !box->isVisibleTo(box->window()))
+        return;
+    {
+        const QScopedValueRollback<bool> back(focusReturning, true);
+        box->setFocus(Qt::OtherFocusReason);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        box = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+        text->selectAll();
 }
 
 void EntryBox::tellLater(QWidget* self)
@@ -225,10 +254,11 @@ void EntryBox::tellLater(QWidget* self)
     tellPending_ = true;
     // Not from inside the focus move: the message box would take the focus
     // while it is being moved.
-    QTimer::singleShot(0, self, [this] {
+    QTimer::singleShot(0, self, [this, self] {
         if (!std::exchange(tellPending_, false) || refusal_.isEmpty())
             return;
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), refusal_);
+        FocusRefused(self);
     });
 }
 
@@ -248,8 +278,7 @@ bool CommitEntries(QWidget* window)
             continue;
         box->tellPending_ = false;
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), box->refusal());
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
+        FocusRefused(edit);
         return false;
     }
     return true;
@@ -270,11 +299,37 @@ void ShowComputed(QLineEdit* box)
     box->setPalette(pal);
 }
 
+void KeepTypedText(QComboBox* box)
+{
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+}
+
 PickCombo::PickCombo(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     lineEdit()->setReadOnly(true);
-    setInsertPolicy(QComboBox::NoInsert);
+    // A shown text outside the list stays as it is.
+    KeepTypedText(this);
+    lineEdit()->installEventFilter(this);
+}
+
+bool PickCombo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == lineEdit() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        // Pressed as on the arrow, so the list opens the way it does there
+        // (and the release that follows does not close it again).
+        const auto* press = static_cast<QMouseEvent*>(e);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        const QPoint arrow = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this).center();
+        QMouseEvent onArrow(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, press->buttons(),
+                            press->modifiers());
+        QApplication::sendEvent(this, &onArrow);
+        return true;
+    }
+    return QComboBox::eventFilter(watched, e);
 }
 
 void PickCombo::setText(const QString& t)

@@ -10,6 +10,12 @@ bool IsLeave(Qt::FocusReason reason);
 // The same for an event: a FocusOut that is a leave.
 bool IsLeave(const QEvent* e);
 
+// After a refusal has been told: the focus back to the refused box (a box,
+// combo box or text box), its text selected to be corrected. The control the
+// user went to is not left by this, so its own leave does not run. A box
+// whose page is no longer shown keeps its text and waits there.
+void FocusRefused(QWidget* box);
+
 // What the number and date boxes share. A typed text becomes the box's value
 // when the user leaves the box, presses Return, or a command takes the
 // window's entries (CommitEntries). A refused text is told to the user.
@@ -126,6 +132,11 @@ private:
 // for copying) and is shaded as read-only boxes are.
 void ShowComputed(QLineEdit* box);
 
+// An editable combo box keeps exactly what was typed: no inline completion
+// (which also folds letter case to a list entry's, on leaving or on Enter),
+// and Enter adds nothing to the list. A list entry is taken only when picked.
+void KeepTypedText(QComboBox* box);
+
 // Combo box that offers a fixed choice: typing and Delete change nothing, a
 // text outside the list can still be shown, and a refill empties the text.
 class PickCombo : public QComboBox {
@@ -139,4 +150,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A click on the text opens the list, as one on the arrow does.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };

@@ -71,6 +71,36 @@ public:
     }
 };
 
+// The stored invoices row by row, in an order that doesn't depend on when
+// a row was written.
+QStringList InvoiceRows()
+{
+    QStringList rows;
+    for (const QString& t : {QStringLiteral("請求書ヘッダ"), QStringLiteral("請求書")})
+        for (const QString& r : TableRows(DataDb(), t))
+            rows << t + ": " + r;
+    rows.sort();
+    return rows;
+}
+
+// How an invoice reads back: "lines|stored 税抜計/消費税/合計|the same computed from its lines".
+QString Figures(qint32 number)
+{
+    InvoiceHeader h;
+    EntryLines lines;
+    if (ReadInvoice(number, &h, &lines) != InvoiceRead::Found)
+        return QStringLiteral("not stored");
+    const InvoiceTotals t = ComputeTotals(lines, h.税区分, Value("select 税端数 from 自社情報").toString(), h.日付);
+    return QStringLiteral("%1|%2/%3/%4|%5/%6/%7")
+        .arg(lines.size())
+        .arg(h.税抜計.toLongLong())
+        .arg(h.消費税.toLongLong())
+        .arg(h.合計.toLongLong())
+        .arg(t.税抜計.value_or(-1))
+        .arg(t.消費税.value_or(-1))
+        .arg(t.合計.value_or(-1));
+}
+
 }  // namespace
 
 class ConversionTest : public QObject {
@@ -79,11 +109,17 @@ private slots:
     void init();
     void cleanup();
     void freshFileThenSecondRun();
+    void secondRunOverStoredInvoices();
+    void storedInvoiceWithMoreLines();
+    void valuesAsReadTextsAsTyped();
     void rowsTheEarlierFileLacksStay();
     void invoiceNumbersAlreadyTaken();
     void nullKeysSkippedAndCounted();
+    void counterAboveEveryStoredNumber_data();
+    void counterAboveEveryStoredNumber();
     void failingStepRollsBackEverything();
     void failingWriteRollsBackEverything();
+    void notFound_data();
     void notFound();
     void damagedFile();
     void emptyTables();
@@ -173,21 +209,111 @@ void ConversionTest::freshFileThenSecondRun()
     QCOMPARE(Value("select 税区分 from 請求書ヘッダ where 伝票番号 = 1002").toString(), QStringLiteral("外税"));
 
     QCOMPARE(Count("請求書"), 6);
-    QCOMPARE(Value("select 日付 from 請求書 where 伝票番号 = 1005").toString(), QStringLiteral("2005-06-01 10:30:00"));
+    // The day, as the store writes it: the earlier line's time of day goes.
+    QCOMPARE(Value("select 日付 from 請求書 where 伝票番号 = 1005").toString(), QStringLiteral("2005-06-01"));
     QCOMPARE(Value("select 小計 from 請求書 where 伝票番号 = 1001 and 行番号 = 2").toInt(), 1);
     QVERIFY(Value("select 数量 from 請求書 where 伝票番号 = 1001 and 行番号 = 2").isNull());
     QCOMPARE(Value("select 金額 from 請求書 where 伝票番号 = 1001 and 行番号 = 0").toLongLong(), 5960LL);
     QCOMPARE(Value("select 数量 from 請求書 where 伝票番号 = 1002").toDouble(), 0.5);
 
-    // A second run finds every row by its key: nothing is added or changed.
+    // A second run finds every row by its key: nothing is added or changed;
+    // the three invoices it wrote are the same ones, replaced by themselves.
     const auto first = Snapshot();
     const ConversionResult again = ExecChg97to2000();
     QVERIFY(again.ok());
     QCOMPARE(Snapshot(), first);
     QCOMPARE(messages_->shown.size(), 2);
-    QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
-    for (const ConversionTableCount& c : again.counts)
+    QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました\n\n登録済みの請求書 3 件を、以前のデータの同じ請求書"
+                                                   "（伝票番号・顧客・日付が同じもの）で明細ごと置き換えました。"));
+    for (const ConversionTableCount& c : again.counts) {
         QCOMPARE(c.added, 0);
+        QCOMPARE(c.removed, 0);
+    }
+}
+
+void ConversionTest::secondRunOverStoredInvoices()
+{
+    placeEarlier("MarvSData.mdb");
+    QVERIFY(ExecChg97to2000().ok());
+    const QStringList once = InvoiceRows();
+
+    // 1005 stored again as read (its line carried a time of day in the
+    // earlier file); 1002 stored with a line added and its figures.
+    InvoiceHeader h;
+    EntryLines lines;
+    QCOMPARE(ReadInvoice(1005, &h, &lines), InvoiceRead::Found);
+    QVERIFY(StoreInvoice(h, lines));
+    QCOMPARE(ReadInvoice(1002, &h, &lines), InvoiceRead::Found);
+    lines.push_back(AmountLine(QStringLiteral("交通費"), 800));
+    h.税抜計 = 3050;
+    h.消費税 = 152;
+    h.合計 = 3202;
+    h.請求金額 = 3202;
+    QVERIFY(StoreInvoice(h, lines));
+    QCOMPARE(Figures(1002), QStringLiteral("2|3050/152/3202|3050/152/3202"));
+
+    // A second run leaves what one run left.
+    const ConversionResult again = ExecChg97to2000();
+    QVERIFY2(again.ok(), qPrintable(again.error));
+    QCOMPARE(InvoiceRows(), once);
+    QCOMPARE(again.replacedInvoices, 3);
+    QVERIFY(again.skippedInvoices.isEmpty());
+    QVERIFY(messages_->lastText().contains(QStringLiteral("登録済みの請求書 3 件を")));
+    // Tom's ペン once: 110, tax 5 (5 %, 切り捨て), 115.
+    QCOMPARE(Figures(1005), QStringLiteral("1|110/5/115|110/5/115"));
+    // 作業費 only: 2,250, tax 112 (112.5 cut), 2,362.
+    QCOMPARE(Figures(1002), QStringLiteral("1|2250/112/2362|2250/112/2362"));
+}
+
+void ConversionTest::storedInvoiceWithMoreLines()
+{
+    placeEarlier("MarvSData.mdb");
+    // 1002 as the user stored it before converting, two lines.
+    InvoiceHeader h;
+    h.伝票番号 = 1002;
+    h.日付 = QDate(2005, 5, 10);
+    h.顧客名 = QStringLiteral("O'Brien商会");
+    h.敬称 = QStringLiteral("様");
+    h.税区分 = QStringLiteral("外税");
+    h.税抜計 = 5300;
+    h.消費税 = 265;
+    h.合計 = 5565;
+    h.請求金額 = 5565;
+    QVERIFY(StoreInvoice(h, {AmountLine(QStringLiteral("作業費"), 4500), AmountLine(QStringLiteral("交通費"), 800)}));
+    // 1005 with its line twice, once with the time of day, as runs over a
+    // stored invoice used to leave it.
+    Exec("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 税抜計, 消費税, 合計) values (1005, '2005-06-01', '山田太郎', 220, 11, 231)");
+    for (const char* day : {"2005-06-01", "2005-06-01 10:30:00"})
+        Exec("insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 金額) values (1005, 1, 0, '山田太郎', ?, 'Tom''s ペン', 110)",
+             {QString::fromLatin1(day)});
+
+    const ConversionResult r = ExecChg97to2000();
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.replacedInvoices, 2);
+    QVERIFY(r.skippedInvoices.isEmpty());
+    QVERIFY(messages_->lastText().contains(QStringLiteral("登録済みの請求書 2 件を")));
+    QCOMPARE(Figures(1002), QStringLiteral("1|2250/112/2362|2250/112/2362"));
+    QCOMPARE(Value("select 品名 from 請求書 where 伝票番号 = 1002").toString(), QStringLiteral("作業費"));
+    QCOMPARE(Figures(1005), QStringLiteral("1|110/5/115|110/5/115"));
+    QCOMPARE(Count("請求書ヘッダ"), 3);
+}
+
+void ConversionTest::valuesAsReadTextsAsTyped()
+{
+    // The settings row held links; the earlier one holds Null and empty texts.
+    Exec("insert into 自社情報 (自社名, 顧客リンクアプリ, 顧客リンクパス, 商品リンクアプリ, 商品リンクパス) "
+         "values ('旧', 'Norv顧客管理', '/a.mdb', 'MarvM見積書', '/b.mdb')");
+    RowsSource src;
+    src.add("自社情報", {"自社名", "自社情報", "顧客リンクアプリ", "顧客リンクパス", "商品リンクアプリ", "商品リンクパス"},
+            {{QString("甲\x02社"), QString("〒100\n東京\x05都\rX\tY"), QVariant(), QString(""), QVariant(), QVariant()}});
+    src.add("顧客マスタ", {"顧客名", "顧客情報", "ふりがな"},
+            {{QString("乙\x1b商店"), QString("一\r\n二\x7f"), QString("おつ\x01")}});
+    QVERIFY(ConvertEarlierTables(src, DataDb()).ok());
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), "select 自社名, 自社情報, typeof(顧客リンクアプリ), typeof(顧客リンクパス), 顧客リンクパス, "
+                                         "typeof(商品リンクアプリ), typeof(商品リンクパス) from 自社情報")),
+             QStringList{QStringLiteral("甲社|〒100\r\n東京都\r\nXY|null|text||null|null")});
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), "select 顧客名, 顧客情報, ふりがな from 顧客マスタ")),
+             QStringList{QStringLiteral("乙商店|一\r\n二|おつ")});
 }
 
 void ConversionTest::rowsTheEarlierFileLacksStay()
@@ -234,6 +360,7 @@ void ConversionTest::invoiceNumbersAlreadyTaken()
     const ConversionResult r = ExecChg97to2000();
     QVERIFY(r.ok());
     QCOMPARE(r.skippedInvoices, QList<qint64>({1001, 1005}));
+    QCOMPARE(r.replacedInvoices, 1);
     QVERIFY(messages_->lastText().startsWith("コンバートが終了しました"));
     QVERIFY(messages_->lastText().contains("1001, 1005"));
 
@@ -271,6 +398,46 @@ void ConversionTest::nullKeysSkippedAndCounted()
     }
 }
 
+// After a run the next proposed number is above every number stored: the
+// copied counter, the counter before, every header and every line, also a
+// line whose invoice has no header.
+void ConversionTest::counterAboveEveryStoredNumber_data()
+{
+    QTest::addColumn<qint64>("copiedCounter");
+    QTest::addColumn<qint64>("earlierHeader");
+    QTest::addColumn<qint64>("earlierLinesOnly");
+    QTest::addColumn<qint64>("storedLinesOnly");  // 0: none
+    QTest::addColumn<qint64>("next");
+    QTest::newRow("earlier lines without a header, above all") << 10LL << 5LL << 12LL << 0LL << 13LL;
+    QTest::newRow("lines without a header in the data file, above all") << 10LL << 5LL << 7LL << 40LL << 41LL;
+    QTest::newRow("a header above the lines") << 10LL << 20LL << 12LL << 0LL << 21LL;
+    QTest::newRow("the copied counter above all") << 30LL << 20LL << 12LL << 0LL << 31LL;
+}
+
+void ConversionTest::counterAboveEveryStoredNumber()
+{
+    QFETCH(qint64, copiedCounter);
+    QFETCH(qint64, earlierHeader);
+    QFETCH(qint64, earlierLinesOnly);
+    QFETCH(qint64, storedLinesOnly);
+    QFETCH(qint64, next);
+    if (storedLinesOnly > 0)
+        Exec("insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名) values (?, 1, 0, '丙', '2006-01-10', 'z')",
+             {storedLinesOnly});
+    const QDateTime day(QDate(2005, 1, 1), QTime(0, 0));
+    RowsSource src;
+    src.add("自社情報", {"自社名", "最大請求書番号"}, {{QString("甲"), copiedCounter}});
+    src.add("請求書ヘッダ", {"伝票番号", "顧客名", "日付"}, {{earlierHeader, QString("乙"), day}});
+    src.add("請求書", {"顧客名", "日付", "伝票番号", "伝票区分", "行番号", "品名"},
+            {{QString("乙"), day, earlierHeader, qint64(1), qint64(0), QString("a")},
+             {QString("乙"), day, earlierLinesOnly, qint64(1), qint64(0), QString("b")}});
+    const ConversionResult r = ConvertEarlierTables(src, DataDb());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(Count("請求書ヘッダ", "伝票番号 = ?", {earlierLinesOnly}), 0);
+    QCOMPARE(Count("請求書", "伝票番号 = ?", {earlierLinesOnly}), 1);
+    QCOMPARE(Proc管理(QStringLiteral("最大請求書番号"), QStringLiteral("Get"), 0).toLongLong(), next);
+}
+
 void ConversionTest::failingStepRollsBackEverything()
 {
     RowsSource src;
@@ -299,13 +466,35 @@ void ConversionTest::failingWriteRollsBackEverything()
     QVERIFY(!messages_->lastText().contains("コンバートが終了しました"));
 }
 
+void ConversionTest::notFound_data()
+{
+    QTest::addColumn<QString>("present");  // a file in the data folder ("" none)
+    QTest::addColumn<QString>("told");     // what the message adds about it
+    QTest::newRow("no file") << "" << "";
+    // Taken on no guess: only named, with what to do.
+    QTest::newRow("name in capitals") << "MARVSDATA.MDB"
+                                      << "\nフォルダには MARVSDATA.MDB があります。変換するには、ファイル名を MarvSData.mdb "
+                                         "に変えてから、もう一度実行してください。";
+    QTest::newRow("another name") << "MarvSData-old.mdb" << "";
+}
+
 void ConversionTest::notFound()
 {
+    QFETCH(QString, present);
+    QFETCH(QString, told);
+    if (!present.isEmpty()) {
+        const QString copied = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/MarvSData.mdb"), DataFolder);
+        QVERIFY(QFile::rename(copied, DataFolder + present));
+    }
     const auto before = Snapshot();
     const ConversionResult r = ExecChg97to2000();
     QCOMPARE(r.status, ConversionResult::NotFound);
     QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->lastText(), QStringLiteral("Access97のデータは見つかりませんでした。"));
+    QCOMPARE(messages_->shown.last().title, QStringLiteral("キーチェック"));
+    QCOMPARE(messages_->lastText(), QStringLiteral("Access97のデータは見つかりませんでした。\n探したフォルダ：%1\n"
+                                                   "探したファイル名：MarvSData.mdb")
+                                            .arg(QDir::cleanPath(DataFolder)) +
+                                        told);
     QCOMPARE(Snapshot(), before);
 }
 
@@ -318,6 +507,7 @@ void ConversionTest::damagedFile()
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->shown.last().title, QStringLiteral("注意"));
     QVERIFY(messages_->lastText().contains("MarvSData.mdb"));
+    QVERIFY(messages_->lastText().endsWith("「最適化/修復」で修復してから、もう一度実行してください。"));
     QCOMPARE(Snapshot(), before);
 }
 
@@ -331,26 +521,6 @@ void ConversionTest::emptyTables()
     QCOMPARE(Snapshot(), before);
     QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
 }
-
-namespace {
-// Overwrites the first place where a name is stored (UTF-16, as Jet 4 keeps
-// names) with another of the same length.
-bool Rename(const QString& path, const QString& name, const QString& other)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    QByteArray bytes = f.readAll();
-    const QByteArray from(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
-    const QByteArray to(reinterpret_cast<const char*>(other.utf16()), other.size() * 2);
-    const qsizetype at = bytes.indexOf(from);
-    if (at < 0 || from.size() != to.size())
-        return false;
-    bytes.replace(at, to.size(), to);
-    f.seek(0);
-    return f.write(bytes) == bytes.size();
-}
-}  // namespace
 
 void ConversionTest::foreignFileRefused_data()
 {
@@ -393,7 +563,7 @@ void ConversionTest::foreignFileRefused()
         placeEarlier(fixture);
     }
     if (!name.isEmpty())
-        QVERIFY(Rename(DataFolder + EarlierDataFileName, name, other));
+        QVERIFY(RenameInAccessFile(DataFolder + EarlierDataFileName, name, other));
     Exec("insert into 顧客マスタ (顧客名) values ('既存顧客')");
     const auto before = Snapshot();
     const ConversionResult r = ExecChg97to2000();
@@ -402,9 +572,18 @@ void ConversionTest::foreignFileRefused()
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->shown.last().title, QStringLiteral("注意"));
     const QString text = messages_->lastText();
-    QVERIFY2(text.startsWith("MarvSData.mdb は以前のリリースのデータファイルではないため、変換できません。"), qPrintable(text));
     QCOMPARE(text.section(QStringLiteral("足りないもの："), 1).section('\n', 0, 0).split(QStringLiteral("、")), named);
-    QVERIFY(text.endsWith("データファイルは変更していません。"));
+    // Another program's file is no earlier file; the earlier file with a
+    // damaged name is a damaged one, and the message says what to do.
+    if (fixture != "MarvSData.mdb") {
+        QVERIFY2(text.startsWith("MarvSData.mdb は以前のリリースのデータファイルではないため、変換できません。"), qPrintable(text));
+        QVERIFY(text.endsWith("データファイルは変更していません。"));
+    } else {
+        QVERIFY2(text.startsWith("MarvSData.mdb は以前のリリースのデータファイルですが、壊れているため変換できません。"),
+                 qPrintable(text));
+        QVERIFY(text.endsWith("データファイルは変更していません。\nバックアップしてある MarvSData.mdb に置き換えるか、"
+                              "Microsoft Access の「最適化/修復」で修復してから、もう一度実行してください。"));
+    }
 }
 
 void ConversionTest::headersTakeTheEarlierTaxClass()
@@ -434,9 +613,10 @@ void ConversionTest::headersTakeTheEarlierTaxClass()
     const QString rounding = Value("select 税端数 from 自社情報").toString();
     for (qint32 number : {1001, 1002, 1005}) {
         InvoiceHeader h;
-        QVERIFY(ReadInvoiceHeader(number, &h));
+        EntryLines lines;
+        QCOMPARE(ReadInvoice(number, &h, &lines), InvoiceRead::Found);
         QVERIFY(!h.税区分Null);
-        const InvoiceTotals t = ComputeTotals(ReadInvoiceLines(number), h.税区分, rounding, h.日付);
+        const InvoiceTotals t = ComputeTotals(lines, h.税区分, rounding, h.日付);
         QCOMPARE(QVariant(t.税抜計.value_or(-1)).toLongLong(), h.税抜計.toLongLong());
         QCOMPARE(QVariant(t.消費税.value_or(-1)).toLongLong(), h.消費税.toLongLong());
         QCOMPARE(QVariant(t.合計.value_or(-1)).toLongLong(), h.合計.toLongLong());
@@ -473,7 +653,7 @@ const RowsSource& FixtureTables()
 void ConversionTest::copiedColumnMissing_data()
 {
     // The fixture holds exactly the columns the six steps copy: a copy of it
-    // that lacks any one of them is refused, naming it.
+    // that lacks any one of them is refused as damaged, naming it.
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::newRow("nothing missing") << QString() << QString();
@@ -502,7 +682,8 @@ void ConversionTest::copiedColumnMissing()
     QCOMPARE(r.status, ConversionResult::OpenFailed);
     QVERIFY(!r.wroteAnything());
     QCOMPARE(Snapshot(), before);
-    QVERIFY2(r.error.startsWith("MarvSData.mdb は以前のリリースのデータファイルではないため、変換できません。"), qPrintable(r.error));
+    QVERIFY(r.damaged);
+    QVERIFY2(r.error.startsWith("MarvSData.mdb は以前のリリースのデータファイルですが、壊れているため変換できません。"), qPrintable(r.error));
     QCOMPARE(r.error.section(QStringLiteral("足りないもの："), 1), QStringLiteral("%1 の列 %2").arg(table, column));
 }
 

@@ -4,6 +4,7 @@
 #include "app/datastore/schema.h"
 #include "app/ui/windows.h"
 #include "masters/customerwindow.h"
+#include "masters/worktablemodel.h"
 #include "support/testsupport.h"
 #include "workbench/invoicepage.h"
 #include "workbench/linesmodel.h"
@@ -50,6 +51,8 @@ private slots:
     void runConvertsAndEmptiesTheNotice();
     void closeButton();
     void convertedRowsStayWhenStoringAfterwards();
+    void runAsksBeforeDroppingTypedWork_data();
+    void runAsksBeforeDroppingTypedWork();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -108,7 +111,7 @@ void ConversionWindowTest::runWithoutEarlierFile()
     const QString explanation = w->Lbl説明->text();
     QTest::mouseClick(w->cmd実行, Qt::LeftButton);
     QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->lastText(), QStringLiteral("Access97のデータは見つかりませんでした。"));
+    QVERIFY(messages_->lastText().startsWith(QStringLiteral("Access97のデータは見つかりませんでした。\n")));
     QCOMPARE(w->Lbl説明->text(), explanation);
     QVERIFY(w->cmd実行->isEnabled());
 }
@@ -157,11 +160,13 @@ void ConversionWindowTest::convertedRowsStayWhenStoringAfterwards()
     settings->cmdデータ変換->click();
     ConversionWindow* w = OpenFrmデータ変換();
     QVERIFY(w);
+    messages_->answers = {true};
     QTest::mouseClick(w->cmd実行, Qt::LeftButton);
     QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
     QCOMPARE(page->cmb顧客名->currentText(), QStringLiteral("書きかけ"));
 
     QVERIFY(!CopyFixture(MARV_FIXTURES_DIR "/access/MarvSData.mdb", DataFolder).isEmpty());
+    messages_->answers = {true};
     QTest::mouseClick(w->cmd実行, Qt::LeftButton);
     QCOMPARE(messages_->lastText(), QStringLiteral("コンバートが終了しました"));
 
@@ -224,6 +229,82 @@ void ConversionWindowTest::convertedRowsStayWhenStoringAfterwards()
     }
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 4);
     main->close();
+    for (QWidget* other : LoadedWindows())
+        delete other;
+}
+
+// The reload after a run would drop what is typed and not stored: on the
+// invoice page, or a new row of an open customer window. 実行 asks first
+// (No by default); No runs nothing and keeps the typed work.
+void ConversionWindowTest::runAsksBeforeDroppingTypedWork_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");  // empty: none is asked
+    const QString tail = QStringLiteral("に登録されていない変更があります。変更を破棄してデータ変換を実行します、よろしいですか");
+    QTest::newRow("invoice typed, No") << "invoice" << false << QStringLiteral("請求書画面") + tail;
+    QTest::newRow("invoice typed, Yes") << "invoice" << true << QStringLiteral("請求書画面") + tail;
+    QTest::newRow("new customer row, No") << "customer row" << false << QStringLiteral("顧客情報画面") + tail;
+    QTest::newRow("new customer row, Yes") << "customer row" << true << QStringLiteral("顧客情報画面") + tail;
+    QTest::newRow("new customer row registered") << "customer row stored" << false << QString();
+    QTest::newRow("nothing typed, a customer window open") << "" << false << QString();
+}
+
+void ConversionWindowTest::runAsksBeforeDroppingTypedWork()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    store_.reset();
+    QTemporaryDir program;
+    CreateMissingDataFiles(program.path() + "/data");
+    auto main = std::make_unique<MainWindow>();
+    QVERIFY(main->Load(program.path()));
+    QVERIFY(!CopyFixture(MARV_FIXTURES_DIR "/access/MarvSData.mdb", DataFolder).isEmpty());
+    InvoicePage* page = main->invoice;
+    auto* customers = ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報"));
+    QVERIFY(customers);
+    if (typed == "invoice") {
+        page->cmb顧客名->setEditText(QStringLiteral("書きかけ"));
+    } else if (typed.startsWith("customer row")) {
+        WorkTableModel* list = customers->model();
+        QVERIFY(list->setData(list->index(list->storedRows(), 1), QStringLiteral("新しい顧客"), Qt::EditRole));
+        if (typed.endsWith("stored")) {
+            messages_->answers = {true};
+            customers->cmd登録->click();
+        }
+    }
+    messages_->shown.clear();
+    main->settings->cmdデータ変換->click();
+    ConversionWindow* w = OpenFrmデータ変換();
+    QVERIFY(w);
+    messages_->answers = {yes};
+    QTest::mouseClick(w->cmd実行, Qt::LeftButton);
+
+    const bool runs = question.isEmpty() || yes;
+    QStringList texts;
+    for (const MsgBox& box : messages_->shown)
+        texts << box.text;
+    QStringList expected;
+    if (!question.isEmpty())
+        expected << question;
+    if (runs)
+        expected << QStringLiteral("コンバートが終了しました");
+    QCOMPARE(texts, expected);
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書").toInt(), runs ? 6 : 0);
+    customers = qobject_cast<CustomerWindow*>(LoadedWindow(QStringLiteral("Frm顧客情報")));
+    QVERIFY(customers);
+    if (runs) {
+        // As a restart leaves them.
+        QCOMPARE(page->cmb顧客名->currentText(), QString());
+        QCOMPARE(customers->model()->storedRows(), int(Rows("顧客マスタ", {"顧客名"}).size()));
+    } else {
+        QCOMPARE(page->cmb顧客名->currentText(), typed == "invoice" ? QStringLiteral("書きかけ") : QString());
+        if (typed != "invoice")
+            QCOMPARE(customers->model()->value(customers->model()->storedRows() - 1, 1).toString(),
+                     QStringLiteral("新しい顧客"));
+    }
+    main.reset();
     for (QWidget* other : LoadedWindows())
         delete other;
 }

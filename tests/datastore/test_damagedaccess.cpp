@@ -21,6 +21,17 @@ namespace {
 const QString DamagedDir = QStringLiteral(MARV_SHARED_FIXTURES_DIR "/access/damaged/");
 const QString SoundDir = QStringLiteral(MARV_FIXTURES_DIR "/access/");
 
+// The reader's limits for a damaged file: a crash ends at once; a hang by a
+// short silence limit (that the silence limit ends a stuck reader, and the
+// ceiling does not, is test_accessfile's). A second leaves the child room to
+// start on a loaded machine.
+AccessReadLimits DamagedFileLimits()
+{
+    AccessReadLimits limits = AccessFile::Limits();
+    limits.silenceMs = 1000;
+    return limits;
+}
+
 // Everything the conversion and the imports could write.
 QStringList Everything()
 {
@@ -42,6 +53,10 @@ private slots:
     void refused_data();
     void refused();
     void windowButtonsComeBack();
+    void damagedPageRefused_data();
+    void damagedPageRefused();
+    void readerNotStarted_data();
+    void readerNotStarted();
 
 private:
     std::unique_ptr<TempDataStore> store_;
@@ -106,11 +121,7 @@ void DamagedAccessTest::refused()
         limits.baseMs = 3000;
         limits.msPerMb = 0;
     } else {
-        // A crash ends at once and a hang by the silence limit (5 s); the
-        // ceiling is two minutes here, so that the bound below tells which
-        // limit ended a hang.
-        limits.baseMs = 120000;
-        limits.msPerMb = 0;
+        limits = DamagedFileLimits();
     }
     AccessFile::SetLimits(limits);
     const QStringList before = Everything();
@@ -137,12 +148,6 @@ void DamagedAccessTest::refused()
     }
     const qint64 took = clock.elapsed();
     QVERIFY2(text.contains("壊れています"), qPrintable(text));
-    // A hang is ended by the silence limit, not by the ceiling: half the
-    // ceiling is twelve times the silence limit, room enough for a loaded
-    // machine. (The stand-in needs no bound: unended, its reads finish after
-    // 20 s with no rows, and the file would be taken.)
-    if (!talking)
-        QVERIFY2(took < limits.baseMs / 2, qPrintable(QString::number(took)));
     QCOMPARE(Everything(), before);
     qInfo("%s refused in %lld ms: %s", qPrintable(file), took, qPrintable(text.simplified()));
 
@@ -159,6 +164,7 @@ void DamagedAccessTest::windowButtonsComeBack()
     if (!QFileInfo::exists(source))
         QSKIP("the damaged Access files are not at hand");
     QVERIFY(QFile::link(source, DataFolder + EarlierDataFileName));
+    AccessFile::SetLimits(DamagedFileLimits());
     ConversionWindow* w = ShowFrmデータ変換();
     const QString explanation = w->Lbl説明->text();
     QTest::mouseClick(w->cmd実行, Qt::LeftButton);
@@ -166,6 +172,179 @@ void DamagedAccessTest::windowButtonsComeBack()
     QVERIFY(messages_->lastText().contains("壊れています"));
     QVERIFY(w->cmd実行->isEnabled() && w->cmd閉じる->isEnabled());
     QCOMPARE(w->Lbl説明->text(), explanation);
+}
+
+namespace {
+
+constexpr qsizetype PageSize = 4096;  // Jet 4
+
+QByteArray Page(const QByteArray& file, int page) { return file.mid(page * PageSize, PageSize); }
+
+void PutPage(QByteArray& file, int page, const QByteArray& bytes)
+{
+    if (file.size() < (page + 1) * PageSize)
+        file.resize((page + 1) * PageSize, '\0');
+    file.replace(page * PageSize, PageSize, bytes.leftJustified(PageSize, '\0', true));
+}
+
+QByteArray Le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xff);
+    return b;
+}
+
+// A long-value page holding one row.
+QByteArray LongValuePage(const QByteArray& row)
+{
+    QByteArray p(PageSize, '\0');
+    p[0] = 0x01;
+    p[1] = 0x01;
+    p.replace(4, 4, "LVAL");
+    p[12] = 1;  // one row
+    const int at = int(PageSize - row.size());
+    p[14] = char(at & 0xff);
+    p[15] = char(at >> 8);
+    p.replace(at, row.size(), row);
+    return p;
+}
+
+// The company information of the fixture's settings row (page 27) is a long
+// text of 122 bytes in row 0 of long-value page 26. Rewritten here as a text
+// of 5,000 bytes over two long-value rows added at the end of the file: the
+// first on page 51 with 4,000 bytes, pointing on to page 52 with the rest.
+// endEarly states 6,000 bytes; circle makes page 52 point back to page 51.
+void ChainCompanyInformation(QByteArray& file, const QString& text, bool endEarly, bool circle)
+{
+    QByteArray head = Le32(122 | 0x40000000u) + Le32(26u << 8);
+    QByteArray settings = Page(file, 27);
+    const qsizetype at = settings.indexOf(head);
+    QVERIFY(at > 0 && settings.indexOf(head, at + 1) < 0);
+    const QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QCOMPARE(bytes.size(), 5000);
+    settings.replace(at, 8, Le32(endEarly || circle ? 6000 : 5000) + Le32(51u << 8));
+    PutPage(file, 27, settings);
+    PutPage(file, 51, LongValuePage(Le32(52u << 8) + bytes.left(4000)));
+    PutPage(file, 52, LongValuePage(Le32(circle ? 51u << 8 : 0) + bytes.mid(4000)));
+}
+
+}  // namespace
+
+void DamagedAccessTest::damagedPageRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("table");  // named as damaged; "" converts
+    // Long texts of the fixture: 自社情報's on page 26 (122 bytes), 顧客マスタ's
+    // first on 31 and 請求書ヘッダ 1001's on 46 (92 bytes each); 47 holds
+    // 請求書ヘッダ's rows, 49 請求書's.
+    QTest::newRow("zeroed: company information") << "zero 26" << "自社情報";
+    QTest::newRow("zeroed: customer information of 1001") << "zero 46" << "請求書ヘッダ";
+    QTest::newRow("swapped: a shorter text's page") << "swap 26 31" << "自社情報";
+    QTest::newRow("swapped: rows and long texts") << "swap 46 47" << "請求書ヘッダ";
+    QTest::newRow("zeroed: the lines") << "zero 49" << "請求書";
+    QTest::newRow("two pages, sound") << "chain" << "";
+    QTest::newRow("two pages, ends early") << "chain early" << "自社情報";
+    QTest::newRow("two pages, in a circle") << "chain circle" << "自社情報";
+}
+
+void DamagedAccessTest::damagedPageRefused()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, table);
+    const QString path = CopyFixture(SoundDir + "MarvSData.mdb", DataFolder);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray file = f.readAll();
+    const QStringList how = damage.split(' ');
+    QString text;
+    if (how[0] == "zero") {
+        PutPage(file, how[1].toInt(), QByteArray());
+    } else if (how[0] == "swap") {
+        const QByteArray a = Page(file, how[1].toInt());
+        PutPage(file, how[1].toInt(), Page(file, how[2].toInt()));
+        PutPage(file, how[2].toInt(), a);
+    } else {
+        for (int i = 0; text.size() < 2500; ++i)
+            text += QStringLiteral("長い会社情報%1行目\r\n").arg(i, 3, 10, QLatin1Char('0'));
+        text.truncate(2500);
+        ChainCompanyInformation(file, text, damage.endsWith("early"), damage.endsWith("circle"));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(f.seek(0) && f.write(file) == file.size());
+    f.close();
+
+    const QStringList before = Everything();
+    const ConversionResult r = ExecChg97to2000();
+    QCOMPARE(messages_->shown.size(), 1);
+    const QString told = messages_->lastText();
+    if (table.isEmpty()) {
+        QVERIFY2(r.ok(), qPrintable(told));
+        QCOMPARE(SqlScalar(DataDb(), "select 自社情報 from 自社情報").toString(), text);
+        return;
+    }
+    QCOMPARE(r.status, ConversionResult::Failed);
+    QCOMPARE(r.failedTable, table);
+    QCOMPARE(told, QStringLiteral("%1 の変換に失敗しました。\nデータファイルは変更していません。\n%2\n"
+                                  "バックアップしてある MarvSData.mdb に置き換えるか、Microsoft Access の「最適化/修復」"
+                                  "で修復してから、もう一度実行してください。")
+                       .arg(table, r.error));
+    QVERIFY2(r.error.startsWith(QStringLiteral("テーブル %1 が壊れています").arg(table)), qPrintable(r.error));
+    QCOMPARE(Everything(), before);
+}
+
+void DamagedAccessTest::readerNotStarted_data()
+{
+    QTest::addColumn<QString>("reader");  // what stands at the reader's place
+    QTest::addColumn<QString>("route");
+    QTest::newRow("missing, conversion") << "" << "conversion";
+    QTest::newRow("missing, Norv link") << "" << AppNorv;
+    QTest::newRow("no program, conversion") << "no program" << "conversion";
+    QTest::newRow("ends at once, conversion") << "#!/bin/sh\nexit 127\n" << "conversion";
+    QTest::newRow("ends at once, product link") << "#!/bin/sh\nexit 127\n" << AppMarvM;
+}
+
+void DamagedAccessTest::readerNotStarted()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, route);
+    QTemporaryDir folder;
+    const QString program = folder.filePath("MarvAccessReader");
+    if (!reader.isEmpty()) {
+        QFile p(program);
+        QVERIFY(p.open(QIODevice::WriteOnly));
+        p.write(reader.toUtf8());
+        p.close();
+        QVERIFY(p.setPermissions(p.permissions() | QFile::ExeOwner));
+    }
+    AccessFile::SetReaderProgram(program);
+    const QStringList before = Everything();
+    QString text;
+    if (route == "conversion") {
+        CopyFixture(SoundDir + "MarvSData.mdb", DataFolder);
+        const ConversionResult r = ExecChg97to2000();
+        QCOMPARE(r.status, ConversionResult::OpenFailed);
+        QVERIFY(!r.damaged);
+        QCOMPARE(messages_->shown.size(), 1);
+        text = messages_->lastText();
+        QVERIFY2(text.startsWith("MarvSData.mdb を開けません。"), qPrintable(text));
+        QVERIFY2(text.endsWith("データファイルは変更していません。"), qPrintable(text));
+    } else {
+        const QString link = CopyFixture(SoundDir + (route == AppMarvM ? "link-products.mdb" : "link-norv.mdb"), DataFolder);
+        QString error;
+        const LinkResult r = route == AppMarvM ? ImportProductLink(route, link, nullptr, &error)
+                                               : ImportCustomerLink(route, link, nullptr, &error);
+        QCOMPARE(r, LinkResult::Failed);
+        text = error;
+    }
+    // The reader named with its place; the sound file not called damaged.
+    QVERIFY2(text.contains(QStringLiteral("Access のファイルを読むプログラム MarvAccessReader（%1）を起動できませんでした。")
+                               .arg(QDir::toNativeSeparators(folder.path()))),
+             qPrintable(text));
+    QVERIFY2(text.contains("プログラムを入れ直してください。"), qPrintable(text));
+    QVERIFY2(!text.contains("壊れています"), qPrintable(text));
+    QCOMPARE(Everything(), before);
 }
 
 QTEST_MAIN(DamagedAccessTest)

@@ -1,3 +1,4 @@
+#include "app/datastore/accessfile.h"
 #include "app/datastore/db.h"
 #include "masters/linkimport.h"
 #include "masters/masterstore.h"
@@ -44,6 +45,8 @@ private slots:
     void unknownAppAndBadFile();
     void foreignLinkFile_data();
     void foreignLinkFile();
+    void fileLackingAColumnIsRefused_data();
+    void fileLackingAColumnIsRefused();
     void productLink();
     void registeringImportKeepsStored();
 
@@ -200,6 +203,52 @@ void LinkImportTest::foreignLinkFile()
     QCOMPARE(products ? ImportProductLink(app, path, nullptr, &error) : ImportCustomerLink(app, path, nullptr, &error),
              LinkResult::Failed);
     QVERIFY2(error.contains(mentions), qPrintable(error));
+    QCOMPARE(Customers(), QStringList{"前の行|-|-|-"});
+    QCOMPARE(SqlScalar(WorkDb(), "select group_concat(品名) from w商品マスタ").toString(), "前の品");
+}
+
+void LinkImportTest::fileLackingAColumnIsRefused_data()
+{
+    // A copy of a link file with one field the import reads renamed: the
+    // import is refused, names the field, and the list stays as it was.
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    for (const char* c : {"名称", "郵便番号", "住所1", "住所2", "tel", "fax", "ふりがな", "敬称"})
+        QTest::newRow(qPrintable(QString("Norv %1").arg(c))) << AppNorv << "link-norv.mdb" << "顧客マスタ" << QString(c);
+    QTest::newRow("NorvII tel1") << AppNorv2 << "link-norv2.mdb" << "顧客マスタ" << "tel1";
+    QTest::newRow("Tesmo 住所2") << AppTesmo << "link-tesmo.mdb" << "顧客マスタ" << "住所2";
+    QTest::newRow("Tesmo phone code") << AppTesmo << "link-tesmo.mdb" << "電話番号" << "code";
+    for (const char* c : {"品名", "単位", "単価", "非課税", "ふりがな", "商品区分"})
+        QTest::newRow(qPrintable(QString("products %1").arg(c))) << AppMarvM << "link-products.mdb" << "商品マスタ" << QString(c);
+}
+
+void LinkImportTest::fileLackingAColumnIsRefused()
+{
+    QFETCH(QString, app);
+    QFETCH(QString, file);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QString path = Fixture(file, store_->folder());
+    QVERIFY(!path.isEmpty());
+    QVERIFY(RenameInAccessFile(path, column, column.left(column.size() - 1) + QChar(0xFF38)));  // last character: Ｘ
+    {
+        // The copy lacks the field, and only that one.
+        AccessFile copy;
+        QVERIFY(copy.open(path));
+        QStringList names;
+        for (const AccessColumn& c : copy.columns(table))
+            names << c.name;
+        QCOMPARE(MissingColumns(names, {column}), QStringList{column});
+        QVERIFY(MissingColumns(names, {column.left(column.size() - 1) + QChar(0xFF38)}).isEmpty());
+    }
+    QVERIFY(SqlExec(WorkDb(), "insert into w顧客マスタ (顧客名) values ('前の行')"));
+    QVERIFY(SqlExec(WorkDb(), "insert into w商品マスタ (品名) values ('前の品')"));
+    QString error;
+    QCOMPARE(app == AppMarvM ? ImportProductLink(app, path, nullptr, &error) : ImportCustomerLink(app, path, nullptr, &error),
+             LinkResult::Failed);
+    QVERIFY2(error.contains(table + "に「" + column + "」がありません"), qPrintable(error));
     QCOMPARE(Customers(), QStringList{"前の行|-|-|-"});
     QCOMPARE(SqlScalar(WorkDb(), "select group_concat(品名) from w商品マスタ").toString(), "前の品");
 }

@@ -1,4 +1,5 @@
 #include "app/components.h"
+#include "app/datastore/accessfile.h"
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
@@ -19,6 +20,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -103,6 +105,7 @@ private slots:
     void foreignCustomerLinkFile();
     void codeWindow();
     void codeWindowWriteFailureTold();
+    void listsKnowTheirUnstoredRows();
     void panesShowOneRow_data();
     void panesShowOneRow();
     void clearedCellIsStoredEmpty_data();
@@ -112,12 +115,23 @@ private slots:
     void editingWarnsNothing();
     void columnsFitTheirValues_data();
     void columnsFitTheirValues();
+    void typedCellThenEnter_data();
+    void typedCellThenEnter();
+    void dropDownShowsNamesWhole_data();
+    void dropDownShowsNamesWhole();
+    void refusedEntryHoldsTheList_data();
+    void refusedEntryHoldsTheList();
+    void windowKeepsItsDesignSize_data();
+    void windowKeepsItsDesignSize();
+    void productNameFitsALine_data();
+    void productNameFitsALine();
 
 private:
     template <class W>
     W* open(QPushButton* button, const QString& formName);
     ProductWindow* productWithRow(const QVariant& price, const QVariant& taxFree);
     MasterWindow* openShown(bool product, int rows = 0);
+    QTableView* listWithRows(const QString& form);
     std::unique_ptr<QTemporaryDir> dir_;
     QPointer<MainWindow> main_;
     ScriptedMessages* msgs_ = nullptr;
@@ -250,9 +264,13 @@ void MasterWindowsTest::customerWindow()
     QCOMPARE(hint->lblFormName->text(), QStringLiteral("Frm顧客情報"));
     QVERIFY(!hint->txtContents->toPlainText().isEmpty());
 
-    // Closing the main window unloads this one.
+    // Closing the main window unloads this one, after a question: the
+    // imported rows are not stored, nor is the customer handed to the page.
     QPointer<QWidget> guard(w);
+    msgs_->answers = {true};
     main_->close();
+    QCOMPARE(msgs_->lastText(), QStringLiteral("請求書画面、顧客情報画面に登録されていない変更があります。"
+                                               "変更を破棄して終了します、よろしいですか"));
     QApplication::processEvents();
     QVERIFY(guard.isNull() || !guard->isVisible());
 }
@@ -538,7 +556,9 @@ void MasterWindowsTest::productPanelPrice()
         QCOMPARE(SqlScalar(DataDb(), "select count(*) from 商品マスタ").toInt(), 0);
         return;
     }
-    QTRY_COMPARE(msgs_->lastText() == PriceRefusalText(), refused);
+    // A refusal would be told deferred: let it come before looking.
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->lastText() == PriceRefusalText(), refused);
     msgs_->answers = {true};
     w->cmd登録詳細->click();
     const QVariant now = SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = 'ペン'");
@@ -665,7 +685,9 @@ void MasterWindowsTest::listPriceCell()
     // 登録 commits the open edit first; a refused entry stops it.
     msgs_->answers = {true};
     w->cmd登録->click();
-    QTRY_COMPARE(msgs_->lastText() == PriceRefusalText(), refused);
+    // A refusal would be told deferred: let it come before looking.
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->lastText() == PriceRefusalText(), refused);
     const QVariant listed = SqlScalar(WorkDb(), "select 単価 from w商品マスタ");
     QCOMPARE(listed.isNull(), after.isNull());
     if (!after.isNull())
@@ -834,10 +856,51 @@ void MasterWindowsTest::codeWindow()
     QCOMPARE(w->model()->rowCount(), 0);
 }
 
+// What closing the main window and the conversion ask about: a list holds
+// unstored work from a typed value or an import until it is read, stored or
+// cleared; a check mark is none.
+void MasterWindowsTest::listsKnowTheirUnstoredRows()
+{
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, ふりがな) values ('山田商店', 'やまだ')"));
+    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
+    auto* c = open<CustomerWindow>(main_->invoice->cmd顧客マスタ, "Frm顧客情報");
+    auto* k = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
+    QVERIFY(c && k);
+    QAbstractItemModel* cm = c->model();
+    QAbstractItemModel* km = k->model();
+    g顧客リンクアプリ = "Norv顧客管理";
+    g顧客リンクパス = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/link-norv.mdb"), dir_->path());
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"loaded", [] {}},
+        {"ticked", [&] { QVERIFY(cm->setData(cm->index(0, 0), Qt::Checked, Qt::CheckStateRole)); }},
+        {"cell typed", [&] { QVERIFY(cm->setData(cm->index(0, 2), QStringLiteral("東京都"), Qt::EditRole)); }},
+        {"read", [&] { c->cmd読込->click(); }},
+        {"new row typed", [&] { QVERIFY(cm->setData(cm->index(1, 1), QStringLiteral("新顧客"), Qt::EditRole)); }},
+        {"registered", [&] { msgs_->answers = {true}; c->cmd登録->click(); }},
+        {"imported", [&] { c->cmdリンク参照->click(); }},
+        {"cleared", [&] { c->cmdクリア->click(); }},
+        {"kind chosen", [&] { k->cmb区分->setCurrentIndex(1); emit k->cmb区分->activated(1); }},
+        {"code typed", [&] { QVERIFY(km->setData(km->index(1, 3), QStringLiteral("本"), Qt::EditRole)); }},
+        {"code registered", [&] { msgs_->answers = {true}; k->cmd登録->click(); }},
+        {"code typed again", [&] { QVERIFY(km->setData(km->index(2, 3), QStringLiteral("箱"), Qt::EditRole)); }},
+        {"code list cleared", [&] { k->cmdクリア->click(); }},
+    };
+    const std::pair<bool, bool> expected[] = {  // customer window, code window
+        {false, false}, {false, false}, {true, false}, {false, false}, {true, false}, {false, false}, {true, false},
+        {false, false}, {false, false}, {false, true}, {false, false}, {false, true},  {false, false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].second();
+        QVERIFY2(HoldsUnstoredRows(c) == expected[i].first, steps[i].first);
+        QVERIFY2(HoldsUnstoredRows(k) == expected[i].second, steps[i].first);
+    }
+}
+
 void MasterWindowsTest::codeWindowWriteFailureTold()
 {
     // A work file that takes nothing more: a name typed into the code list is
-    // told, stays in its cell, and 登録 and 行削除 wait for it.
+    // told, stays in its cell, and 登録 and 行削除 wait for it, saying why.
     QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
     QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
     auto* w = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
@@ -861,11 +924,14 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
     QTRY_COMPARE(msgs_->shown.size(), 1);
     QVERIFY2(msgs_->lastText().contains(QStringLiteral("「箱」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
     Settle();
+    // Each command it stops says why again, once.
+    int told = 1;
     for (QPushButton* command : {w->cmd登録, w->cmd行削除}) {
         msgs_->answers = {true};
         command->click();
         Settle();
-        QCOMPARE(msgs_->shown.size(), 1);
+        QCOMPARE(msgs_->shown.size(), ++told);
+        QVERIFY2(msgs_->lastText().contains(QStringLiteral("「箱」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("箱"));
         QCOMPARE(grid->refusedEditor(), editor.data());
@@ -1155,6 +1221,350 @@ void MasterWindowsTest::columnsFitTheirValues()
     QCOMPARE(w->cmd閉じる->mapTo(w, QPoint(0, 0)), close + QPoint(150, 0));
     QVERIFY(left->columnWidth(1) + right->columnWidth(product ? 6 : 2) > before);
     checkFit();
+}
+
+QTableView* MasterWindowsTest::listWithRows(const QString& form)
+{
+    // Two rows in each list; the drop-downs' names in the code list.
+    SqlExec(DataDb(), "delete from コードマスタ");
+    const QStringList units{"個", "本", "式", "ダース", "ケース", "NEW06", "ダンボールケース"};
+    const QStringList categories{"文具", "食品", "オフィス用品・事務機器類"};
+    for (int i = 1; i <= 30; ++i) {
+        const QString code = QString::asprintf("%02d", i);
+        SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', ?, ?)",
+                {code, i <= units.size() ? QVariant(units[i - 1]) : NullValue()});
+        SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('商品区分', ?, ?)",
+                {code, i <= categories.size() ? QVariant(categories[i - 1]) : NullValue()});
+    }
+    if (form == "invoice") {
+        EntryLines lines = EmptyLines();
+        lines[0].品名 = QStringLiteral("旧品");
+        lines[0].単位 = QStringLiteral("式");
+        WriteLines(lines);
+        main_->invoice->Read単位();
+        main_->invoice->linesModel()->refresh();
+        main_->show();
+        main_->activateWindow();
+        if (!QTest::qWaitForWindowActive(main_))
+            return nullptr;
+        return main_->invoice->Grid明細;
+    }
+    if (form == "code") {
+        auto* w = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
+        if (!w)
+            return nullptr;
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+        w->cmb区分->setCurrentIndex(1);
+        emit w->cmb区分->activated(1);
+        return w->Gridコードマスタ;
+    }
+    if (form == "product")
+        SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな, 商品区分) values "
+                          "('工事一式', '式', 50000, 0, 'こうじ', '文具'), ('ペン', '本', 100, 0, 'ぺん', '文具')");
+    else
+        SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, ふりがな, 敬称, 税区分) values "
+                          "('青木工業', '東京都', 'あおき', '様', '非課税'), ('山田商店', '大阪府', 'やまだ', '御中', '内税')");
+    MasterWindow* w = openShown(form == "product");
+    return w ? w->grid()->paneOf(0) : nullptr;
+}
+
+void MasterWindowsTest::typedCellThenEnter_data()
+{
+    // A key typed into a cell replaces its value, a drop-down cell's as a
+    // text cell's; Enter takes it and moves to the next cell on the right
+    // (from the last listed column on to the next row's name where the list
+    // says so).
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QPoint>("next");  // (column, row) Enter goes to
+    QTest::newRow("product 単位 式 -> 本") << "product" << 2 << "本" << "本" << QPoint(3, 0);
+    QTest::newRow("product 単位 式 -> ダース") << "product" << 2 << "ダース" << "ダース" << QPoint(3, 0);
+    QTest::newRow("product 単位 式 -> 新しい単位") << "product" << 2 << "箱" << "箱" << QPoint(3, 0);
+    QTest::newRow("product 商品区分 文具 -> 食品") << "product" << 6 << "食品" << "食品" << QPoint(1, 1);
+    QTest::newRow("product 品名") << "product" << 1 << "工具" << "工具" << QPoint(2, 0);
+    QTest::newRow("product 単価") << "product" << 3 << "250" << "250" << QPoint(4, 0);
+    QTest::newRow("product ふりがな") << "product" << 5 << "zz" << "zz" << QPoint(6, 0);
+    QTest::newRow("customer 敬称 様 -> 殿") << "customer" << 4 << "殿" << "殿" << QPoint(1, 1);
+    QTest::newRow("customer 税区分 非課税 -> 外税") << "customer" << 5 << "外税" << "外税" << QPoint(5, 0);
+    QTest::newRow("customer 顧客名") << "customer" << 1 << "東邦" << "東邦" << QPoint(2, 0);
+    QTest::newRow("customer 顧客情報") << "customer" << 2 << "横浜" << "横浜" << QPoint(3, 0);
+    QTest::newRow("customer ふりがな") << "customer" << 3 << "zz" << "zz" << QPoint(4, 0);
+    QTest::newRow("code 名称") << "code" << 3 << "箱" << "箱" << QPoint(3, 1);
+    QTest::newRow("invoice 単位 式 -> 本") << "invoice" << int(Col単位) << "本" << "本" << QPoint(Col単価, 0);
+    QTest::newRow("invoice 品名") << "invoice" << int(Col品名) << "新品" << "新品" << QPoint(Col数量, 0);
+}
+
+void MasterWindowsTest::typedCellThenEnter()
+{
+    QFETCH(QString, form);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QPoint, next);
+    QTableView* view = listWithRows(form);
+    QVERIFY(view);
+    QAbstractItemModel* m = view->model();
+    const QString before = m->index(0, column).data(Qt::EditRole).toString();
+    QVERIFY(!before.isEmpty() || form == "code");
+    auto* master = qobject_cast<MasterWindow*>(view->window());
+    if (master) {
+        master->grid()->setCurrentCell(0, column);
+        view = master->grid()->paneOf(column);
+    } else {
+        view->setFocus();
+        view->setCurrentIndex(m->index(0, column));
+    }
+    Type(view, typed.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != view);
+    Type(editor, typed.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    QCOMPARE(m->index(0, column).data(Qt::EditRole).toString(), stored);
+    QCOMPARE(view->selectionModel()->currentIndex(), m->index(next.y(), next.x()));
+    // Nothing of the old value is left anywhere, the code list included.
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from コードマスタ where sname like ?", {"%" + before + typed + "%"}).toInt(), 0);
+}
+
+void MasterWindowsTest::dropDownShowsNamesWhole_data()
+{
+    // However narrow its column, a drop-down shows every name whole.
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("column");
+    QTest::newRow("product 単位") << "product" << 2;
+    QTest::newRow("product 商品区分") << "product" << 6;
+    QTest::newRow("customer 敬称") << "customer" << 4;
+    QTest::newRow("customer 税区分") << "customer" << 5;
+    QTest::newRow("invoice 単位") << "invoice" << int(Col単位);
+}
+
+void MasterWindowsTest::dropDownShowsNamesWhole()
+{
+    QFETCH(QString, form);
+    QFETCH(int, column);
+    QTableView* view = listWithRows(form);
+    QVERIFY(view);
+    if (auto* master = qobject_cast<MasterWindow*>(view->window())) {
+        master->grid()->setCurrentCell(0, column);
+        view = master->grid()->paneOf(column);
+    } else {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, column));
+    }
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(combo);
+    QVERIFY(combo->count() >= 2);
+    combo->showPopup();
+    Settle();
+    QAbstractItemView* list = combo->view();
+    QVERIFY(list->isVisible());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex item = combo->model()->index(i, 0);
+        QVERIFY2(list->viewport()->width() >= list->sizeHintForIndex(item).width(), qPrintable(combo->itemText(i)));
+    }
+    combo->hidePopup();
+}
+
+void MasterWindowsTest::refusedEntryHoldsTheList_data()
+{
+    // A price the list refused stays open in its cell. Whatever the user then
+    // does in the list or with a command waits for it and says why again; the
+    // current cell stays with it. Escape drops it wherever the focus is in
+    // the list.
+    QTest::addColumn<QString>("act");
+    QTest::newRow("click another cell") << "click";
+    QTest::newRow("double click a name (選択)") << "double click";
+    QTest::newRow("登録") << "登録";
+    QTest::newRow("選択") << "選択";
+    QTest::newRow("Down in the names") << "Down";
+    QTest::newRow("Enter again") << "Enter";
+    QTest::newRow("Tab") << "Tab";
+}
+
+void MasterWindowsTest::refusedEntryHoldsTheList()
+{
+    QFETCH(QString, act);
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values ('かみ', 10, 0), ('のり', 20, 0)"));
+    auto* w = static_cast<ProductWindow*>(openShown(true));
+    QVERIFY(w);
+    GridView* left = w->Grid商品マスタ->leftPane();
+    GridView* right = w->Grid商品マスタ->rightPane();
+    w->Grid商品マスタ->setCurrentCell(0, 3);
+    Type(right, "a");
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != right);
+    Type(editor, "bc");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    Settle();
+    QCOMPARE(QApplication::focusWidget(), editor.data());
+
+    const QPoint secondName(left->columnViewportPosition(1) + 5, left->rowViewportPosition(1) + 5);
+    msgs_->answers = {true};
+    if (act == "click")
+        QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, secondName);
+    else if (act == "double click")
+        QTest::mouseDClick(left->viewport(), Qt::LeftButton, {}, secondName);
+    else if (act == "登録")
+        QTest::mouseClick(w->cmd登録, Qt::LeftButton);
+    else if (act == "選択")
+        w->cmd選択->click();
+    else if (act == "Down") {
+        left->setFocus();
+        QTest::keyClick(left, Qt::Key_Down);
+    } else if (act == "Enter")
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (act == "Tab")
+        QTest::keyClick(editor, Qt::Key_Tab);
+    Settle();
+    QCOMPARE(msgs_->shown.size(), 2);
+    QCOMPARE(msgs_->lastText(), PriceRefusalText());
+    QVERIFY(editor);
+    QCOMPARE(right->refusedEditor(), editor.data());
+    QCOMPARE(QApplication::focusWidget(), editor.data());
+    QCOMPARE(w->Grid商品マスタ->currentIndex(), w->model()->index(0, 3));
+    QCOMPARE(Column(DataDb(), "select 単価 from 商品マスタ order by 品名"), (QStringList{"10", "20"}));
+    QVERIFY(!main_->invoice->linesModel()->line(0).品名);
+
+    // Escape in the other pane drops the typed text; the cell keeps its price.
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Escape);
+    Settle();
+    QVERIFY(!editor || !editor->isVisible());
+    QVERIFY(!right->editing());
+    QCOMPARE(w->model()->value(0, 3).toDouble(), 10.0);
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    QCOMPARE(msgs_->shown.size(), 3);
+    QVERIFY(msgs_->shown.last().question());
+}
+
+void MasterWindowsTest::windowKeepsItsDesignSize_data()
+{
+    // No window can be made smaller than its design (twips / 15); a larger
+    // one gives the room to its list, and its commands keep to the right edge.
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QSize>("design");
+    QTest::newRow("code") << "code" << QSize(344, 458);
+    QTest::newRow("customer") << "customer" << QSize(753, 540);
+    QTest::newRow("product") << "product" << QSize(753, 533);
+}
+
+void MasterWindowsTest::windowKeepsItsDesignSize()
+{
+    QFETCH(QString, form);
+    QFETCH(QSize, design);
+    QTableView* view = listWithRows(form);
+    QVERIFY(view);
+    QWidget* w = view->window();
+    auto* master = qobject_cast<MasterWindow*>(w);
+    QWidget* list = master ? static_cast<QWidget*>(master->grid()) : view;
+    QWidget* close = master ? static_cast<QWidget*>(master->cmd閉じる) : static_cast<CodeWindow*>(w)->cmd閉じる;
+    w->resize(220, 160);
+    Settle();
+    QCOMPARE(w->size(), design);
+    const QSize listAt = list->size();
+    const QPoint closeAt = close->mapTo(w, QPoint(0, 0));
+    QVERIFY(close->isVisibleTo(w));
+    QVERIFY(QRect(QPoint(0, 0), w->size()).contains(QRect(closeAt, close->size())));
+    w->resize(design + QSize(150, 90));
+    Settle();
+    QCOMPARE(list->size(), listAt + QSize(150, 90));
+    QCOMPARE(close->mapTo(w, QPoint(0, 0)), closeAt + QPoint(150, 0));
+}
+
+void MasterWindowsTest::productNameFitsALine_data()
+{
+    // A product's name takes what an invoice line's 品名 holds, 40 CP932
+    // bytes, whichever way it comes in; a longer one is cut there and told.
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cut");
+    const QString a20(20, QChar(0x3042));  // あ: 2 bytes each
+    const struct {
+        const char* what;
+        QString name, cut;
+    } names[] = {
+        {"40 bytes", a20, a20},
+        {"41 bytes", a20 + "a", a20},
+        {"60 bytes", QString(30, QChar(0x3042)), a20},
+        {"a double-byte character split by the cut goes", QString(19, QChar(0x3042)) + "a" + QChar(0x3044),
+         QString(19, QChar(0x3042)) + "a"},
+    };
+    for (const char* way : {"list", "panel", "import", "hand-over"})
+        for (const auto& n : names)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(way, n.what))) << QString(way) << n.name << n.cut;
+}
+
+void MasterWindowsTest::productNameFitsALine()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    QFETCH(QString, cut);
+    if (way == "hand-over")  // stored by an older release, which took any length
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 100, 0)", {name}));
+    else
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values ('旧名', 100, 0)"));
+    auto* w = static_cast<ProductWindow*>(openShown(true));
+    QVERIFY(w);
+    const int before = msgs_->shown.size();
+    QString stored;
+    if (way == "list") {
+        w->Grid商品マスタ->setCurrentCell(0, 1);
+        QTest::keyClick(w->Grid商品マスタ->leftPane(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        editor->insert(name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        Settle();
+        stored = w->model()->value(0, 1).toString();
+    } else if (way == "panel") {
+        w->cmd新規->click();
+        w->txt品名詳細->setText(name);
+        msgs_->answers = {true};
+        w->cmd登録詳細->click();
+        stored = SqlScalar(DataDb(), "select 品名 from 商品マスタ where 品名 <> '旧名'").toString();
+        // The question names what is stored.
+        QCOMPARE(msgs_->shown.last().text, cut + QStringLiteral(" を登録します。よろしいですか"));
+        msgs_->shown.removeLast();
+    } else if (way == "import") {
+        AccessFile::SetReaderProgram(QStringLiteral(REPLACING_READER));
+        qputenv("MARV_STANDIN_COLUMN", "品名");
+        qputenv("MARV_STANDIN_VALUES", name.toUtf8());
+        g商品リンクアプリ = "MarvM見積書";
+        g商品リンクパス = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/link-products.mdb"), dir_->path());
+        w->cmd商品参照->click();
+        AccessFile::SetReaderProgram(QString());
+        QCOMPARE(w->model()->storedRows(), 5);
+        const QStringList listed = Column(WorkDb(), "select 品名 from w商品マスタ");
+        QVERIFY2(!listed.contains(name) || name == cut, qPrintable(listed.join(',')));
+        stored = listed.contains(cut) ? cut : QString();
+    } else {
+        main_->invoice->Grid明細->setCurrentIndex(main_->invoice->linesModel()->index(0, Col品名));
+        w->Grid商品マスタ->setCurrentCell(0, 1);
+        w->cmd選択->click();
+        Settle();
+        stored = main_->invoice->linesModel()->line(0).品名.value_or(QString());
+    }
+    QCOMPARE(stored, cut);
+    QCOMPARE(Cp932ByteCount(stored) <= 40, true);
+    const QList<MsgBox> told = msgs_->shown.mid(before);
+    if (cut == name) {
+        QCOMPARE(told.size(), 0);
+    } else {
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].title, QStringLiteral("注意"));
+        QVERIFY2(told[0].text.contains("「" + cut + "」"), qPrintable(told[0].text));
+        if (way != "list" && way != "panel")  // the hand-over and the import name the name they cut
+            QVERIFY2(told[0].text.contains("「" + name + "」"), qPrintable(told[0].text));
+    }
 }
 
 QTEST_MAIN(MasterWindowsTest)

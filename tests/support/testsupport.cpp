@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <QPointer>
 
 TempDataStore::TempDataStore(bool open) : dir_(std::make_unique<QTemporaryDir>())
 {
@@ -41,6 +42,22 @@ ScriptedMessages* ScriptMessages()
     return s;
 }
 
+bool RenameInAccessFile(const QString& path, const QString& name, const QString& other)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    const QByteArray from(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    const QByteArray to(reinterpret_cast<const char*>(other.utf16()), other.size() * 2);
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0 || from.size() != to.size())
+        return false;
+    bytes.replace(at, to.size(), to);
+    f.seek(0);
+    return f.write(bytes) == bytes.size();
+}
+
 QString CopyFixture(const QString& source, const QString& dir)
 {
     if (!QFileInfo(source).isFile())
@@ -53,6 +70,23 @@ QString CopyFixture(const QString& source, const QString& dir)
     return target;
 }
 
+namespace {
+// Notes that a dialog was hidden (closed) since it was watched.
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(QDialog* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+    bool hidden = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            hidden = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+}  // namespace
+
 std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act)
 {
     auto* timer = new QTimer;
@@ -64,8 +98,26 @@ std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act)
             timer->deleteLater();
             delete waited;
             const std::shared_ptr<bool> flag = ran;  // the lambda goes with the timer
+            const QPointer<QDialog> shown(dialog);
+            const QPointer<HideWatch> watch(new HideWatch(dialog));
             act(dialog);
             *flag = true;
+            // The act was to close it. One still open would hold the test
+            // until the CTest timeout: it is closed, and the test fails. What
+            // the act queued runs first.
+            QMetaObject::invokeMethod(
+                qApp,
+                [shown, watch] {
+                    const bool left = shown && watch && !watch->hidden && shown->isVisible();
+                    delete watch.data();
+                    if (!left)
+                        return;
+                    shown->reject();
+                    if (shown && shown->isVisible())
+                        shown->hide();
+                    QTest::qFail("the dialog stayed open after the test's action on it", __FILE__, __LINE__);
+                },
+                Qt::QueuedConnection);
         } else if (++*waited > 500) {
             timer->stop();
             timer->deleteLater();

@@ -62,11 +62,16 @@ ScriptedMessages* ScriptMessages();
 
 // Copies a file of ../shared/fixtures or tests/fixtures into dir; empty when missing.
 QString CopyFixture(const QString& source, const QString& dir);
+// Overwrites the first place where a name is stored in an Access file
+// (UTF-16, as Jet 4 keeps names) with another of the same length: a copy
+// with a table or column renamed.
+bool RenameInAccessFile(const QString& path, const QString& name, const QString& other);
 
 // Acts on the modal dialog once it is shown; closes every dialog after a
-// while so that a fault can never leave the test waiting. The flag turns true
-// once the act has run: a test whose expected answer is also what closing the
-// dialog gives checks it.
+// while so that a fault can never leave the test waiting. The act is to close
+// the dialog: one left open after it is closed and the test fails. The flag
+// turns true once the act has run: a test whose expected answer is also what
+// closing the dialog gives checks it.
 std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act);
 
 // A row of w明細 as a test writes it; an empty QVariant is Null.

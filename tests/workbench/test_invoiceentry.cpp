@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
+#include "workbench/invoicestore.h"
 #include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
@@ -76,11 +77,17 @@ private slots:
     void clearFullAndPartial();
     void typedUnitTakesFirstTemplateSlot();
     void customerLookup();
+    void typedNamesStayTyped_data();
+    void typedNamesStayTyped();
     void typedLinesGiveTotals();
     void subtotalAndLineCommands();
     void searchButtons();
     void refusedEntriesStay_data();
     void refusedEntriesStay();
+    void focusBackIsNoLeave();
+    void refusedCellToldOnce_data();
+    void refusedCellToldOnce();
+    void refusedCellGoesWithItsInvoice();
     void otherWindowLeavesCellOpen();
 
 private:
@@ -227,6 +234,80 @@ void InvoiceEntryTest::customerLookup()
     QTest::keyClick(page_->cmb顧客名, Qt::Key_Down);
     QCOMPARE(page_->txt顧客情報->toPlainText(), QString());
     QCOMPARE(page_->cmb敬称->currentText(), QStringLiteral("様"));
+}
+
+void InvoiceEntryTest::typedNamesStayTyped_data()
+{
+    // Stored: "ABCDEFGIH" (東京都, 御中) and "株式会社テスト" (大阪府, 殿). A
+    // typed name stays as typed; a list name only when picked from the list.
+    // The look-up takes a whole name, in any letter case, as the master's key does.
+    QTest::addColumn<QString>("box");  // the invoice's customer or the history filter
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");   // leave by "Tab", "Enter", or "pick" the expected name
+    QTest::addColumn<QString>("name");  // the box afterwards
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    const QString keep = QStringLiteral("前の住所");
+    QTest::newRow("start of a name, Tab") << "cmb顧客名" << "abc" << "Tab" << "abc" << keep << "様";
+    QTest::newRow("start of a name, Enter") << "cmb顧客名" << "株式会社" << "Enter" << "株式会社" << keep << "様";
+    QTest::newRow("other case, Tab") << "cmb顧客名" << "abcdefgih" << "Tab" << "abcdefgih" << "東京都" << "御中";
+    QTest::newRow("other case, Enter") << "cmb顧客名" << "abcdefgiH" << "Enter" << "abcdefgiH" << "東京都" << "御中";
+    QTest::newRow("new name, Enter") << "cmb顧客名" << "o'neil商会" << "Enter" << "o'neil商会" << keep << "様";
+    QTest::newRow("picked from the list") << "cmb顧客名" << "株式" << "pick" << "株式会社テスト" << "大阪府" << "殿";
+    QTest::newRow("filter, start of a name, Enter") << "cmb履歴顧客名" << "株式会社" << "Enter" << "株式会社" << keep << "様";
+    QTest::newRow("filter, other case, Tab") << "cmb履歴顧客名" << "abcdefgih" << "Tab" << "abcdefgih" << keep << "様";
+    QTest::newRow("filter, new name, Enter") << "cmb履歴顧客名" << "abc商事" << "Enter" << "abc商事" << keep << "様";
+    QTest::newRow("filter, picked") << "cmb履歴顧客名" << "ab" << "pick" << "ABCDEFGIH" << keep << "様";
+}
+
+void InvoiceEntryTest::typedNamesStayTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    AddCustomer("ABCDEFGIH", "東京都", "御中", "えー");
+    AddCustomer("株式会社テスト", "大阪府", "殿", "かぶしき");
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    auto* combo = main_->findChild<QComboBox*>(box);
+    QVERIFY(combo);
+    const QStringList listed = {"ABCDEFGIH", "株式会社テスト"};
+    auto entries = [combo] {
+        QStringList all;
+        for (int i = 0; i < combo->count(); ++i)
+            all << combo->itemText(i);
+        return all;
+    };
+    QCOMPARE(entries(), listed);
+    page_->txt顧客情報->setPlainText(QStringLiteral("前の住所"));
+    main_->SSTab1->setCurrentWidget(main_->history->isAncestorOf(combo) ? static_cast<QWidget*>(main_->history)
+                                                                        : static_cast<QWidget*>(page_));
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    TypeText(combo->lineEdit(), typed);
+    if (how == "pick") {
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        view->setCurrentIndex(view->model()->index(int(listed.indexOf(name)), 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QTest::keyClick(combo, Qt::Key_Tab);
+    } else {
+        QTest::keyClick(combo, how == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    // Enter moves on from the invoice's name only.
+    if (how != "Enter" || combo == page_->cmb顧客名)
+        QTRY_VERIFY(!combo->hasFocus());
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(combo->currentText(), name);
+    QCOMPARE(entries(), listed);
+    QCOMPARE(page_->txt顧客情報->toPlainText(), address);
+    QCOMPARE(page_->cmb敬称->currentText(), title);
 }
 
 void InvoiceEntryTest::typedLinesGiveTotals()
@@ -498,7 +579,7 @@ void InvoiceEntryTest::refusedEntriesStay_data()
 {
     // A date or number the page cannot take is refused with its reason and
     // range; it stays where it was typed, the command stops, nothing is stored.
-    QTest::addColumn<int>("column");  // -1: the date box, else the grid column
+    QTest::addColumn<int>("column");  // -1: the date box, -2: ご請求金額, else the grid column
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("how");  // "登録" pressed in the box, or "Tab" out of it
     QTest::addColumn<QString>("why");
@@ -508,6 +589,10 @@ void InvoiceEntryTest::refusedEntriesStay_data()
     QTest::newRow("before Meiji") << -1 << "1800/03/04" << "登録" << QStringLiteral("範囲外です。") + dateRange;
     QTest::newRow("year 1") << -1 << "0001/01/01" << "Tab" << QStringLiteral("範囲外です。") + dateRange;
     QTest::newRow("day before Meiji") << -1 << "1868/09/07" << "登録" << QStringLiteral("範囲外です。") + dateRange;
+    QTest::newRow("day before Meiji, Tab") << -1 << "1868/09/07" << "Tab" << QStringLiteral("範囲外です。") + dateRange;
+    const QString billed = QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数字で入力してください。");
+    QTest::newRow("11-digit billed amount, Tab") << -2 << "12345678901" << "Tab" << billed;
+    QTest::newRow("11-digit billed amount") << -2 << "12345678901" << "登録" << billed;
     // 小数 = 数量: the price is whole, the quantity has two decimals.
     const QString price = QStringLiteral("単価は -99,999,999 から 99,999,999 までの数で入力してください。");
     QTest::newRow("20-digit price") << int(Col単価) << "12345678901234567890" << "登録" << price;
@@ -541,7 +626,7 @@ void InvoiceEntryTest::refusedEntriesStay()
     // Typed, and the focus still in the box or cell.
     QLineEdit* edit = nullptr;
     if (column < 0) {
-        edit = page_->dt日付;
+        edit = column == -1 ? static_cast<QLineEdit*>(page_->dt日付) : page_->num請求金額;
         edit->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(edit->hasFocus());
         edit->selectAll();
@@ -564,12 +649,16 @@ void InvoiceEntryTest::refusedEntriesStay()
     QCOMPARE(msgs_->shown[0].style, MsgWarning);
     QVERIFY2(msgs_->lastText().contains(why), qPrintable(msgs_->lastText()));
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 0);
-    // The entry stays to be corrected; the page keeps what it had.
+    // The entry stays in its box to be corrected, selected, the focus there;
+    // the page keeps what it had.
     if (column < 0) {
-        QCOMPARE(page_->dt日付->text(), typed);
-        QCOMPARE(page_->dt日付->date(), QDate(2024, 5, 1));
-        if (how == "登録")
-            QVERIFY(page_->dt日付->hasFocus());
+        QTRY_VERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->selectedText(), typed);
+        if (column == -1)
+            QCOMPARE(page_->dt日付->date(), QDate(2024, 5, 1));
+        else
+            QCOMPARE(page_->num請求金額->value().toLongLong(), 220);  // 200 and 10 % tax
     } else {
         QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
                     page_->Grid明細->isAncestorOf(QApplication::focusWidget()));
@@ -584,17 +673,157 @@ void InvoiceEntryTest::refusedEntriesStay()
     QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), 1);  // told once
 
-    // Corrected where it stays, the same command goes through.
-    if (column >= 0 || how == "Tab")
+    // Corrected where it stays, the same command goes through. A refused box
+    // is typed over as it is; the address block keeps what it had.
+    if (column >= 0) {
         edit->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, column < 0 ? QString("2024/05/02") : QString("3"));
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+    }
+    QTest::keyClicks(edit, column == -1 ? QString("2024/05/02") : column == -2 ? QString("1100") : QString("3"));
+    QCOMPARE(page_->txt顧客情報->toPlainText(), QString());
     msgs_->answers = {true};
     page_->cmd登録->click();
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 1);
-    if (column < 0)
+    if (column == -1)
         QCOMPARE(SqlScalar(DataDb(), "select 日付 from 請求書ヘッダ").toDate(), QDate(2024, 5, 2));
+    if (column == -2)
+        QCOMPARE(SqlScalar(DataDb(), "select 請求金額 from 請求書ヘッダ").toLongLong(), 1100);
+}
+
+void InvoiceEntryTest::focusBackIsNoLeave()
+{
+    // The focus going back to a refused date is no leave of the customer box
+    // the user clicked: leaving that would look the customer up again and
+    // replace the address block typed for this invoice.
+    AddCustomer("山田商店", "東京都", "御中", "やまだ");
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    page_->txt顧客情報->setPlainText(QStringLiteral("大阪支店"));
+    page_->dt日付->setFocus(Qt::TabFocusReason);
+    page_->dt日付->selectAll();
+    QTest::keyClicks(page_->dt日付, "1868/09/07");
+    QTest::mouseClick(page_->cmb顧客名->lineEdit(), Qt::LeftButton);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QTRY_VERIFY(page_->dt日付->hasFocus());
+    QCOMPARE(page_->dt日付->selectedText(), QStringLiteral("1868/09/07"));
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(page_->txt顧客情報->toPlainText(), QStringLiteral("大阪支店"));
+}
+
+void InvoiceEntryTest::refusedCellToldOnce_data()
+{
+    // Line 1 holds 100; line 2's amount is typed and refused: past the range,
+    // or past the totals' limit. It keeps what was typed and is told once,
+    // also when the page is switched while the cell is open.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    const QString range = QStringLiteral("金額は -9,999,999,999 から 9,999,999,999 までの数で入力してください。");
+    const QString limit = QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えるため、この変更はできません。");
+    for (const char* how : {"Enter", "Ctrl+Tab", "tab click", "Enter, Ctrl+Tab", "Enter, tab click"}) {
+        QTest::newRow(qPrintable(QStringLiteral("past the range, %1").arg(how))) << "10000000000" << how << range;
+        QTest::newRow(qPrintable(QStringLiteral("past the limit, %1").arg(how))) << "9999999999" << how << limit;
+    }
+}
+
+void InvoiceEntryTest::refusedCellToldOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    typeCell(0, Col金額, "100");
+    msgs_->shown.clear();
+    QTableView* grid = page_->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, Col金額));
+    TypeText(grid, typed.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && grid->isAncestorOf(editor));
+    TypeText(editor, typed.mid(1));
+    QTabBar* bar = main_->SSTab1->tabBar();
+    auto toHistory = [&](const QString& way) {
+        if (way.endsWith("Ctrl+Tab"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        else
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    };
+    if (how.startsWith("Enter")) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(RunQueuedCalls());
+        QCOMPARE(msgs_->shown.size(), 1);
+        if (how != "Enter") {
+            QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            toHistory(how);
+        }
+    } else {
+        toHistory(how);
+    }
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->lastText(), message);
+    QVERIFY(!page_->linesModel()->line(1).金額);
+    if (how != "Enter") {
+        // On the other page the keyboard is there, not in the hidden cell.
+        QCOMPARE(main_->SSTab1->currentIndex(), 1);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY(now && now->isVisible() && main_->history->isAncestorOf(now));
+        QTest::keyClick(now, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(main_->SSTab1->currentIndex(), 0);
+        QVERIFY(RunQueuedCalls());
+    }
+    // The cell is open with what was typed, to be corrected.
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) && grid->isAncestorOf(QApplication::focusWidget()));
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(1, Col金額));
+    QCOMPARE(msgs_->shown.size(), 1);
+    edit->selectAll();
+    QTest::keyClicks(edit, "200");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(page_->linesModel()->line(1).金額, std::optional<qint64>(200));
+    QCOMPARE(msgs_->shown.size(), 1);
+}
+
+void InvoiceEntryTest::refusedCellGoesWithItsInvoice()
+{
+    // A refused cell waits on its page; another invoice opened from the
+    // history page (the typed work dropped on the question) replaces the
+    // lines, and the cell goes with them, its refusal not told again.
+    load();
+    InvoiceHeader h;
+    h.伝票番号 = 5;
+    h.日付 = QDate(2024, 5, 1);
+    h.顧客名 = QStringLiteral("山田商店");
+    QVERIFY(StoreInvoice(h, {AmountLine(QStringLiteral("品"), 300)}));
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    typeCell(1, Col金額, "10000000000");
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->shown.size(), 1);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(main_->SSTab1->currentIndex(), 1);
+    main_->history->cmd読込->click();
+    main_->history->Grid履歴リスト->setCurrentIndex(main_->history->Grid履歴リスト->model()->index(0, 1));
+    msgs_->answers = {true};
+    main_->history->cmd請求書->click();
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(main_->SSTab1->currentIndex(), 0);
+    QCOMPARE(msgs_->shown.size(), 2);
+    QVERIFY(msgs_->shown[1].question());
+    QCOMPARE(page_->linesModel()->line(0).金額, std::optional<qint64>(300));
+    QVERIFY(!page_->linesModel()->line(1).金額);
+    for (QWidget* w : page_->Grid明細->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY(!w->isVisibleTo(page_->Grid明細->viewport()));
+    QVERIFY(page_->TakeEntries());
 }
 
 void InvoiceEntryTest::otherWindowLeavesCellOpen()

@@ -6,6 +6,8 @@
 #include "app/datastore/schema.h"
 #include "app/helpers.h"
 #include "app/services.h"
+#include "printing/printdispatch.h"
+#include "printing/printpanel.h"
 #include "support/testsupport.h"
 #include "workbench/historylistmodel.h"
 #include "workbench/historypage.h"
@@ -87,6 +89,11 @@ private slots:
     void totalsLimitOnChoices();
     void beyondTheLimitAlready();
     void storeRecomputesStaleFigures();
+    void figuresFollowSettings_data();
+    void figuresFollowSettings();
+    void billedFollowsLineCommands_data();
+    void billedFollowsLineCommands();
+    void billedAloneStays();
     void amountsReadInFull();
     void productListReadsInFull();
     void invoiceNumbers_data();
@@ -95,7 +102,8 @@ private slots:
     void historyMarks();
 
 private:
-    void load(const QString& taxClass = QStringLiteral("外税"));
+    void load(const QString& taxClass = QStringLiteral("外税"), const QString& taxRounding = Mode四捨五入,
+              const QString& decimals = QStringLiteral("使用しない"));
     void typeCell(int row, int column, const QString& text);
     void pickFromDropDown(int row, const QString& name);
     std::unique_ptr<TempProgramFolder> dir_;
@@ -121,13 +129,13 @@ void InvoiceFiguresTest::cleanup()
     ResetServices();
 }
 
-void InvoiceFiguresTest::load(const QString& taxClass)
+void InvoiceFiguresTest::load(const QString& taxClass, const QString& taxRounding, const QString& decimals)
 {
     if (SqlScalar(DataDb(), "select count(*) from 自社情報").toInt() == 0)
         QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (最大請求書番号) values (null)"));
-    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 税区分 = ?, 行端数 = '四捨五入', 税端数 = '四捨五入', "
-                              "小数 = '使用しない', 商品表示順 = '品名順', 印刷用紙 = 'A4白紙', 年号 = '西暦'",
-                    {taxClass}));
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 税区分 = ?, 行端数 = '四捨五入', 税端数 = ?, "
+                              "小数 = ?, 商品表示順 = '品名順', 印刷用紙 = 'A4白紙', 年号 = '西暦'",
+                    {taxClass, taxRounding, decimals}));
     CloseDataStore();
     main_ = std::make_unique<MainWindow>();
     page_ = main_->invoice;
@@ -242,9 +250,9 @@ void InvoiceFiguresTest::classAndRoundingChanges()
     page_->cmd登録->click();
     QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
     InvoiceHeader h;
-    QVERIFY(ReadInvoiceHeader(number.toInt(), &h));
+    EntryLines stored;
+    QCOMPARE(ReadInvoice(number.toInt(), &h, &stored), InvoiceRead::Found);
     QCOMPARE(h.税区分, to);
-    const EntryLines stored = ReadInvoiceLines(number.toInt());
     const InvoiceTotals fromLines = ComputeTotals(stored, h.税区分, rounding, Today);
     auto yen = [](const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); };
     auto stored値 = [](const QVariant& v) { return v.isValid() && !v.isNull() ? QVariant(v.toLongLong()) : QVariant(); };
@@ -553,12 +561,203 @@ void InvoiceFiguresTest::storeRecomputesStaleFigures()
     msgs_->answers = {true};
     page_->cmd登録->click();
     InvoiceHeader h;
-    QVERIFY(ReadInvoiceHeader(number, &h));
+    EntryLines lines;
+    QCOMPARE(ReadInvoice(number, &h, &lines), InvoiceRead::Found);
     QCOMPARE(h.税区分, QStringLiteral("内税"));
     QCOMPARE(h.税抜計.toLongLong(), 952LL);
     QCOMPARE(h.消費税.toLongLong(), 48LL);
     QCOMPARE(h.合計.toLongLong(), 1000LL);
     QCOMPARE(h.請求金額.toLongLong(), 1000LL);
+}
+
+// One line of 1.5 × 1,001 (1,501.5) under 外税 at 5 %, stored settings 切り上げ
+// for the tax, 四捨五入 for the line and two decimals: 1,502 / 76 / 1,578. The
+// settings in effect change as `change` says; the page, the paper and the
+// stored invoice then all hold the figures computed by hand.
+void InvoiceFiguresTest::figuresFollowSettings_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qint64>("金額");
+    QTest::addColumn<qint64>("税抜計");
+    QTest::addColumn<qint64>("消費税");
+    QTest::addColumn<qint64>("合計");
+    // 1,502 × 0.05 = 75.1; 1,501 × 0.05 = 75.05; 2 × 1,001 = 2,002 × 0.05 = 100.1;
+    // 内税: 1,502 − 1,502 / 1.05 = 71.52.
+    QTest::newRow("settings page cleared: 四捨五入") << "clear" << 1502LL << 1502LL << 75LL << 1577LL;
+    QTest::newRow("税端数 chosen, register answered No") << "tax rounding, No" << 1502LL << 1502LL << 76LL << 1578LL;
+    QTest::newRow("税端数 registered") << "tax rounding, Yes" << 1502LL << 1502LL << 75LL << 1577LL;
+    QTest::newRow("行端数 registered") << "line rounding, Yes" << 1501LL << 1501LL << 76LL << 1577LL;
+    QTest::newRow("行端数 chosen, register answered No") << "line rounding, No" << 1502LL << 1502LL << 76LL << 1578LL;
+    QTest::newRow("小数 registered: 2 × 1,001") << "decimals, Yes" << 2002LL << 2002LL << 101LL << 2103LL;
+    QTest::newRow("税区分 chosen: 内税") << "class" << 1502LL << 1430LL << 72LL << 1502LL;
+}
+
+void InvoiceFiguresTest::figuresFollowSettings()
+{
+    QFETCH(QString, change);
+    QFETCH(qint64, 金額);
+    QFETCH(qint64, 税抜計);
+    QFETCH(qint64, 消費税);
+    QFETCH(qint64, 合計);
+    load(QStringLiteral("外税"), Mode切り上げ, QStringLiteral("数量+単価"));
+    SettingsPage* settings = main_->settings;
+    typeCell(0, Col品名, "工事");
+    typeCell(0, Col数量, "1.5");
+    typeCell(0, Col単価, "1001");
+    QCOMPARE(Box(page_->num消費税), Yen(76));
+
+    if (change == "clear") {
+        settings->cmd設定クリア->click();
+    } else if (change == "class") {
+        Choose(page_->cmb顧客税区分, QStringLiteral("内税"));
+    } else {
+        const QString what = change.section(", ", 0, 0);
+        PickCombo* box = what == "tax rounding"    ? settings->cmb税端数
+                         : what == "line rounding" ? settings->cmb行端数
+                                                   : settings->cmb小数;
+        Choose(box, what == "tax rounding"    ? Mode四捨五入
+                    : what == "line rounding" ? Mode切り捨て
+                                              : QStringLiteral("使用しない"));
+        msgs_->answers = {change.endsWith("Yes")};
+        settings->cmd設定登録->click();
+    }
+
+    // The page.
+    QCOMPARE(page_->linesModel()->line(0).金額, std::optional<qint64>(金額));
+    QCOMPARE(Box(page_->num税抜計), Yen(税抜計));
+    QCOMPARE(Box(page_->num消費税), Yen(消費税));
+    QCOMPARE(Box(page_->num合計), Yen(合計));
+    QCOMPARE(Box(page_->num請求金額), Yen(合計));
+    // The paper.
+    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
+    QVERIFY(!paper.pages.isEmpty());
+    const LaidOutPage& p1 = paper.pages[0];
+    auto printed = [&](const char* name) {
+        const DrawItem* item = p1.find(QString::fromUtf8(name));
+        return item ? item->text : QStringLiteral("<none>");
+    };
+    auto grouped = [](qint64 v) { return QLocale(QLocale::English).toString(v); };
+    QCOMPARE(p1.texts(QStringLiteral("txt金額")).value(0), grouped(金額));
+    QCOMPARE(printed("txt税抜計"), grouped(税抜計));
+    QCOMPARE(printed("txt消費税"), grouped(消費税));
+    QCOMPARE(printed("txt合計"), grouped(合計));
+    // The stored invoice.
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const int number = page_->txtNo->text().toInt();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    InvoiceHeader h;
+    EntryLines stored;
+    QCOMPARE(ReadInvoice(number, &h, &stored), InvoiceRead::Found);
+    QCOMPARE(h.税抜計.toLongLong(), 税抜計);
+    QCOMPARE(h.消費税.toLongLong(), 消費税);
+    QCOMPARE(h.合計.toLongLong(), 合計);
+    QCOMPARE(h.請求金額.toLongLong(), 合計);
+    QVERIFY(!stored.empty());
+    QCOMPARE(stored[0].金額, std::optional<qint64>(金額));
+}
+
+// A stored invoice of 1,000, 2,000 and 500 under 外税 at 5 % (3,500 / 175 /
+// 3,675) billed 9,999, read back: the billed amount stays 9,999 until a
+// command changes the lines, then it takes the new 税込合計, as after a cell
+// edit; the stored invoice bills the same.
+void InvoiceFiguresTest::billedFollowsLineCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<qint64>("合計");
+    QTest::addColumn<qint64>("請求金額");
+    QTest::newRow("nothing done") << "none" << 3675LL << 9999LL;
+    QTest::newRow("行削除 of line 2: 1,500 + 75") << "delete" << 1575LL << 1575LL;
+    QTest::newRow("行挿入 at line 2") << "insert" << 3675LL << 3675LL;
+    QTest::newRow("小計 at line 3") << "subtotal" << 3675LL << 3675LL;
+    QTest::newRow("小計 refused at line 1") << "subtotal at 1" << 3675LL << 9999LL;
+    QTest::newRow("税区分 内税: 3,500 contains 167") << "class" << 3500LL << 3500LL;
+    QTest::newRow("the same 税区分 again") << "same class" << 3675LL << 9999LL;
+    QTest::newRow("date of the same rate") << "date" << 3675LL << 3675LL;
+    QTest::newRow("date of 8 %: 3,500 + 280") << "date 8%" << 3780LL << 3780LL;
+    QTest::newRow("cell edit: line 1 1,200") << "cell" << 3885LL << 3885LL;
+}
+
+void InvoiceFiguresTest::billedFollowsLineCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(qint64, 合計);
+    QFETCH(qint64, 請求金額);
+    load();
+    InvoiceHeader h;
+    h.伝票番号 = 11;
+    h.日付 = Today;
+    h.顧客名 = QStringLiteral("山田商店");
+    h.税区分 = QStringLiteral("外税");
+    h.請求金額 = 9999;
+    QVERIFY(StoreInvoice(h, Lines({Amount(1000), Amount(2000), Amount(500)})));
+    page_->txtNo->setText("11");
+    page_->Read請求書();
+    g明細変更 = true;  // from an earlier invoice: the read turns it off
+    page_->Read請求書();
+    QCOMPARE(Box(page_->num請求金額), Yen(9999));
+    QVERIFY(!g明細変更);
+
+    QTableView* grid = page_->Grid明細;
+    auto at = [&](int row) { grid->setCurrentIndex(grid->model()->index(row, Col品名)); };
+    auto enterDate = [&](const QString& text) {
+        page_->dt日付->setFocus();
+        page_->dt日付->setText(text);
+        QTest::keyClick(page_->dt日付, Qt::Key_Return);
+    };
+    if (command == "delete") {
+        at(1);
+        page_->cmd行削除->click();
+    } else if (command == "insert") {
+        at(1);
+        page_->cmd行挿入->click();
+    } else if (command == "subtotal") {
+        at(2);
+        page_->cmd小計->click();
+        QCOMPARE(page_->linesModel()->line(2).金額.value_or(0), 3000LL);
+    } else if (command == "subtotal at 1") {
+        at(0);
+        page_->cmd小計->click();
+        QCOMPARE(msgs_->lastText(), QStringLiteral("1行目には小計を作成できません。"));
+    } else if (command == "class") {
+        Choose(page_->cmb顧客税区分, QStringLiteral("内税"));
+    } else if (command == "same class") {
+        Choose(page_->cmb顧客税区分, QStringLiteral("外税"));
+    } else if (command == "date") {
+        enterDate(QStringLiteral("2013年07月01日"));
+    } else if (command == "date 8%") {
+        enterDate(QStringLiteral("2014年04月01日"));
+    } else if (command == "cell") {
+        typeCell(0, Col金額, "1200");
+    }
+    QCOMPARE(Box(page_->num合計), Yen(合計));
+    QCOMPARE(Box(page_->num請求金額), Yen(請求金額));
+
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    InvoiceHeader stored;
+    QVERIFY(ReadInvoiceHeader(11, &stored));
+    QCOMPARE(stored.合計.toLongLong(), 合計);
+    QCOMPARE(stored.請求金額.toLongLong(), 請求金額);
+}
+
+// A page that bills an amount alone keeps it through the same commands: its
+// lines carry nothing to bill.
+void InvoiceFiguresTest::billedAloneStays()
+{
+    load();
+    page_->num請求金額->setValue(5000);
+    page_->Grid明細->setCurrentIndex(page_->linesModel()->index(0, Col品名));
+    page_->cmd行挿入->click();
+    page_->cmd行削除->click();
+    Choose(page_->cmb顧客税区分, QStringLiteral("内税"));
+    page_->dt日付->setFocus();
+    page_->dt日付->setText(QStringLiteral("2014年04月01日"));
+    QTest::keyClick(page_->dt日付, Qt::Key_Return);
+    QCOMPARE(Box(page_->num請求金額), Yen(5000));
+    QVERIFY(msgs_->shown.isEmpty());
 }
 
 void InvoiceFiguresTest::invoiceNumbers_data()

@@ -19,6 +19,8 @@ class LinesTest : public QObject {
 private slots:
     void amountRule_data();
     void amountRule();
+    void amountsFollowSettings_data();
+    void amountsFollowSettings();
     void quantityAndPriceRanges_data();
     void quantityAndPriceRanges();
     void wholeNumberRanges();
@@ -27,6 +29,8 @@ private slots:
     void subtotalLineRefusesEdits();
     void productNameCutAndLookup();
     void productPriceChangeRecomputesAmount();
+    void handedNameCutAndTold_data();
+    void handedNameCutAndTold();
     void unitTyped();
     void subtotalRules_data();
     void subtotalRules();
@@ -82,6 +86,53 @@ void LinesTest::amountRule()
     const CellEditResult cleared = ApplyCellEdit(line, Col数量, "", s, NoProduct);
     QVERIFY(cleared.accepted && cleared.linesChanged);
     QVERIFY(!line.数量 && !line.金額);
+}
+
+// A line whose amount is quantity × price under the old line rounding and
+// decimals takes the new ones; an amount typed over it, a line without
+// quantity or price and a subtotal line keep theirs.
+void LinesTest::amountsFollowSettings_data()
+{
+    QTest::addColumn<QVariant>("quantity");
+    QTest::addColumn<QVariant>("price");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<bool>("subtotal");
+    QTest::addColumn<QString>("toMode");
+    QTest::addColumn<QString>("toDecimals");
+    QTest::addColumn<qint64>("expected");
+    const QVariant none;
+    // From 四捨五入 with two decimals: 1.5 × 1,001 = 1,501.5 → 1,502.
+    QTest::newRow("to 切り捨て") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "切り捨て" << "数量+単価" << 1501LL;
+    QTest::newRow("to 切り上げ") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "切り上げ" << "数量+単価" << 1502LL;
+    QTest::newRow("to no decimals: 2 × 1,001") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "四捨五入" << "使用しない" << 2002LL;
+    QTest::newRow("to price decimals only: 2 × 0.75") << QVariant(1.5) << QVariant(0.75) << 1LL << false << "四捨五入" << "単価" << 2LL;
+    QTest::newRow("typed over stays") << QVariant(1.5) << QVariant(1001.0) << 1400LL << false << "切り捨て" << "使用しない" << 1400LL;
+    QTest::newRow("no price stays") << QVariant(1.5) << none << 700LL << false << "切り捨て" << "使用しない" << 700LL;
+    QTest::newRow("subtotal stays") << none << none << 1502LL << true << "切り捨て" << "使用しない" << 1502LL;
+}
+
+void LinesTest::amountsFollowSettings()
+{
+    QFETCH(QVariant, quantity);
+    QFETCH(QVariant, price);
+    QFETCH(qint64, amount);
+    QFETCH(bool, subtotal);
+    QFETCH(QString, toMode);
+    QFETCH(QString, toDecimals);
+    QFETCH(qint64, expected);
+    EntryLines lines = EmptyLines();
+    EntryLine& l = lines[0];
+    if (quantity.isValid())
+        l.数量 = quantity.toDouble();
+    if (price.isValid())
+        l.単価 = price.toDouble();
+    l.金額 = amount;
+    l.小計 = subtotal;
+    const CellEditSettings before{QStringLiteral("四捨五入"), 2, 2};
+    const CellEditSettings after{toMode, QuantityDecimals(toDecimals), PriceDecimals(toDecimals)};
+    QCOMPARE(FollowAmountRule(lines, before, after), expected != amount);
+    QCOMPARE(lines[0].金額, std::optional<qint64>(expected));
+    QCOMPARE(lines[0].数量, quantity.isValid() ? std::optional<double>(quantity.toDouble()) : std::nullopt);
 }
 
 void LinesTest::quantityAndPriceRanges_data()
@@ -287,6 +338,53 @@ void LinesTest::productPriceChangeRecomputesAmount()
     QVERIFY(ApplyCellEdit(line, Col数量, "3", s, NoProduct).accepted);
     QCOMPARE(*line.金額, 255LL);
     QCOMPARE(*line.単価, 84.5);
+}
+
+void LinesTest::handedNameCutAndTold_data()
+{
+    // A product handed to a line (picked from the invoice's list or chosen in
+    // the product window) whose stored name is longer than the line holds:
+    // the line takes it cut to 40 bytes, and the message says so.
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cut");
+    const QString a20(20, QChar(0x3042));
+    for (const bool pick : {true, false}) {
+        const QString way = pick ? "pick" : "product window";
+        QTest::newRow(qPrintable(way + ", 40 bytes")) << pick << a20 << a20;
+        QTest::newRow(qPrintable(way + ", 41 bytes")) << pick << a20 + "a" << a20;
+        QTest::newRow(qPrintable(way + ", 60 bytes")) << pick << QString(30, QChar(0x3042)) << a20;
+    }
+}
+
+void LinesTest::handedNameCutAndTold()
+{
+    QFETCH(bool, pick);
+    QFETCH(QString, name);
+    QFETCH(QString, cut);
+    const CellEditSettings s{Mode四捨五入, 0, 0};
+    PickedProduct product;
+    product.品名 = name;
+    product.単価 = 100;
+    EntryLine line;
+    line.数量 = 2;
+    CellEditResult r = pick ? ApplyProductPick(line, product, s) : ApplyMasterProduct(line, product, QString(), s);
+    QVERIFY(r.accepted);
+    QCOMPARE(*line.品名, cut);
+    QCOMPARE(*line.金額, 200LL);
+    if (cut == name) {
+        QCOMPARE(r.message, QString());
+        return;
+    }
+    QVERIFY2(r.message.contains("「" + name + "」") && r.message.contains("「" + cut + "」"), qPrintable(r.message));
+    // An amount beyond the limit is told as well, after the name.
+    EntryLine big;
+    big.数量 = 999999;
+    product.単価 = 99999999;
+    r = pick ? ApplyProductPick(big, product, s) : ApplyMasterProduct(big, product, QString(), s);
+    QVERIFY(r.message.startsWith(QStringLiteral("品名「")));
+    QVERIFY2(r.message.section('\n', 1).size() > 0, qPrintable(r.message));
+    QVERIFY(!big.金額);
 }
 
 void LinesTest::unitTyped()

@@ -81,6 +81,8 @@ private slots:
     void eraFormats_data();
     void eraFormats();
     void labelFonts();
+    void companyLabelsShowWhole_data();
+    void companyLabelsShowWhole();
     void decimalFormats_data();
     void decimalFormats();
     void registerSettingsRoundTrip();
@@ -316,6 +318,63 @@ void MainWindowTest::labelFonts()
     QCOMPARE(main->invoice->lbl自社名->font().pointSizeF(), 26.0);
     QCOMPARE(main->invoice->lbl自社情報->font().pointSizeF(), 12.0);  // not a number: unchanged
     QCOMPARE(main->invoice->lbl自社名->font().family(), QStringLiteral("IPAPMincho"));
+}
+
+// The business's name and five-line block at their stored sizes show whole
+// beside the customer: drawn at that size where it fits (by hand: 5 letters
+// of 22 pt are about 150 px of the 256 the page has; five short lines of 9 pt
+// about 75 px high), smaller where it does not (13 letters of 26 pt are about
+// 450 px; five lines of 24 pt about 160 px of the 128 the name and the block
+// share), never over the subtotal buttons.
+void MainWindowTest::companyLabelsShowWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("nameSize");
+    QTest::addColumn<int>("blockSize");
+    QTest::addColumn<bool>("nameAtSize");
+    QTest::addColumn<bool>("blockAtSize");
+    QTest::newRow("name 22 pt, block 9 pt") << "テスト商店" << 22 << 9 << true << true;
+    QTest::newRow("long name 26 pt") << "株式会社テスト商事サンプル" << 26 << 9 << false << true;
+    QTest::newRow("block 24 pt") << "テスト商店" << 22 << 24 << true << false;
+}
+
+void MainWindowTest::companyLabelsShowWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(int, nameSize);
+    QFETCH(int, blockSize);
+    QFETCH(bool, nameAtSize);
+    QFETCH(bool, blockAtSize);
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    InvoicePage* page = main->invoice;
+    main->settings->cmb自社名サイズ->setText(QString::number(nameSize));
+    main->settings->cmb自社情報サイズ->setText(QString::number(blockSize));
+    main->FormInit();
+    const QStringList block = {"〒100-0001", "東京都千代田区", "テストビル5階", "TEL 03-1234-5678", "FAX 03-1234-5679"};
+    page->lbl自社名->setText(name);
+    page->lbl自社情報->setText(block.join("\r\n"));
+    QCOMPARE(page->lbl自社名->font().pointSize(), nameSize);
+    QCOMPARE(page->lbl自社情報->font().pointSize(), blockSize);
+
+    const QFont nameFont = page->lbl自社名->shownFont();
+    QCOMPARE(nameFont.pointSizeF() == nameSize, nameAtSize);
+    const QRect nameRoom = page->lbl自社名->contentsRect();
+    QVERIFY(QFontMetricsF(nameFont).horizontalAdvance(name) <= nameRoom.width());
+    QVERIFY(QFontMetricsF(nameFont).height() <= nameRoom.height());
+
+    const QFont blockFont = page->lbl自社情報->shownFont();
+    QCOMPARE(blockFont.pointSizeF() == blockSize, blockAtSize);
+    const QFontMetricsF fm(blockFont);
+    const QRect blockRoom = page->lbl自社情報->contentsRect();
+    for (const QString& line : block)
+        QVERIFY2(fm.horizontalAdvance(line) <= blockRoom.width(), qPrintable(line));
+    QVERIFY(fm.lineSpacing() * (block.size() - 1) + fm.height() <= blockRoom.height());
+    QCOMPARE(page->lbl自社情報->shownText().split('\n'), block);
+
+    // Name above the block, the block above the subtotal buttons.
+    QVERIFY(page->lbl自社名->geometry().bottom() < page->lbl自社情報->geometry().top());
+    QVERIFY(page->lbl自社情報->geometry().bottom() < page->imContainer3D9->geometry().top());
 }
 
 void MainWindowTest::decimalFormats_data()

@@ -115,6 +115,10 @@ private slots:
     void cleanup();
     void tabWalk_data();
     void tabWalk();
+    void ctrlTabSwitchesPages_data();
+    void ctrlTabSwitchesPages();
+    void pickListsOpenFromText_data();
+    void pickListsOpenFromText();
     void totalsTakeNoTyping_data();
     void totalsTakeNoTyping();
     void boxesDropControls_data();
@@ -224,11 +228,10 @@ void PageInputsTest::tabWalk()
             QWidget* now = ControlOf(QApplication::focusWidget(), controls);
             if (now == first)
                 return seen;
-            // Outside the page only the tab bar may stand between the last
-            // control and the first.
+            // The tab bar is out of the walk on every page.
             if (now)
                 seen << now;
-            else if (!qobject_cast<QTabBar*>(QApplication::focusWidget()))
+            else
                 trouble = "left the page after " + seen.last()->objectName();
         }
         trouble = "never back to the first control after " + seen.last()->objectName();
@@ -250,6 +253,102 @@ void PageInputsTest::tabWalk()
     // Back the same way: first, then the others in reverse.
     std::reverse(backward.begin() + 1, backward.end());
     QCOMPARE(backward, forward);
+}
+
+// Ctrl+Tab (Ctrl+Shift+Tab back) goes to the next page from any control,
+// a cell being edited included, and the focus goes on into that page.
+void PageInputsTest::ctrlTabSwitchesPages_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<int>("page");  // the page shown afterwards
+    const char* invoice[] = {"txtNo", "dt日付", "txt顧客情報", "cmb顧客名", "cmb顧客税区分", "num請求金額",
+                             "Grid明細", "cell being edited"};
+    for (const char* name : invoice) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, forward").arg(QString::fromUtf8(name)))) << name << false << 1;
+        QTest::newRow(qPrintable(QStringLiteral("%1, back").arg(QString::fromUtf8(name)))) << name << true << 2;
+    }
+    QTest::newRow("cmb履歴顧客名") << "cmb履歴顧客名" << false << 2;
+    QTest::newRow("txt開始, back") << "txt開始" << true << 0;
+    QTest::newRow("txt自社情報") << "txt自社情報" << false << 0;
+    QTest::newRow("cmb年号, back") << "cmb年号" << true << 1;
+}
+
+void PageInputsTest::ctrlTabSwitchesPages()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, back);
+    QFETCH(int, page);
+    QWidget* start = nullptr;
+    if (from == "cell being edited") {
+        main_->SSTab1->setCurrentWidget(page_);
+        QTableView* grid = page_->Grid明細;
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentIndex(grid->model()->index(0, Col数量));
+        QTest::keyClick(grid, Qt::Key_2);
+        start = QApplication::focusWidget();
+        QVERIFY(start && grid->isAncestorOf(start));
+    } else {
+        start = main_->findChild<QWidget*>(from);
+        QVERIFY(start);
+        for (int i = 0; i < main_->SSTab1->count(); ++i)
+            if (main_->SSTab1->widget(i)->isAncestorOf(start))
+                main_->SSTab1->setCurrentIndex(i);
+        start->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(start->hasFocus() || start->isAncestorOf(QApplication::focusWidget()));
+        start = QApplication::focusWidget();
+    }
+    QTest::keyClick(start, Qt::Key_Tab, back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QCOMPARE(main_->SSTab1->currentIndex(), page);
+    QWidget* now = QApplication::focusWidget();
+    QVERIFY(now && main_->SSTab1->currentWidget()->isAncestorOf(now) && now->isVisible());
+    // Going to another page leaves the cell: what was typed is taken.
+    if (from == "cell being edited")
+        QCOMPARE(page_->linesModel()->line(0).数量, std::optional<double>(2));
+}
+
+// A pick-only drop-down opens its list from a click anywhere on it, its
+// text as well as its arrow.
+void PageInputsTest::pickListsOpenFromText_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList names = {"cmb顧客税区分", "cmb用紙選択",   "cmb年号",          "cmb税端数",        "cmb税区分",
+                               "cmb小数",       "cmb行端数",     "cmb印刷用紙",      "cmb商品表示順",    "cmb顧客リンクアプリ",
+                               "cmb商品リンクアプリ", "cmb自社名サイズ", "cmb自社情報サイズ", "cmb自社名フォント"};
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
+    // Every pick-only box of the window is in the table.
+    QStringList all;
+    MainWindow main;
+    for (PickCombo* c : main.findChildren<PickCombo*>())
+        all << c->objectName();
+    all.sort();
+    QStringList listed = names;
+    listed.sort();
+    QCOMPARE(all, listed);
+}
+
+void PageInputsTest::pickListsOpenFromText()
+{
+    QFETCH(QString, name);
+    auto* combo = qobject_cast<PickCombo*>(control(name));
+    QVERIFY(combo);
+    if (name == "cmb用紙選択")
+        page_->cmd印刷->click();
+    QVERIFY(combo->isVisible());
+    QVERIFY(combo->count() > 0);
+    QVERIFY(!combo->view()->isVisible());
+    // On the text, left of the middle: never the arrow. The open list has
+    // the mouse, so the release goes to it (and must not close it).
+    const QPoint at(4, combo->lineEdit()->height() / 2);
+    QTest::mousePress(combo->lineEdit(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QWidget* list = combo->view()->window();
+    QTest::mouseRelease(list, Qt::LeftButton, {}, list->mapFromGlobal(combo->lineEdit()->mapToGlobal(at)));
+    QVERIFY(RunQueuedCalls());
+    QVERIFY(combo->view()->isVisible());
+    combo->hidePopup();
+    QTRY_VERIFY(combo->hasFocus());
 }
 
 // The three totals show what the lines compute and take no typing, so print

@@ -1,15 +1,18 @@
 #include "app/datastore/db.h"
 #include "app/datastore/paths.h"
+#include "app/services.h"
 #include "support/testsupport.h"
 #include "workbench/historylistmodel.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicepage.h"
 #include "workbench/invoicestore.h"
+#include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
 #include "workbench/workbenchstate.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -70,6 +73,8 @@ private slots:
     void failedStoreKeepsThePage();
     void newInvoiceNeverReplacesAStoredOne();
     void readAndStep();
+    void newPageStartsOnLineOne_data();
+    void newPageStartsOnLineOne();
     void failedReadKeepsThePage_data();
     void failedReadKeepsThePage();
     void badNumberOnLeave();
@@ -77,6 +82,8 @@ private slots:
     void historyPage();
     void addressBlockRoundTrip();
     void historyEndDayKeepsInvoicesWithATime();
+    void typedWorkAsksFirst_data();
+    void typedWorkAsksFirst();
 
 private:
     void fillPage(const QString& no, const QString& customer);
@@ -158,14 +165,16 @@ void StorePagesTest::registerRefuses_data()
     QTest::addColumn<bool>("date");
     QTest::addColumn<QString>("customer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no number") << "" << true << "A" << "入力必須項目が空白です。";
-    QTest::newRow("no date") << "3" << false << "A" << "入力必須項目が空白です。";
-    QTest::newRow("no customer") << "3" << true << "" << "入力必須項目が空白です。";
-    QTest::newRow("exponent") << "1e3" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("grouping") << "1,000" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("decimals") << "12.5" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("injection") << "1 or 1=1" << true << "A" << "伝票番号には数字以外使用できません";
-    QTest::newRow("answered No") << "3" << true << "A" << " A を登録します。よろしいですか";
+    QTest::addColumn<QString>("focus");  // the field that has the focus afterwards
+    QTest::newRow("no number") << "" << true << "A" << "入力必須項目が空白です。伝票番号を入力してください。" << "txtNo";
+    QTest::newRow("no date") << "3" << false << "A" << "入力必須項目が空白です。日付を入力してください。" << "dt日付";
+    QTest::newRow("no customer") << "3" << true << "" << "入力必須項目が空白です。顧客名を入力してください。"
+                                 << "cmb顧客名";
+    QTest::newRow("exponent") << "1e3" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("grouping") << "1,000" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("decimals") << "12.5" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("injection") << "1 or 1=1" << true << "A" << "伝票番号には数字以外使用できません" << "txtNo";
+    QTest::newRow("answered No") << "3" << true << "A" << " A を登録します。よろしいですか" << "cmd登録";
 }
 
 void StorePagesTest::registerRefuses()
@@ -174,13 +183,21 @@ void StorePagesTest::registerRefuses()
     QFETCH(bool, date);
     QFETCH(QString, customer);
     QFETCH(QString, message);
+    QFETCH(QString, focus);
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
     fillPage(no, customer);
     if (!date)
         page()->dt日付->clearDate();
     msgs_->answers = {false};
-    page()->cmd登録->click();
+    page()->cmd登録->setFocus();
+    QTest::keyClick(page()->cmd登録, Qt::Key_Space);
     QCOMPARE(msgs_->shown.size(), 1);
     QCOMPARE(msgs_->lastText(), message);
+    QWidget* field = page()->findChild<QWidget*>(focus);
+    QVERIFY(field);
+    QVERIFY(field->hasFocus());
     QCOMPARE(Count("select count(*) from 請求書ヘッダ"), 0);
     QCOMPARE(Count("select count(*) from 顧客マスタ"), 0);
     QCOMPARE(page()->txtNo->text(), no);
@@ -320,6 +337,62 @@ void StorePagesTest::readAndStep()
     QCOMPARE(page()->cmb顧客名->currentText(), QString());
     QVERIFY(!ReadLines().lines[0].hasData());
     QVERIFY(msgs_->shown.isEmpty());
+}
+
+// Whatever line the grid was on, a cleared, stored, deleted, read or stepped
+// page starts on line 1's 品名 with line 1 in view.
+void StorePagesTest::newPageStartsOnLineOne_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("クリア") << "クリア";
+    QTest::newRow("登録") << "登録";
+    QTest::newRow("削除") << "削除";
+    QTest::newRow("number typed") << "read";
+    QTest::newRow("▶") << "▶";
+    QTest::newRow("◀") << "◀";
+}
+
+void StorePagesTest::newPageStartsOnLineOne()
+{
+    QFETCH(QString, command);
+    StoreDirect(1, QStringLiteral("一番"), QDate(2024, 1, 1), QStringLiteral("品1"));
+    StoreDirect(2, QStringLiteral("二番"), QDate(2024, 2, 2), QStringLiteral("品2"));
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page()->txtNo->setText("2");
+    page()->Read請求書();
+    if (command == "登録")
+        fillPage("3", QStringLiteral("三番"));
+    QTableView* grid = page()->Grid明細;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, Col金額));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), LineCount - 1);
+    QVERIFY(grid->verticalScrollBar()->value() > 0);
+
+    msgs_->answers = {true};
+    if (command == "クリア") {
+        page()->cmdクリア->click();
+    } else if (command == "登録") {
+        page()->cmd登録->click();
+        QCOMPARE(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 3"), 1);
+    } else if (command == "削除") {
+        page()->cmd削除->click();
+        QCOMPARE(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 2"), 0);
+    } else if (command == "read") {
+        page()->txtNo->setFocus();
+        page()->txtNo->clear();
+        QTest::keyClicks(page()->txtNo, "1");
+        QTest::keyClick(page()->txtNo, Qt::Key_Tab);
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("一番"));
+    } else {
+        (command == "▶" ? page()->cmd次伝票 : page()->cmd前伝票)->click();
+        QCOMPARE(page()->txtNo->text(), command == "▶" ? QStringLiteral("3") : QStringLiteral("1"));
+    }
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, Col品名));
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    QCOMPARE(grid->rowAt(0), 0);
 }
 
 // A read that fails half way shows nothing of the invoice it read: the page,
@@ -572,6 +645,117 @@ void StorePagesTest::historyEndDayKeepsInvoicesWithATime()
     QCOMPARE(h->listModel()->numberText(0), QStringLiteral("2"));
     QCOMPARE(h->listModel()->data(h->listModel()->index(0, 2)).toString(), QStringLiteral("2024/03/31"));
     QCOMPARE(h->num登録件数->value().toInt(), 1);
+}
+
+// Invoice 5 read, then something typed; a command that would put another
+// invoice on the page, or end the program, asks first (No by default) and
+// does nothing on No. Nothing typed: it goes on without a question.
+void StorePagesTest::typedWorkAsksFirst_data()
+{
+    QTest::addColumn<QString>("typing");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");  // empty: none is asked
+    const QString show4 = QStringLiteral("請求書画面に登録されていない変更があります。変更を破棄して伝票 4 を表示します、よろしいですか");
+    const QString show6 = QStringLiteral("請求書画面に登録されていない変更があります。変更を破棄して伝票 6 を表示します、よろしいですか");
+    const QString end = QStringLiteral("請求書画面に登録されていない変更があります。変更を破棄して終了します、よろしいですか");
+    QTest::newRow("another number, No") << "customer" << "number" << false << show4;
+    QTest::newRow("another number, Yes") << "customer" << "number" << true << show4;
+    QTest::newRow("another number, nothing typed") << "" << "number" << false << QString();
+    QTest::newRow("◀, No") << "customer" << "previous" << false << show4;
+    QTest::newRow("◀, Yes") << "customer" << "previous" << true << show4;
+    QTest::newRow("▶ after a line deleted, No") << "line" << "next" << false << show6;
+    QTest::newRow("▶ after a line deleted, Yes") << "line" << "next" << true << show6;
+    QTest::newRow("▶ with a date typed and not taken, No") << "date" << "next" << false << show6;
+    QTest::newRow("▶, nothing typed") << "" << "next" << false << QString();
+    QTest::newRow("history 請求書, No") << "customer" << "history" << false << show4;
+    QTest::newRow("history 請求書, Yes") << "customer" << "history" << true << show4;
+    QTest::newRow("閉じる, No") << "customer" << "close button" << false << end;
+    QTest::newRow("閉じる, Yes") << "customer" << "close button" << true << end;
+    QTest::newRow("閉じる, nothing typed") << "" << "close button" << false << QString();
+    QTest::newRow("window closed, No") << "customer" << "close window" << false << end;
+    QTest::newRow("window closed, Yes") << "customer" << "close window" << true << end;
+    // Passing through the number the page shows reads nothing again.
+    QTest::newRow("the same number") << "customer" << "same number" << false << QString();
+}
+
+void StorePagesTest::typedWorkAsksFirst()
+{
+    QFETCH(QString, typing);
+    QFETCH(QString, command);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    for (int no : {4, 5, 6})
+        StoreDirect(no, QStringLiteral("顧客%1").arg(no), QDate(2024, 1, no), QStringLiteral("品%1").arg(no));
+    page()->Clear請求書(true);
+    page()->txtNo->setText("5");
+    page()->Read請求書();
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客5"));
+    QVERIFY(!page()->HasUnstoredChanges());
+
+    if (typing == "customer") {
+        page()->cmb顧客名->setEditText(QStringLiteral("書きかけ"));
+    } else if (typing == "line") {
+        page()->Grid明細->setCurrentIndex(page()->linesModel()->index(0, 1));
+        page()->cmd行削除->click();
+    } else if (typing == "date") {
+        page()->dt日付->setText(QStringLiteral("2024/02"));
+    }
+    QCOMPARE(page()->HasUnstoredChanges(), !typing.isEmpty());
+    const QString customerBefore = page()->cmb顧客名->currentText();
+    const std::optional<EntryLine> lineBefore = ReadLines().lines[0];
+
+    QList<int> ended;
+    Services().endProcess = [&](int code) { ended << code; };
+    msgs_->shown.clear();
+    msgs_->answers = {yes};
+    bool closed = false;
+    int target = 5;
+    if (command == "number" || command == "same number") {
+        target = command == "number" ? 4 : 5;
+        page()->txtNo->setText(QString::number(target));
+        page()->txtNo_Leave();
+    } else if (command == "previous" || command == "next") {
+        target = command == "previous" ? 4 : 6;
+        (command == "previous" ? page()->cmd前伝票 : page()->cmd次伝票)->click();
+    } else if (command == "history") {
+        target = 4;
+        HistoryPage* h = main_->history;
+        h->cmd読込->click();
+        int row = 0;
+        while (row < h->listModel()->rowCount() && h->listModel()->numberText(row) != "4")
+            ++row;
+        h->Grid履歴リスト->setCurrentIndex(h->listModel()->index(row, 3));
+        h->cmd請求書->click();
+    } else if (command == "close button") {
+        page()->cmd閉じる->click();
+    } else if (command == "close window") {
+        closed = main_->close();
+    }
+    ResetServices();
+
+    QCOMPARE(msgs_->shown.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty()) {
+        QCOMPARE(msgs_->shown[0].text, question);
+        QCOMPARE(msgs_->shown[0].style, MsgQuestionNoDefault);
+    }
+    const bool goesOn = question.isEmpty() || yes;
+    if (command == "close button") {
+        QCOMPARE(ended, goesOn ? QList<int>{0} : QList<int>{});
+    } else if (command == "close window") {
+        QCOMPARE(closed, goesOn);
+        QCOMPARE(DataDb().isOpen(), !goesOn);
+    } else if (goesOn && command != "same number") {
+        QCOMPARE(page()->txtNo->text(), QString::number(target));
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客%1").arg(target));
+        QVERIFY(!page()->HasUnstoredChanges());
+    } else {
+        // The page as it was, under its own number.
+        QCOMPARE(page()->txtNo->text(), QStringLiteral("5"));
+        QCOMPARE(page()->cmb顧客名->currentText(), customerBefore);
+        QCOMPARE(std::optional<EntryLine>(ReadLines().lines[0]), lineBefore);
+        QCOMPARE(page()->HasUnstoredChanges(), !typing.isEmpty());
+    }
 }
 
 QTEST_MAIN(StorePagesTest)
