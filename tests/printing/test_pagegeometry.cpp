@@ -138,6 +138,20 @@ std::pair<double, double> InkSpan(const DrawItem& i)
     }
 }
 
+// A page as a device of dpi dots per inch prints it, in shades of grey: white
+// where nothing prints.
+QImage Rendered(const LaidOutPage& page, const QSizeF& paper, double dpi)
+{
+    QImage image((paper * dpi / 1440).toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    PaintPage(p, dpi / 1440, page);
+    p.end();
+    return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
 struct VerticalRule {
     QString name;
     double x, top, bottom;
@@ -376,19 +390,14 @@ void PageGeometryTest::marksKeepOutOfTheEdgeBand()
     // A pixel's worth less than the band, for the smoothing of edges.
     const int band = int(std::floor(Band * Dpi / 1440)) - 1;
     for (int n = 0; n < r.pages.size(); ++n) {
-        QImage sheet((r.paper * Dpi / 1440).toSize(), QImage::Format_RGB32);
-        sheet.setDotsPerMeterX(qRound(Dpi / 0.0254));
-        sheet.setDotsPerMeterY(qRound(Dpi / 0.0254));
-        sheet.fill(Qt::white);
-        QPainter p(&sheet);
-        PaintPage(p, Dpi / 1440, r.pages[n]);
-        p.end();
+        const QImage sheet = Rendered(r.pages[n], r.paper, Dpi);
         for (int y = 0; y < sheet.height(); ++y) {
             const bool edgeRow = y < band || y >= sheet.height() - band;
+            const uchar* row = sheet.constScanLine(y);
             for (int x = 0; x < sheet.width(); ++x) {
                 if (!edgeRow && x >= band && x < sheet.width() - band)
                     continue;
-                QVERIFY2(qGray(sheet.pixel(x, y)) > 245,
+                QVERIFY2(row[x] > 245,
                          qPrintable(QStringLiteral("page %1: a mark at %2, %3 mm").arg(n + 1).arg(x * 25.4 / Dpi, 0, 'f', 1).arg(y * 25.4 / Dpi, 0, 'f', 1)));
             }
         }
@@ -555,16 +564,6 @@ void PageGeometryTest::textsKeepClearOfRulesAcross()
 
     constexpr double Dpi = 300;
     const double scale = Dpi / 1440;
-    const auto render = [&](const LaidOutPage& page) {
-        QImage image((r.paper * scale).toSize(), QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(Dpi / 0.0254));
-        image.setDotsPerMeterY(qRound(Dpi / 0.0254));
-        image.fill(Qt::white);
-        QPainter p(&image);
-        PaintPage(p, scale, page);
-        p.end();
-        return image.convertToFormat(QImage::Format_Grayscale8);
-    };
     // Rules are drawn one screen pixel (15 twips) wide: their ink keeps
     // 45 - 7.5 twips from the text's, 7.8 pixels; no dark pixel of one lies
     // within 7 pixels straight above or below one of the other.
@@ -587,7 +586,7 @@ void PageGeometryTest::textsKeepClearOfRulesAcross()
                     rules.items << rule;
                 }
         }
-        const QImage ink = render(texts), across = render(rules);
+        const QImage ink = Rendered(texts, r.paper, Dpi), across = Rendered(rules, r.paper, Dpi);
         for (int y = 0; y < ink.height(); ++y) {
             const uchar* row = ink.constScanLine(y);
             for (int x = 0; x < ink.width(); ++x) {
