@@ -85,6 +85,17 @@ QSizeF SheetOf(const QString& paper)
     return {210, 297};
 }
 
+// Shows the report in the preview window; the window, nullptr when none shows.
+QPrintPreviewDialog* ShowPreview(const LaidOutReport& r)
+{
+    PrintOutputService().show(r);
+    QPrintPreviewDialog* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible())
+            preview = p;
+    return preview;
+}
+
 // The paper a printer dialog offers, as its properties show it: the paper's
 // name and "landscape" or "portrait". The dialog is left open.
 QString PaperOffered(QDialog* printDialog)
@@ -228,11 +239,7 @@ void PrintOutputTest::printerDialog()
 void PrintOutputTest::previewPrintButton()
 {
     const LaidOutReport r = PreparePrintRun(*PaperNamed("A5白紙"), Source());
-    PrintOutputService().show(r);
-    QPrintPreviewDialog* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible())
-            preview = p;
+    QPrintPreviewDialog* preview = ShowPreview(r);
     QVERIFY(preview);
     QPointer<QPrintPreviewDialog> alive(preview);
     QCOMPARE(preview->windowTitle(), QStringLiteral("請求書 1001"));
@@ -288,11 +295,7 @@ void PrintOutputTest::dialogOffersTheReportsPaper()
         d->reject();
     });
     if (preview) {
-        PrintOutputService().show(r);
-        QPrintPreviewDialog* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible())
-                window = p;
+        QPrintPreviewDialog* window = ShowPreview(r);
         QVERIFY(window);
         QPointer<QPrintPreviewDialog> alive(window);
         window->findChild<QToolBar*>()->actions().last()->trigger();  // the print button
