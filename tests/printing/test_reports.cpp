@@ -446,12 +446,7 @@ void ReportsTest::detailFormats()
     }
 }
 
-void ReportsTest::figuresShareOneSize_data()
-{
-    QTest::addColumn<QString>("paper");
-    for (const PaperDef& p : Papers())
-        QTest::newRow(qPrintable(p.name)) << p.name;
-}
+void ReportsTest::figuresShareOneSize_data() { invoiceWithoutLines_data(); }
 
 // The unit prices 1,480.00, 98,000.00 and 1,234,567.89 on one page print in
 // one size, the size the widest of them takes alone; so do the totals
