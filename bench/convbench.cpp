@@ -134,8 +134,17 @@ bool InsertPlain(const std::map<QString, AccessRows>& tables, qint64* ns)
 struct ConversionRun {
     qint64 nsecs = 0;
     ConversionResult result;
+    std::map<QString, int> rowsBefore;  // the target's rows before the run (the template's code slots)
     std::map<QString, int> targetRows;
 };
+
+std::map<QString, int> RowCounts()
+{
+    std::map<QString, int> rows;
+    for (const QString& name : Tables)
+        rows[name] = SqlScalar(DataDb(), QStringLiteral("select count(*) from %1").arg(QuoteIdent(name))).toInt();
+    return rows;
+}
 
 class InProcessSource : public EarlierSource {
 public:
@@ -152,6 +161,7 @@ bool Convert(const QString& path, bool inProcess, ConversionRun* run)
     FreshStore store;
     if (!store.ok)
         return false;
+    run->rowsBefore = RowCounts();
     QElapsedTimer t;
     t.start();
     if (inProcess) {
@@ -167,8 +177,7 @@ bool Convert(const QString& path, bool inProcess, ConversionRun* run)
         run->result = ConvertEarlierData(path, DataDb());
     }
     run->nsecs = t.nsecsElapsed();
-    for (const QString& name : Tables)
-        run->targetRows[name] = SqlScalar(DataDb(), QStringLiteral("select count(*) from %1").arg(QuoteIdent(name))).toInt();
+    run->targetRows = RowCounts();
     return run->result.ok();
 }
 
@@ -249,7 +258,8 @@ int main(int argc, char** argv)
     std::printf("conversion, reader in this process:   %9.1f ms  ratio %.2f\n", Ms(local.nsecs),
                 double(local.nsecs) / double(floor));
     std::printf("target: the program's conversion (through the child) within 3 of the floor\n");
-    std::printf("\n%-14s %9s %9s %9s %9s %9s %9s\n", "table", "earlier", "data", "added", "updated", "skipped", "ok");
+    std::printf("\n%-14s %9s %9s %9s %9s %9s %9s %9s\n", "table", "earlier", "before", "data", "added", "updated",
+                "skipped", "ok");
     bool allAccounted = true;
     for (const ConversionRun* run : {&child, &local}) {
         for (const QString& name : Tables) {
@@ -258,14 +268,16 @@ int main(int argc, char** argv)
                 if (x.table == name)
                     c = x;
             const int source = sourceRows[name];
-            // Every earlier row was added, or rewrote a row, or was skipped for a reason.
+            // Every earlier row was added, or rewrote a row (one already in
+            // the target, as the template's code slots, or one added before
+            // it), or was skipped for a reason; the target gained the added.
+            const int before = run->rowsBefore.at(name), after = run->targetRows.at(name);
             const bool ok = source == c.read && c.read == c.added + c.updated + c.skipped &&
-                            run->targetRows.at(name) == c.added;
+                            after == before + c.added;
             allAccounted = allAccounted && ok;
             if (run == &child)
-                std::printf("%-*s %9d %9d %9d %9d %9d %9s\n", 14 + int(name.toUtf8().size() - name.size()),
-                            qPrintable(name), source, run->targetRows.at(name), c.added, c.updated, c.skipped,
-                            ok ? "yes" : "NO");
+                std::printf("%-*s %9d %9d %9d %9d %9d %9d %9s\n", 14 + int(name.toUtf8().size() - 2 * name.size()),
+                            qPrintable(name), source, before, after, c.added, c.updated, c.skipped, ok ? "yes" : "NO");
         }
     }
     std::printf("\nevery row accounted for (both ways): %s\n", allAccounted ? "yes" : "NO");

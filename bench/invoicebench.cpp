@@ -150,9 +150,12 @@ void Populate(const QString& path, int invoices)
 
 // ---- the floor: the statements of each operation on the C API ------------
 
+// The statements of each operation, in the program's order and with its SQL
+// text, run on the C API: what the operation can't do without.
 struct Floor {
     sqlite3* data = nullptr;
     sqlite3* work = nullptr;
+    bool headerHas済 = false;
 
     void open(const QString& dataPath, const QString& workPath)
     {
@@ -163,6 +166,10 @@ struct Floor {
         Exec(work, "pragma main.synchronous = normal");
         Stmt a(work, "attach database ? as data");
         a.text(1, QFile::encodeName(dataPath)).run();
+        // The header's columns, once per connection as the store asks them.
+        Stmt cols(data, "pragma table_info(\"請求書ヘッダ\")");
+        while (cols.step())
+            headerHas済 = headerHas済 || QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(cols.s, 1))) == "済";
     }
     void close()
     {
@@ -170,9 +177,20 @@ struct Floor {
         sqlite3_close(work);
     }
 
+    // SqlTransaction's begin: immediate unless the connection has files attached.
+    static void Begin(sqlite3* db) { Exec(db, sqlite3_db_name(db, 2) ? "begin" : "begin immediate"); }
+
+    // StoreInvoice of a new invoice.
     void store(const InvoiceHeader& h, const EntryLines& lines)
     {
-        Exec(data, "begin immediate");
+        Begin(data);
+        {
+            Stmt taken(data, "select exists (select 1 from 請求書ヘッダ where 伝票番号 = ?) "
+                             "or exists (select 1 from 請求書 where 伝票番号 = ?)");
+            taken.integer(1, h.伝票番号).integer(2, h.伝票番号);
+            if (taken.step() && sqlite3_column_int(taken.s, 0) != 0)
+                std::exit(3);
+        }
         {
             Stmt find(data, "select rowid from 顧客マスタ where 顧客名 = ? order by rowid limit 1");
             find.text(1, h.顧客名);
@@ -186,6 +204,9 @@ struct Floor {
         }
         {
             Stmt find(data, "select rowid from 商品マスタ where 品名 = ? order by rowid limit 1");
+            // Run only for a name not found (never here), as the store's.
+            Stmt longer(data, "select rowid, 品名 from 商品マスタ where length(品名) > ? order by rowid");
+            Stmt add(data, "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, ?, ?)");
             Stmt up(data, "update 商品マスタ set 品名 = ?, 単位 = coalesce(nullif(?, ''), 単位), 単価 = coalesce(?, 単価), "
                           "非課税 = ?, ふりがな = coalesce(nullif(?, ''), ふりがな) where rowid = ?");
             for (const EntryLine& l : lines) {
@@ -202,38 +223,63 @@ struct Floor {
                 }
             }
         }
+        QVariant kept済;
+        if (headerHas済) {
+            Stmt old(data, "select 済 from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1");
+            old.integer(1, h.伝票番号);
+            if (old.step() && sqlite3_column_type(old.s, 0) != SQLITE_NULL)
+                kept済 = sqlite3_column_int64(old.s, 0);
+        }
         {
             Stmt dh(data, "delete from 請求書ヘッダ where 伝票番号 = ?");
             dh.integer(1, h.伝票番号).run();
             Stmt dl(data, "delete from 請求書 where 伝票番号 = ?");
             dl.integer(1, h.伝票番号).run();
-            Stmt ins(data, "insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 数量, 単位, 単価, 金額, 非課税, "
-                           "ふりがな, 小計) values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            Stmt ins(data, "insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 数量, 単位, 単価, 金額, "
+                           "非課税, ふりがな, 小計) values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             const QByteArray customer = h.顧客名.toUtf8();
             const QByteArray date = h.日付.toString(Qt::ISODate).toUtf8();
             QStringList units;
             for (int i = 0; i < int(lines.size()); ++i) {
                 const EntryLine& l = lines[i];
+                if (!l.品名)
+                    break;
                 ins.integer(1, h.伝票番号).integer(2, i).text(3, customer).text(4, date).text(5, l.品名->trimmed())
                     .real(6, *l.数量).text(7, *l.単位).real(8, *l.単価).integer(9, *l.金額).integer(10, 0)
                     .text(11, *l.ふりがな).integer(12, 0).run();
                 if (!units.contains(*l.単位))
                     units << *l.単位;
             }
-            Stmt code(data, "select rowid, sname from コードマスタ where kcode = ? order by code");
+            // RegisterCodeName of each unit: the slots the lists show.
             for (const QString& u : units) {
+                Stmt code(data, "select c.rowid, c.sname from コードマスタ c where c.kcode = ? "
+                                "and c.code glob '[0-3][0-9]' and c.code between '01' and '30' "
+                                "and c.rowid = (select max(d.rowid) from コードマスタ d where d.kcode = c.kcode and d.code = c.code) "
+                                "order by c.code");
                 code.text(1, QStringLiteral("単位"));
                 while (code.step()) {
-                    if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(code.s, 1))) == u)
+                    if (sqlite3_column_type(code.s, 1) != SQLITE_NULL &&
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(code.s, 1))) == u)
                         break;
                 }
-                code.reset();
             }
-            Stmt head(data, "insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 顧客情報, 敬称, メモ, 件名, 消費税, 税抜計, 合計, "
-                            "請求金額, 税区分) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            const QByteArray headSql = QStringLiteral("insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 顧客情報, 敬称, メモ, 件名, "
+                                                      "消費税, 税抜計, 合計, 請求金額, 税区分%1) values (?, ?, ?, ?, ?, ?, ?, ?, "
+                                                      "?, ?, ?, ?%2)")
+                                           .arg(headerHas済 ? QStringLiteral(", 済") : QString(),
+                                                headerHas済 ? QStringLiteral(", ?") : QString())
+                                           .toUtf8();
+            Stmt head(data, headSql.constData());
             head.integer(1, h.伝票番号).text(2, date).text(3, customer).text(4, h.顧客情報).text(5, h.敬称).null(6)
                 .text(7, h.件名).integer(8, h.消費税.toLongLong()).integer(9, h.税抜計.toLongLong())
-                .integer(10, h.合計.toLongLong()).integer(11, h.請求金額.toLongLong()).text(12, h.税区分).run();
+                .integer(10, h.合計.toLongLong()).integer(11, h.請求金額.toLongLong()).text(12, h.税区分);
+            if (headerHas済) {
+                if (kept済.isValid())
+                    head.integer(13, kept済.toLongLong());
+                else
+                    head.null(13);
+            }
+            head.run();
             Stmt counter(data, "select rowid, 最大請求書番号 from 自社情報 order by rowid limit 1");
             if (counter.step()) {
                 const qint64 rowid = sqlite3_column_int64(counter.s, 0);
@@ -248,37 +294,74 @@ struct Floor {
         Exec(data, "commit");
     }
 
+    // A stored line as the read keeps it: the columns' values.
+    struct Line {
+        sqlite3_value* v[8] = {};
+        Line() = default;
+        Line(const Line&) = delete;
+        Line(Line&& o) noexcept { std::swap(v, o.v); }
+        ~Line()
+        {
+            for (sqlite3_value* x : v)
+                sqlite3_value_free(x);
+        }
+    };
+
+    // ReadInvoice (header, then the lines whole), then WriteLines into w明細.
     void read(qint32 number)
     {
-        Stmt head(data, "select 日付, 顧客名, 顧客情報, 敬称, 消費税, 税抜計, 合計, 請求金額, メモ, 件名, 税区分 "
-                        "from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1");
-        head.integer(1, number);
-        if (!head.step())
-            return;
-        head.reset();
-        Exec(work, "begin");
+        {
+            Stmt head(data, "select 日付, 顧客名, 顧客情報, 敬称, 消費税, 税抜計, 合計, 請求金額, メモ, 件名, 税区分 "
+                            "from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1");
+            head.integer(1, number);
+            if (!head.step())
+                return;
+        }
+        std::vector<Line> lines;
+        {
+            Stmt q(data, "select 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計 from 請求書 "
+                         "where 伝票番号 = ? order by 伝票番号, 伝票区分, 行番号");
+            q.integer(1, number);
+            while (q.step() && int(lines.size()) < LineCount) {
+                Line& l = lines.emplace_back();
+                for (int c = 0; c < 8; ++c)
+                    l.v[c] = sqlite3_value_dup(sqlite3_column_value(q.s, c));
+            }
+        }
+        Begin(work);
         Exec(work, "delete from w明細");
-        Stmt ins(work, "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分) "
-                       "with s as (select row_number() over (order by 伝票番号, 伝票区分, 行番号) as n, * "
-                       "           from data.請求書 where 伝票番号 = ?), "
-                       "k(i) as (select 1 union all select i + 1 from k where i < 99) "
-                       "select k.i, s.品名, "
-                       "case when coalesce(s.小計, 0) <> 0 then null else s.数量 end, "
-                       "case when coalesce(s.小計, 0) <> 0 then null else s.単位 end, "
-                       "case when coalesce(s.小計, 0) <> 0 then null else s.単価 end, "
-                       "s.金額, coalesce(s.非課税, 0), s.ふりがな, coalesce(s.小計, 0), null "
-                       "from k left join s on s.n = k.i order by k.i");
-        ins.integer(1, number).run();
+        {
+            Stmt ins(work, "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            for (int i = 0; i < LineCount; ++i) {
+                ins.integer(1, i + 1);
+                if (i < int(lines.size())) {
+                    const Line& l = lines[size_t(i)];
+                    // A subtotal line without quantity, unit and price.
+                    const bool subtotal = sqlite3_value_int(l.v[7]) != 0;
+                    for (int c = 0; c < 8; ++c) {
+                        if (subtotal && (c == 1 || c == 2 || c == 3))
+                            sqlite3_bind_null(ins.s, c + 2);
+                        else
+                            sqlite3_bind_value(ins.s, c + 2, l.v[c]);
+                    }
+                } else {
+                    ins.integer(7, 0).integer(9, 0);
+                }
+                ins.run();
+            }
+        }
         Exec(work, "commit");
     }
 
     void history(const QString& customer, const QDate& from, const QDate& to)
     {
+        // ReadHistory's statement: the name exactly, a half-open date range.
         QString where;
         if (!customer.isEmpty())
-            where = QStringLiteral(" where 顧客名 = ?1");
+            where = QStringLiteral(" where 顧客名 = ?1 and 顧客名 = ?2 collate binary");
         else if (from.isValid())
-            where = QStringLiteral(" where 日付 >= ?2 and 日付 < ?3");
+            where = QStringLiteral(" where 日付 >= ?1 and 日付 < ?2");
         const QByteArray sql = QStringLiteral("insert into w履歴リスト (伝票番号, 日付, 顧客名, 件名, チェック) select 伝票番号, "
                                               "日付, 顧客名, 件名, 0 from data.請求書ヘッダ%1 "
                                               "order by substr(日付, 1, 10) desc, 伝票番号")
@@ -289,9 +372,9 @@ struct Floor {
         {
             Stmt ins(work, sql.constData());
             if (!customer.isEmpty())
-                ins.text(1, customer);
+                ins.text(1, customer).text(2, customer);
             else if (from.isValid())
-                ins.text(2, from.toString(Qt::ISODate)).text(3, to.addDays(1).toString(Qt::ISODate));
+                ins.text(1, from.toString(Qt::ISODate)).text(2, to.addDays(1).toString(Qt::ISODate));
             ins.run();
             Stmt cnt(work, "select count(顧客名) from w履歴リスト");
             cnt.step();
@@ -368,9 +451,9 @@ int main(int argc, char** argv)
     }
     Floor floor;
     floor.open(DataFilePath, WorkFilePath);
-    // A 99-line invoice of known products, stored under a number past the others.
+    // A 99-line invoice of known products, stored as a new invoice under a
+    // number past the others (each side and each run a number of its own).
     InvoiceHeader h;
-    h.伝票番号 = invoices + 1;
     h.日付 = QDate(2024, 6, 1);
     h.顧客名 = CustomerName(42);
     h.顧客情報 = QStringLiteral("〒100-0001\n東京都千代田区42");
@@ -406,18 +489,12 @@ int main(int argc, char** argv)
         const QString customer = CustomerName(rng.bounded(Customers)), customerFloor = CustomerName(rng.bounded(Customers));
         const QDate from(2015 + rng.bounded(10), 1, 1), to(from.year(), 12, 31);
         const QDate fromFloor(2015 + rng.bounded(10), 1, 1), toFloor(fromFloor.year(), 12, 31);
-        // Ours and the floor in turn, so both see the same cache state.
-        ours[0].push_back(Time([&] {
-            if (!StoreInvoice(h, lines, &error)) {
-                std::fprintf(stderr, "store failed: %s\n", qPrintable(error));
-                std::exit(1);
-            }
-        }));
-        base[0].push_back(Time([&] { floor.store(h, lines); }));
+        // As the page reads: the invoice whole, then its lines into w明細.
         auto read = [&](qint32 n) {
             InvoiceHeader rh;
-            if (ReadInvoiceHeader(n, &rh))
-                LoadInvoiceLinesIntoWork(n);
+            EntryLines rl;
+            if (ReadInvoice(n, &rh, &rl, &error) == InvoiceRead::Found)
+                WriteLines(rl, &error);
         };
         // Both sides start a history read from the same list.
         auto history = [&](const HistoryFilter& f) {
@@ -427,8 +504,20 @@ int main(int argc, char** argv)
             if (model.rowCount() > 0)
                 model.data(model.index(0, 1));
         };
-        ours[1].push_back(Time([&] { read(number); }));
+        // Ours and the floor in turn, so both see the same cache state: a
+        // write on one connection empties the page cache of the others, so
+        // each side reads right after the other side's store.
+        h.伝票番号 = invoices + 1 + 2 * r;
+        ours[0].push_back(Time([&] {
+            if (!StoreInvoice(h, lines, &error, StoreAs::NewInvoice)) {
+                std::fprintf(stderr, "store failed: %s\n", qPrintable(error));
+                std::exit(1);
+            }
+        }));
         base[1].push_back(Time([&] { floor.read(numberFloor); }));
+        h.伝票番号 = invoices + 2 + 2 * r;
+        base[0].push_back(Time([&] { floor.store(h, lines); }));
+        ours[1].push_back(Time([&] { read(number); }));
         ours[2].push_back(Time([&] { read(stepOurs + 1); }));
         base[2].push_back(Time([&] { floor.read(stepFloor + 1); }));
         stepOurs = stepOurs + 1 >= invoices ? 1 : stepOurs + 1;

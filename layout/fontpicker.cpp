@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,6 +24,22 @@ const double OfferedSizes[] = {6, 6.5, 7, 7.5, 8, 9, 10, 10.5, 11, 12, 14, 16, 1
 bool IsPickerFontSize(double points)
 {
     return points >= MinFontSize && points <= MaxFontSize && points * 2 == std::floor(points * 2);
+}
+
+QStringList PickerFamilies()
+{
+    // Qt names a family that several foundries make "C059 [urw]", "C059
+    // [UKWN]": the user knows it as C059, and the face prints by that name.
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QStringList out;
+    for (QString family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        family.remove(foundry);
+        if (!family.isEmpty() && !out.contains(family))
+            out << family;
+    }
+    return out;
 }
 
 QString PrintedFamily(const QString& face)
@@ -40,7 +58,13 @@ FontPickerDialog::FontPickerDialog(const QFont& initial, bool offerBold, QWidget
     familyEdit->setObjectName("familyEdit");
     familyList = new QListWidget(this);
     familyList->setObjectName("familyList");
-    familyList->addItems(QFontDatabase::families());
+    familyList->addItems(PickerFamilies());
+    // Every name whole: the list is as wide as its widest name.
+    familyList->setTextElideMode(Qt::ElideNone);
+    int widest = 0;
+    for (int i = 0; i < familyList->count(); ++i)
+        widest = std::max(widest, familyList->fontMetrics().horizontalAdvance(familyList->item(i)->text()));
+    familyList->setMinimumWidth(widest + 2 * familyList->frameWidth() + familyList->verticalScrollBar()->sizeHint().width() + 16);
     grid->addWidget(familyEdit, 1, 0);
     grid->addWidget(familyList, 2, 0, 2, 1);
 

@@ -44,6 +44,10 @@ private:
 // The sizes the picker takes: whole and half points, 6 to 72.
 bool IsPickerFontSize(double points);
 
+// The installed families as the picker lists them: by name, each once,
+// without the foundry that Qt adds in brackets where several make one family.
+QStringList PickerFamilies();
+
 // The family that a stored face name prints in (through the substitutions made
 // at start: "ＭＳ Ｐ明朝" prints in IPAPMincho).
 QString PrintedFamily(const QString& face);

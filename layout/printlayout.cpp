@@ -1,6 +1,7 @@
 #include "layout/printlayout.h"
 
 #include "app/datastore/db.h"
+#include "app/helpers.h"
 #include "app/messages/msg.h"
 #include "printing/offsetlimits.h"
 
@@ -107,8 +108,9 @@ QList<LayoutBoxRule> LayoutBoxRules(const PaperLayout& paper, const PrintLayoutV
         rules.append({"txt" + name + "サイズ", name + QStringLiteral("のサイズ"), MinFontSize, MaxFontSize, QStringLiteral("ポイント")});
     }
     const OffsetRange margins = 印刷余白範囲(paper.型番, LayoutRecord(paper, v));
-    rules.append({QStringLiteral("numTM"), QStringLiteral("トップマージン(TM)"), margins.minTop, margins.maxTop, QStringLiteral("0.1mm 単位")});
-    rules.append({QStringLiteral("numLM"), QStringLiteral("レフトマージン(LM)"), margins.minLeft, margins.maxLeft, QStringLiteral("0.1mm 単位")});
+    // The margin boxes keep whole numbers: 12.7 is stored, and checked, as 13.
+    rules.append({QStringLiteral("numTM"), QStringLiteral("トップマージン(TM)"), margins.minTop, margins.maxTop, QStringLiteral("0.1mm 単位"), 0});
+    rules.append({QStringLiteral("numLM"), QStringLiteral("レフトマージン(LM)"), margins.minLeft, margins.maxLeft, QStringLiteral("0.1mm 単位"), 0});
     return rules;
 }
 
@@ -122,7 +124,9 @@ std::optional<QString> LayoutBoxRefusal(const LayoutBoxRule& rule, const QString
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<double> d = FontSizeOf(text);
+    std::optional<double> d = FontSizeOf(text);
+    if (d && rule.decimals >= 0)
+        d = RoundToDecimals(*d, rule.decimals);
     if (d && *d >= rule.min && *d <= rule.max)
         return std::nullopt;
     return LayoutBoxMessage(rule);

@@ -91,6 +91,7 @@ struct LayoutBoxRule {
     QString caption;  // how the message names it
     double min, max;
     QString unit;     // "ポイント", "0.1mm 単位"
+    int decimals = -1;  // a box that keeps this many decimals is checked as it rounds; -1: as typed
 };
 // The rules of the window's size boxes and margin boxes. The margins allowed
 // depend on the paper and on what else the layout prints (its fonts and sizes).

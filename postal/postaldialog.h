@@ -23,7 +23,7 @@ public:
     void search(const QString& text);
     // Takes the entry of a listed row as the result and closes the dialog.
     bool choose(int row);
-    std::optional<PostalEntry> chosen() const { return chosen_; }
+    const std::optional<PostalEntry>& chosen() const { return chosen_; }
 
 private:
     const PostalDictionary* dictionary_;

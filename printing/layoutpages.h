@@ -20,7 +20,16 @@ struct DrawItem {
     QString face;
     double size = 0;
     bool bold = false;
-    bool wrap = false;  // a block of lines; every other text is one line
+    bool wrap = false;  // set on lines within its box; every other text is one line
+    bool block = false;   // a block of lines (addresses, memo)
+    bool figure = false;  // a number: one line, every digit
+    QString sizeGroup;    // texts that share one size on the page
+    bool cut = false;     // shortened to fit, ending in "…"
+    double textShift = 0; // the text is drawn this far below its box (above when negative), clear of a rule
+    // A text set on more than one line: its lines, and where each starts down
+    // from the box's top.
+    QStringList lines;
+    QList<double> lineTops;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     quint32 color = 0;  // text or outline colour, &HBBGGRR
@@ -46,6 +55,8 @@ struct LaidOutReport {
     QSizeF paper;  // twips
     double leftMargin = 0, topMargin = 0, rightMargin = 0, bottomMargin = 0;
     QList<LaidOutPage> pages;
+    // The controls whose text did not fit and was shortened, in page order.
+    QStringList cutFields;
 };
 
 // Paper size in twips of a Windows paper code (9 A4, 13 B5); user sizes give

@@ -20,7 +20,8 @@ QRectF Extent(const DrawItem& i)
 {
     if (i.kind == DrawItem::Line)
         return QRectF(i.line.p1(), i.line.p2()).normalized();
-    return i.rect.normalized();
+    // A text moved off a rule prints a little above or below its box.
+    return i.rect.normalized().united(i.rect.normalized().translated(0, i.textShift));
 }
 
 // The largest whole offset v (tenths of a millimetre) with ConvTwip(v) <= twips.
@@ -31,6 +32,10 @@ double MaxUnits(double twips)
         --v;
     return v;
 }
+
+// Office printers leave the outer 4 to 5 mm of a sheet blank: every mark
+// keeps this far inside the sheet.
+constexpr double EdgeBand = 5 * 1440 / 25.4;
 }  // namespace
 
 PrintedExtent 印刷範囲(const QString& 型番, const PrintFormRecord& layout)
@@ -75,9 +80,9 @@ OffsetRange 印刷余白範囲(const QString& 型番, const PrintFormRecord& lay
     OffsetRange r;
     if (e.paper.isEmpty())
         return r;
-    r.minTop = -MaxUnits(e.content.top());
-    r.maxTop = MaxUnits(e.paper.height() - e.content.bottom());
-    r.minLeft = -MaxUnits(e.content.left());
-    r.maxLeft = MaxUnits(e.paper.width() - e.content.right());
+    r.minTop = -MaxUnits(e.content.top() - EdgeBand);
+    r.maxTop = MaxUnits(e.paper.height() - EdgeBand - e.content.bottom());
+    r.minLeft = -MaxUnits(e.content.left() - EdgeBand);
+    r.maxLeft = MaxUnits(e.paper.width() - EdgeBand - e.content.right());
     return r;
 }

@@ -5,7 +5,8 @@
 struct PrintFormRecord;
 
 // The top and left offsets (LM, TM of a layout, tenths of a millimetre) for
-// which everything a paper prints stays on the paper. Whole numbers; an
+// which everything a paper prints stays at least 5 mm inside the sheet, where
+// a printer prints. Whole numbers; an
 // offset is allowed when min <= offset <= max. An unknown 型番 gives 0 to 0.
 struct OffsetRange {
     double minTop = 0, maxTop = 0, minLeft = 0, maxLeft = 0;

@@ -1,6 +1,7 @@
 #include "printing/printdispatch.h"
 
 #include "app/datastore/db.h"
+#include "app/messages/msg.h"
 #include "printing/printform.h"
 #include "printing/printoutput.h"
 #include "printing/printvalues.h"
@@ -70,9 +71,34 @@ LaidOutReport PreparePrintRun(const PaperDef& paper, const InvoicePrintSource& s
     return pages;
 }
 
+QString CutFieldsMessage(const QStringList& controls)
+{
+    QStringList names;
+    for (const QString& control : controls) {
+        // The names the invoice page gives its boxes.
+        QString name = control == QStringLiteral("txt商品名") ? QStringLiteral("品名")
+                       : control == QStringLiteral("txtCday") ? QStringLiteral("日付")
+                       : control == QStringLiteral("txtNo")   ? QStringLiteral("番号")
+                                                              : control;
+        for (const char* prefix : {"txt", "Lbl", "lbl"})
+            if (name.startsWith(QString::fromUtf8(prefix)))
+                name = name.mid(3);
+        if (!names.contains(name))
+            names << name;
+    }
+    if (names.isEmpty())
+        return QString();
+    return QStringLiteral("%1 は枠に入りきらないため、入りきらない部分を「…」にして印刷します。\n"
+                          "すべて印刷するには、短くしてから印刷し直してください。")
+        .arg(names.join(QStringLiteral("、")));
+}
+
 void SetPrnData(const PaperDef& paper, const InvoicePrintSource& source, bool preview)
 {
     const LaidOutReport pages = PreparePrintRun(paper, source);
+    // Told before anything prints, so the text can be shortened; the run goes on.
+    if (const QString cut = CutFieldsMessage(pages.cutFields); !cut.isEmpty())
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), cut);
     PrintOutput& out = PrintOutputService();
     if (preview) {
         if (out.show)

@@ -33,6 +33,10 @@ qint16 GetLineNum請求明細();
 // Copies the source into the print values, counts the lines, loads the
 // paper's layout and lays the paper's report out. The pages of the run.
 LaidOutReport PreparePrintRun(const PaperDef& paper, const InvoicePrintSource& source);
+// What the user is told of texts shortened to fit their boxes, naming them
+// as the invoice page does ("件名、顧客名"); empty when none was.
+QString CutFieldsMessage(const QStringList& controls);
 // A whole print-data procedure: PreparePrintRun, then the preview window
-// (preview) or the printer dialog and printer.
+// (preview) or the printer dialog and printer. Texts shortened to fit are
+// told first.
 void SetPrnData(const PaperDef& paper, const InvoicePrintSource& source, bool preview);

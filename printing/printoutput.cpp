@@ -26,8 +26,11 @@ QPageLayout ReportPageLayout(const LaidOutReport& r)
     case 9: size = QPageSize(QPageSize::A4); break;
     case 13: size = QPageSize(QPageSize::JisB5); break;  // paper code 13 is the 182 x 257 mm B5
     default: {
+        // A user size is the named paper it all but is (210 x 148.5 mm is A5,
+        // 148 mm deep): printers and the printer dialog offer named papers,
+        // and the dialog shows any other size as Letter.
         const double w = r.paper.width() / 1440.0 * 25.4, h = r.paper.height() / 1440.0 * 25.4;
-        size = QPageSize(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        size = QPageSize(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     }
     }
     const bool wide = r.paper.width() > r.paper.height();
@@ -62,6 +65,8 @@ int Flags(const DrawItem& i)
     return f;
 }
 
+}  // namespace
+
 void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
 {
     const auto R = [scale](const QRectF& r) {
@@ -87,13 +92,22 @@ void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
                 p.fillRect(R(i.rect), BgrColor(i.fill));
             p.setFont(ReportFont(i.face, i.size, i.bold));
             p.setPen(BgrColor(i.color));
-            p.drawText(R(i.rect), Flags(i), PrintedText(i.text));
+            const QRectF box = i.rect.translated(0, i.textShift);
+            if (i.lines.size() > 1 && i.lines.size() == i.lineTops.size()) {
+                // Line by line where they were measured, so that no device's
+                // rounding moves a later line nearer a rule.
+                const int flags = (Flags(i) & ~(Qt::AlignVertical_Mask | Qt::TextWordWrap)) | Qt::AlignTop | Qt::TextDontClip;
+                for (qsizetype k = 0; k < i.lines.size(); ++k)
+                    p.drawText(R(QRectF(box.left(), box.top() + i.lineTops[k], box.width(), box.height())), flags,
+                               PrintedText(i.lines[k]));
+            } else {
+                p.drawText(R(box), Flags(i), PrintedText(i.text));
+            }
             break;
         }
         }
     }
 }
-}  // namespace
 
 bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report)
 {

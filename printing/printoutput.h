@@ -5,9 +5,13 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrintDialog;
 class QPrinter;
 
+// Paints one laid-out page with the painter: twips times scale give the
+// device's units.
+void PaintPage(QPainter& p, double scale, const LaidOutPage& page);
 // Paints the laid-out pages, one device page per report page; the device's
 // page size must already be the report's. False when the painter cannot start.
 bool PaintReport(QPagedPaintDevice* device, double dpi, const LaidOutReport& report);

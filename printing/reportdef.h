@@ -26,7 +26,11 @@ struct ReportControl {
     quint32 foreColor = 0x000000;
     quint32 backColor = 0xFFFFFF;
     bool boxed = false;  // a filled box in backColor behind the text
-    bool multiLine = false;  // a block of lines (addresses, memo); other texts keep to one line
+    bool multiLine = false;  // a block of lines (addresses, memo); other texts take one line where it holds them
+    bool figure = false;     // a number: kept on one line and whole
+    // Texts of one group share one size on a page: the figures of a column,
+    // the totals.
+    QString sizeGroup;
     // A heading over ruled columns: each text centred between two stops, so the
     // words stay over their columns whatever the face's width.
     QStringList cellTexts;

@@ -1,7 +1,7 @@
 #include "printing/reportengine.h"
 
 #include "app/datastore/db.h"
-#include "printing/textfit.h"
+#include "printing/pagefit.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -111,11 +111,9 @@ void Report::emitSection(ReportSection& s, double top)
             i.hAlign = c.hAlign;
             i.vAlign = c.vAlign;
             i.wrap = c.multiLine;
-            if (!i.text.isEmpty()) {
-                const FittedText fit = FitText(i.text, i.face, i.size > 0 ? i.size : 10, i.bold, i.rect.size(), i.wrap);
-                i.text = fit.text;
-                i.size = fit.size;
-            }
+            i.block = c.multiLine;
+            i.figure = c.figure;
+            i.sizeGroup = c.sizeGroup;
             i.color = c.foreColor;
             i.filled = c.boxed;
             i.fill = c.backColor;
@@ -124,9 +122,7 @@ void Report::emitSection(ReportSection& s, double top)
                     DrawItem cell = i;
                     cell.rect = QRectF(left + c.cellStops[k], top + c.top, c.cellStops[k + 1] - c.cellStops[k], c.height);
                     cell.hAlign = HAlign::Center;
-                    const FittedText fit = FitText(c.cellTexts[k], c.face, c.size > 0 ? c.size : 10, c.bold, cell.rect.size(), false);
-                    cell.text = fit.text;
-                    cell.size = fit.size;
+                    cell.text = c.cellTexts[k];
                     page_.items << cell;
                 }
                 continue;
@@ -150,6 +146,11 @@ void Report::closePage()
 {
     PageFooter_Format();
     emitSection(def.pageFooter, out_.paper.height() - def.bottomMargin - def.pageFooter.height + def.imageTop);
+    // Texts are set once the page holds every rule they keep clear of.
+    FitPageTexts(page_);
+    for (const DrawItem& i : page_.items)
+        if (i.cut && !out_.cutFields.contains(i.name))
+            out_.cutFields << i.name;
     out_.pages << page_;
     pageOpen_ = false;
 }

@@ -252,11 +252,9 @@ void InvoicePage::setupGridEntry()
         entry_->cellRefused = false;
         if (!LineFits(*this, row, line))
             return refuseTyped(TotalsLimitMessage);
-        if (!m->setLine(row, line)) {
-            WarnLater(QStringLiteral("明細行を書き込めませんでした。"));
-            stay();
-            return false;
-        }
+        // A full disk, say: nothing of the typing is lost.
+        if (QString error; !m->setLine(row, line, &error))
+            return refuseTyped(QStringLiteral("明細行を書き込めませんでした。入力した値はセルに残っています。\n%1").arg(error));
         if (r.linesChanged)
             g明細変更 = true;
         if (!r.unitToRegister.isEmpty() && RegisterCodeName(QStringLiteral("単位"), r.unitToRegister))

@@ -1,8 +1,11 @@
 #include "workbench/invoicestore.h"
 
 #include "app/datastore/db.h"
+#include "app/datastore/paths.h"
 #include "app/helpers.h"
 
+#include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -103,6 +106,22 @@ bool RaiseCounter(qint32 number, QString* error)
     QSqlQuery up(DataDb());
     return Prepare(up, QStringLiteral("update 自社情報 set 最大請求書番号 = ? where rowid = ?"), step, error) &&
            Run(up, {number, rowid}, step, error);
+}
+
+// Whether 請求書ヘッダ has 済, asked of the schema once per connection (the
+// connection's driver keeps the answer): the upgrade adds the column before
+// anything is stored, and a column added later holds nothing to keep.
+bool HeaderHas済()
+{
+    QSqlDriver* driver = DataDb().driver();
+    const char* const known = "headerHasDoneColumn";
+    if (const QVariant v = driver->property(known); v.isValid())
+        return v.toBool();
+    const QStringList columns = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ"));
+    const bool has = columns.contains(QStringLiteral("済"));
+    if (!columns.isEmpty())
+        driver->setProperty(known, has);
+    return has;
 }
 
 }  // namespace
@@ -308,7 +327,7 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
         return false;
     // 済 belongs to no window: what is stored stays when the invoice is
     // stored again.
-    const bool has済 = TableColumns(DataDb(), QStringLiteral("請求書ヘッダ")).contains(QStringLiteral("済"));
+    const bool has済 = HeaderHas済();
     QVariant kept済 = Null();
     if (has済) {
         QSqlQuery old(DataDb());
@@ -443,6 +462,56 @@ bool FetchLines(qint32 number, EntryLines* lines, QString* error)
     return true;
 }
 
+QString YenText(qint64 yen)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits grouped
+    return c.toString(yen);
+}
+
+// How many lines and what their amounts come to (subtotal lines count in no total).
+struct LinesSum {
+    qint64 count = 0;
+    qint64 yen = 0;
+    bool operator==(const LinesSum&) const = default;
+};
+
+LinesSum SumOf(const EntryLines& lines)
+{
+    LinesSum s;
+    for (const EntryLine& l : lines) {
+        ++s.count;
+        if (!l.小計 && l.金額)
+            s.yen += *l.金額;
+    }
+    return s;
+}
+
+// The figure of a header that its lines add up to when the page stored it:
+// 合計 under 内税 (its 税抜計 leaves the tax out), 税抜計 under any other class.
+std::optional<qint64> LinesFigure(const InvoiceHeader& h)
+{
+    const QVariant& v = h.税区分 == QStringLiteral("内税") ? h.合計 : h.税抜計;
+    return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+}
+
+// The lines of a number as the table holds them, read past its index.
+bool TableLinesSum(qint32 number, LinesSum* sum, QString* error)
+{
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select 金額, 小計 from 請求書 not indexed where 伝票番号 = ?"), {number});
+    while (q.isActive() && q.next()) {
+        ++sum->count;
+        if (!BoolFromDb(q.value(1)) && !q.value(0).isNull())
+            sum->yen += q.value(0).toLongLong();
+    }
+    if (!q.isActive() || q.lastError().isValid()) {
+        if (error)
+            *error = DbErrorText(q);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error)
@@ -456,6 +525,28 @@ InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines,
         return InvoiceRead::NotStored;
     if (!FetchLines(number, &l, error))
         return InvoiceRead::Failed;
+    // A damaged index gives some of the lines, or another invoice's, without
+    // an error. Lines that miss the stored figure are read again from the
+    // table itself: the earlier release stored no lines after one without a
+    // name although its totals counted them, so only a table that disagrees
+    // with its index tells damage.
+    const LinesSum read = SumOf(l);
+    if (const auto figure = LinesFigure(h); figure && *figure != read.yen) {
+        LinesSum table;
+        if (!TableLinesSum(number, &table, error))
+            return InvoiceRead::Failed;
+        if (!(table == read)) {
+            if (error)
+                *error = DamagedFileText(DataFilePath,
+                                         QStringLiteral("請求書 %1 の明細が、索引からは %2 行 %3 円、表からは %4 行 %5 円です")
+                                             .arg(number)
+                                             .arg(read.count)
+                                             .arg(YenText(read.yen))
+                                             .arg(table.count)
+                                             .arg(YenText(table.yen)));
+            return InvoiceRead::Failed;
+        }
+    }
     if (int(l.size()) > LineCount)
         l.resize(LineCount);
     *header = h;
@@ -467,43 +558,6 @@ bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
 {
     bool found = false;
     return FetchHeader(number, h, &found, nullptr) && found;
-}
-
-EntryLines ReadInvoiceLines(qint32 number)
-{
-    EntryLines lines;
-    FetchLines(number, &lines, nullptr);
-    return lines;
-}
-
-bool LoadInvoiceLinesIntoWork(qint32 number, QString* error)
-{
-    const QString step = QStringLiteral("明細の読込");
-    // One statement straight from the attached data file: rows 1 .. 99, the
-    // stored lines numbered by their order and the rest empty.
-    const QString sql = QStringLiteral(
-        "insert into w明細 (行番号, 品名, 数量, 単位, 単価, 金額, 非課税, ふりがな, 小計, 商品区分) "
-        "with s as (select row_number() over (order by 伝票番号, 伝票区分, 行番号) as n, * "
-        "           from %1.請求書 where 伝票番号 = ?), "
-        "k(i) as (select 1 union all select i + 1 from k where i < %2) "
-        "select k.i, s.品名, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.数量 end, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.単位 end, "
-        "case when coalesce(s.小計, 0) <> 0 then null else s.単価 end, "
-        "s.金額, coalesce(s.非課税, 0), s.ふりがな, coalesce(s.小計, 0), null "
-        "from k left join s on s.n = k.i order by k.i")
-                            .arg(QLatin1String(AttachedDataSchema))
-                            .arg(LineCount);
-    SqlTransaction tx(WorkDb());
-    if (!tx.active())
-        return Fail(error, step, tx.error());
-    QSqlQuery del(WorkDb()), ins(WorkDb());
-    if (!Prepare(del, QStringLiteral("delete from w明細"), step, error) || !Run(del, {}, step, error) ||
-        !Prepare(ins, sql, step, error) || !Run(ins, {number}, step, error))
-        return false;
-    if (!tx.commit())
-        return Fail(error, step, tx.error());
-    return true;
 }
 
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error)

@@ -76,14 +76,6 @@ InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines,
 
 // The stored header of a number; false when there is none.
 bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
-// The stored lines of a number in their order, as they go into the work
-// rows: a subtotal line without quantity, unit and price.
-EntryLines ReadInvoiceLines(qint32 number);
-
-// Puts the stored lines of a number into w明細 as Read請求書 does: into rows
-// 1, 2, ... in their stored order (gaps close up), a subtotal line without
-// quantity, unit and price, up to 99 lines; the other rows empty.
-bool LoadInvoiceLinesIntoWork(qint32 number, QString* error = nullptr);
 
 // Deletes the stored invoices of the numbers in one transaction.
 bool DeleteInvoices(const QList<qint32>& numbers, QString* error = nullptr);

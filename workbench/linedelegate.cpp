@@ -25,7 +25,8 @@ constexpr const char* RefusedTextProperty = "refusedText";
 // The editor still holds the refused text it opened with.
 bool RefusedAsOpened(QWidget* editor)
 {
-    auto* edit = qobject_cast<QLineEdit*>(editor);
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    auto* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
     const QVariant refused = editor->property(RefusedTextProperty);
     return edit && refused.isValid() && edit->text() == refused.toString();
 }
@@ -106,15 +107,23 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void LineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    const QString text = index.data(Qt::EditRole).toString();
+    // A refused cell, or one that could not be written, opens again with
+    // what was typed.
+    const bool refused = kept_.row == index.row() && kept_.column == index.column();
+    const QString text = refused ? kept_.text : index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         FillCellCombo(combo, text);
+        if (refused && combo->lineEdit()) {
+            // Committed again as typed, even when left unchanged.
+            combo->lineEdit()->setModified(true);
+            combo->setProperty(RefusedTextProperty, kept_.text);
+            kept_ = Kept{};
+        }
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         if (!editor->property("filled").toBool()) {
-            const bool refused = kept_.row == index.row() && kept_.column == index.column();
-            edit->setText(refused ? kept_.text : text);
+            edit->setText(text);
             // Committed again as typed, even when left unchanged.
             edit->setModified(refused);
             if (refused)

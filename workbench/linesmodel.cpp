@@ -53,11 +53,11 @@ int LinesModel::lineNo(int row) const
     return row + 1;
 }
 
-bool LinesModel::setLine(int row, const EntryLine& line)
+bool LinesModel::setLine(int row, const EntryLine& line, QString* error)
 {
     if (row < 0 || row >= int(stored_.lines.size()) || stored_.rowids[row] == 0)
         return false;
-    if (!WriteLine(stored_.rowids[row], row + 1, line))
+    if (!WriteLine(stored_.rowids[row], row + 1, line, error))
         return false;
     stored_.lines[row] = line;
     emit dataChanged(index(row, 0), index(row, LineColumnCount - 1));

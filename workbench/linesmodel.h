@@ -27,8 +27,8 @@ public:
     EntryLine line(int row) const;
     // Line number of a row (its 行番号), 0 when there is none.
     int lineNo(int row) const;
-    // Writes a line into its row of w明細.
-    bool setLine(int row, const EntryLine& line);
+    // Writes a line into its row of w明細; error says why it could not.
+    bool setLine(int row, const EntryLine& line, QString* error = nullptr);
 
     // Shown text of a number in a column's format.
     QString formatNumber(int column, double v) const;

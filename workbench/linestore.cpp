@@ -86,34 +86,31 @@ bool WriteLines(const EntryLines& lines, QString* error)
     }
     if (!SqlExec(db, QStringLiteral("delete from w明細"), {}, error))
         return false;
-    QSqlQuery q(db);
-    if (!q.prepare(InsertLineSql)) {
-        if (error)
-            *error = DbErrorText(q);
-        return false;
-    }
+    BulkInsert insert(db, InsertLineSql);
     for (int i = 0; i < LineCount; ++i) {
         const EntryLine empty;
-        const QVariantList binds = LineBinds(i + 1, i < int(lines.size()) ? lines[i] : empty);
-        for (int b = 0; b < binds.size(); ++b)
-            q.bindValue(b, binds[b]);
-        if (!q.exec()) {
+        if (!insert.run(LineBinds(i + 1, i < int(lines.size()) ? lines[i] : empty))) {
             if (error)
-                *error = DbErrorText(q);
+                *error = insert.error();
             return false;
         }
     }
-    return tx.commit();
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
 }
 
-bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line)
+bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line, QString* error)
 {
     QVariantList binds = LineBinds(lineNo, line);
     binds << rowid;
     return SqlExec(WorkDb(),
                    QStringLiteral("update w明細 set 行番号 = ?, 品名 = ?, 数量 = ?, 単位 = ?, 単価 = ?, 金額 = ?, "
                                   "非課税 = ?, ふりがな = ?, 小計 = ?, 商品区分 = ? where rowid = ?"),
-                   binds);
+                   binds, error);
 }
 
 bool ClearLinesTable() { return WriteLines(EmptyLines()); }

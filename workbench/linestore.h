@@ -19,7 +19,7 @@ StoredLines ReadLines();
 // stays as it was and error says why.
 bool WriteLines(const EntryLines& lines, QString* error = nullptr);
 // Writes one line over the row of rowid.
-bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line);
+bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line, QString* error = nullptr);
 // 99 empty lines.
 bool ClearLinesTable();
 

@@ -91,6 +91,10 @@ bool MainWindow::Load(const QString& programFolder)
         return false;
     }
     setWindowTitle(QStringLiteral("MarvS請求書 Pro Ver ") + QString::fromUtf8(AppVersion));
+    // Damage the engine can find goes on working unseen: it is told, and the
+    // start goes on so that what can be read can still be seen.
+    if (const QString damaged = QuickDamageCheck(); !damaged.isEmpty())
+        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), damaged);
     // The start goes on: what could not be brought up to date is named.
     if (const QString told = Updateテーブル(); !told.isEmpty())
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), told);

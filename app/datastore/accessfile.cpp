@@ -50,6 +50,7 @@ struct AccessFile::Child {
     qsizetype pos = 0;
     bool dead = false;
     bool answered = false;  // a whole frame has come
+    ReaderEnd end = ReaderEnd::None;
     qint64 requestLimitMs = 0;
 
     bool start(QString* why)
@@ -65,7 +66,7 @@ struct AccessFile::Child {
         proc.start(QIODevice::ReadWrite);
         if (!proc.waitForStarted(Limits().silenceMs)) {
             *why = ReaderNotStartedText(QStringLiteral("（%1）").arg(proc.errorString()));
-            stop();
+            stop(ReaderEnd::Exited);
             return false;
         }
         return true;
@@ -80,8 +81,10 @@ struct AccessFile::Child {
     }
 
     // Ends the child at once; it is not asked again.
-    void stop()
+    void stop(ReaderEnd why)
     {
+        if (!dead)
+            end = why;
         dead = true;
         if (proc.state() != QProcess::NotRunning) {
             proc.kill();
@@ -109,7 +112,7 @@ struct AccessFile::Child {
         w.string(arg);
         proc.write(w.frame());
         if (proc.bytesToWrite() > 0 && !proc.waitForBytesWritten(Limits().silenceMs)) {
-            stop();
+            stop(ReaderEnd::Stalled);
             return false;
         }
         return true;
@@ -141,14 +144,15 @@ struct AccessFile::Child {
             }
             const qint64 left = requestLimitMs - request.elapsed();
             if (n < 0 || exited || left <= 0) {
-                stop();
+                stop(n < 0 ? ReaderEnd::Garbled : exited ? ReaderEnd::Exited : ReaderEnd::Ceiling);
                 return false;
             }
-            if (proc.state() == QProcess::NotRunning || !proc.waitForReadyRead(int(std::min<qint64>(left, Limits().silenceMs)))) {
+            const qint64 wait = std::min<qint64>(left, Limits().silenceMs);
+            if (proc.state() == QProcess::NotRunning || !proc.waitForReadyRead(int(wait))) {
                 // What a child sent before it ended still counts; then it is over.
                 exited = true;
                 if (proc.state() != QProcess::NotRunning) {
-                    stop();
+                    stop(wait < left ? ReaderEnd::Stalled : ReaderEnd::Ceiling);
                     return false;
                 }
             }
@@ -161,6 +165,13 @@ struct AccessFile::Child {
         }
     }
 };
+
+int ReaderMemoryMbSetting()
+{
+    bool ok = false;
+    const int mb = qEnvironmentVariable("MARV_READER_MEMORY_MB").trimmed().toInt(&ok);
+    return ok && mb >= 0 ? mb : 256;
+}
 
 namespace {
 AccessReadLimits& CurrentLimits()
@@ -177,6 +188,8 @@ QString& ReaderProgramOverride()
 }  // namespace
 
 AccessReadLimits AccessFile::Limits() { return CurrentLimits(); }
+
+AccessFile::ReaderEnd AccessFile::readerEnd() const { return child_ ? child_->end : end_; }
 
 void AccessFile::SetLimits(const AccessReadLimits& limits) { CurrentLimits() = limits; }
 
@@ -207,6 +220,7 @@ bool AccessFile::isJet3() const { return isOpen() && jet3_; }
 void AccessFile::close()
 {
     if (child_) {
+        end_ = child_->end;
         child_->finish();
         delete child_;
         child_ = nullptr;
@@ -221,6 +235,7 @@ void AccessFile::close()
 bool AccessFile::open(const QString& path, QString* error)
 {
     close();
+    end_ = ReaderEnd::None;
     // Until told otherwise, a file that can't be opened is damaged.
     failure_ = Failure::Damaged;
     auto fail = [&](const QString& text) {
@@ -328,7 +343,7 @@ QList<AccessColumn> AccessFile::columns(const QString& table, QString* error) co
     }
     const QList<AccessColumn> cols = in.columns();
     if (kind != AccessWire::Header || !in.ok()) {
-        child_->stop();
+        child_->stop(ReaderEnd::Garbled);
         if (error)
             *error = MdbReader::DamagedTableText(name);
         return {};
@@ -410,7 +425,7 @@ bool AccessFile::readTable(const QString& table, AccessRows* out, QString* error
             break;
         }
         if (!header || !in.ok()) {
-            child_->stop();
+            child_->stop(ReaderEnd::Garbled);
             return fail(MdbReader::DamagedTableText(name));
         }
     }

@@ -59,11 +59,16 @@ int CompareAccessValues(const QVariant& a, const QVariant& b);
 
 class MdbReader;
 
+// The child's address space in MiB: 256, or the whole number that the
+// environment variable MARV_READER_MEMORY_MB gives (0: no limit, for a build
+// whose sanitizers reserve more address space than any limit leaves).
+int ReaderMemoryMbSetting();
+
 // Limits of the child that reads an Access file.
 struct AccessReadLimits {
     // Address space of the child. It holds a page and a row batch at a time,
     // never a whole table.
-    int memoryMb = 256;
+    int memoryMb = ReaderMemoryMbSetting();
     // The child sends something at least every quarter second while it
     // reads; silence this long means it is stuck.
     int silenceMs = 5000;
@@ -108,6 +113,17 @@ public:
     // is missing or can't be read; out is then empty.
     bool readTable(const QString& table, AccessRows* out, QString* error = nullptr) const;
 
+    // How the reader child was ended. The program tells every end alike (the
+    // file is damaged); the tests tell which limit did it.
+    enum class ReaderEnd {
+        None,     // not ended by a limit
+        Exited,   // it ended by itself (crashed, out of memory) or never started
+        Stalled,  // silent longer than the silence limit
+        Ceiling,  // the request took longer than its ceiling
+        Garbled,  // it sent something that is no reply
+    };
+    ReaderEnd readerEnd() const;
+
     static AccessReadLimits Limits();
     // Replaces the limits (tests); the default values otherwise.
     static void SetLimits(const AccessReadLimits& limits);
@@ -121,6 +137,7 @@ private:
     struct Child;
     Where where_;
     Child* child_ = nullptr;
+    ReaderEnd end_ = ReaderEnd::None;  // of the last child, once closed
     MdbReader* local_ = nullptr;
     QString path_;
     QStringList tables_;

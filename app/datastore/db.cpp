@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringConverter>
 #include <QStringEncoder>
@@ -37,7 +38,8 @@ int SqliteCode(const QSqlError& e)
     if (ok && code > 0)
         return code & 0xff;
     const QString text = EngineText(e);
-    for (int c : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_FULL, SQLITE_READONLY, SQLITE_CORRUPT, SQLITE_NOTADB})
+    for (int c : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_FULL, SQLITE_READONLY, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_CANTOPEN,
+                  SQLITE_IOERR})
         if (text.contains(QString::fromUtf8(sqlite3_errstr(c)), Qt::CaseInsensitive))
             return c;
     return 0;
@@ -65,6 +67,24 @@ QStringList ConnectionFiles(sqlite3* h)
     return files;
 }
 
+// The field or table that a statement missed ("table T has no column named
+// F", "no such column: F", "no such table: T"), in words; empty when the
+// error is another.
+QString MissingSchemaPart(const QString& engineText)
+{
+    static const QRegularExpression columnOf(QStringLiteral("^table (\\S+) has no column named (\\S+)$"));
+    static const QRegularExpression column(QStringLiteral("^no such column: (\\S+)$"));
+    static const QRegularExpression table(QStringLiteral("^no such table: (\\S+)$"));
+    const QString text = engineText.trimmed();
+    if (const QRegularExpressionMatch m = columnOf.match(text); m.hasMatch())
+        return QStringLiteral("項目 %1.%2").arg(m.captured(1), m.captured(2));
+    if (const QRegularExpressionMatch m = column.match(text); m.hasMatch())
+        return QStringLiteral("項目 %1").arg(m.captured(1));
+    if (const QRegularExpressionMatch m = table.match(text); m.hasMatch())
+        return QStringLiteral("表 %1").arg(m.captured(1));
+    return {};
+}
+
 QString CauseText(const QSqlError& e, const QStringList& files)
 {
     const QString file = files.join(QStringLiteral(" または "));
@@ -85,18 +105,35 @@ QString CauseText(const QSqlError& e, const QStringList& files)
                               "ファイルとフォルダに書き込めるようにしてから、もう一度やり直してください。");
         break;
     case SQLITE_CORRUPT:
-        text = QStringLiteral("%1 は壊れています。保存しておいたコピーから戻してください。");
-        break;
+        return DamagedFileText(file, EngineText(e));
     case SQLITE_NOTADB:
         text = QStringLiteral("%1 はデータベースのファイルではないか、壊れています。保存しておいたコピーから戻してください。");
         break;
+    case SQLITE_CANTOPEN:
+        text = QStringLiteral("%1 を開けませんでした。ファイルがないか、ファイルかそのフォルダの読み書きが許されていません。"
+                              "ファイルがあることと、ファイルとフォルダを読み書きできることを確かめてから、もう一度やり直してください。");
+        break;
+    case SQLITE_IOERR:
+        text = QStringLiteral("%1 のあるディスクを読み書きできませんでした。"
+                              "ディスクがつながっていて使えることを確かめてから、もう一度やり直してください。");
+        break;
     default:
-        return EngineText(e);
+        if (const QString missing = MissingSchemaPart(EngineText(e)); !missing.isEmpty())
+            return QStringLiteral("%1 に、この処理に要る%2 がありません。ファイルがこの版の形になっていません。"
+                                  "プログラムを起動し直して、起動時のメッセージを確かめてください。（%3）")
+                .arg(file, missing, EngineText(e));
+        text = QStringLiteral("%1 を読み書きできませんでした。もう一度やり直してください。");
+        break;
     }
     return text.arg(file) + QStringLiteral("（%1）").arg(EngineText(e));
 }
 
 }  // namespace
+
+QString DamagedFileText(const QString& path, const QString& why)
+{
+    return QStringLiteral("%1 は壊れています。保存しておいたコピーから戻してください。（%2）").arg(path, why);
+}
 
 QString DbErrorText(const QSqlError& error, const QSqlDatabase& db)
 {
@@ -121,12 +158,20 @@ bool OpenDatabaseFile(const QString& connectionName, const QString& path, QStrin
     auto fail = [&](const QString& why) {
         if (QSqlDatabase::contains(connectionName))
             QSqlDatabase::removeDatabase(connectionName);
+        // The engine's causes name the file themselves.
         if (error)
-            *error = QStringLiteral("%1 を開けません。%2").arg(path, why);
+            *error = why.startsWith(path) ? why : QStringLiteral("%1 を開けません。%2").arg(path, why);
         return false;
     };
-    if (!QFileInfo(path).isFile())
-        return fail(QStringLiteral("ファイルがありません。"));
+    if (!QFileInfo(path).isFile()) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (folder.isDir() && !folder.isExecutable())
+            return fail(QStringLiteral("フォルダ %1 の中を読むことが許されていません。"
+                                       "フォルダを読み書きできるようにしてから、もう一度起動してください。")
+                            .arg(folder.filePath()));
+        return fail(QStringLiteral("ファイルがありません。保存しておいたコピーをフォルダ %1 に戻してから、もう一度起動してください。")
+                        .arg(folder.filePath()));
+    }
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
     {
@@ -203,14 +248,17 @@ static QString StoreFileProblem(const QSqlDatabase& db, const QString& path, con
             .arg(path, what, list);
     }
     const QString cannotWrite = QStringLiteral("%1 に書き込めません。%2");
+    const QString allowWrites = QStringLiteral("ファイルとフォルダに書き込めるようにしてから、もう一度起動してください。");
     if (!file.isWritable())
-        return cannotWrite.arg(path, QStringLiteral("ファイルが書き込み禁止になっています。"));
+        return cannotWrite.arg(path, QStringLiteral("ファイルが書き込み禁止になっています。") + allowWrites);
     if (!QFileInfo(file.absolutePath()).isWritable())
-        return cannotWrite.arg(path, QStringLiteral("フォルダ %1 が書き込み禁止になっています。").arg(file.absolutePath()));
+        return cannotWrite.arg(path, QStringLiteral("フォルダ %1 が書き込み禁止になっています。").arg(file.absolutePath()) +
+                                         allowWrites);
     // Root passes the permission tests; the engine still knows when it could
     // only open the file for reading (or its format allows no writes).
     if (sqlite3* h = SqliteHandle(db); h && sqlite3_db_readonly(h, "main") == 1)
-        return cannotWrite.arg(path, QStringLiteral("読み取り専用でしか開けないファイルです。"));
+        return cannotWrite.arg(path, QStringLiteral("読み取り専用でしか開けないファイルです。"
+                                                    "書き込めるコピーに置き換えてから、もう一度起動してください。"));
     return {};
 }
 
@@ -261,6 +309,27 @@ void CloseDataStore()
     CloseDatabase(WorkConnection);
 }
 
+QString QuickDamageCheck()
+{
+    // A tenth of a second or so on a machine of today.
+    constexpr qint64 LargestChecked = 64LL << 20;
+    for (const auto& [db, path] : {std::pair{DataDb(), DataFilePath}, std::pair{WorkDb(), WorkFilePath}}) {
+        const qint64 bytes = SqlScalar(db, QStringLiteral("pragma main.page_count")).toLongLong() *
+                             SqlScalar(db, QStringLiteral("pragma main.page_size")).toLongLong();
+        if (bytes <= 0 || bytes > LargestChecked)
+            continue;
+        QSqlQuery q = SqlQuery(db, QStringLiteral("pragma main.quick_check(1)"));
+        if (!q.isActive() || !q.next())
+            return DbErrorText(q.lastError(), path);
+        if (QString found = q.value(0).toString(); found != QLatin1String("ok")) {
+            // Without the engine's heading "*** in database main ***".
+            static const QRegularExpression heading(QStringLiteral("^\\*\\*\\* in database \\S+ \\*\\*\\*\\s*"));
+            return DamagedFileText(path, found.remove(heading).simplified());
+        }
+    }
+    return {};
+}
+
 void CheckpointDataStore()
 {
     if (QSqlDatabase::contains(DataConnection) && DataDb().isOpen())
@@ -307,8 +376,12 @@ SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(std::move(db))
         error_ = QStringLiteral("データベースが開いていません。");
         return;
     }
+    // Schema 0 is main, 1 temp; any further one is attached. Asked of the
+    // handle, not by a statement: every store, read and list runs this.
+    sqlite3* h = SqliteHandle(db_);
     const bool attached =
-        SqlScalar(db_, QStringLiteral("select count(*) from pragma_database_list where name not in ('main', 'temp')")).toInt() > 0;
+        h ? sqlite3_db_name(h, 2) != nullptr
+          : SqlScalar(db_, QStringLiteral("select count(*) from pragma_database_list where name not in ('main', 'temp')")).toInt() > 0;
     QSqlQuery q(db_);
     active_ = q.exec(attached ? QStringLiteral("begin") : QStringLiteral("begin immediate"));
     if (!active_)
@@ -343,6 +416,93 @@ void SqlTransaction::rollback()
     if (active_)
         QSqlQuery(db_).exec(QStringLiteral("rollback"));
     active_ = false;
+}
+
+namespace {
+// As the driver tells Null: an invalid or null value, a null text or byte
+// array, an invalid date or time.
+bool IsNullForBind(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+    }
+}
+}  // namespace
+
+BulkInsert::BulkInsert(const QSqlDatabase& db, const QString& sql) : db_(db)
+{
+    sqlite3* h = SqliteHandle(db_);
+    if (!h) {
+        error_ = QStringLiteral("データベースが開いていません。");
+        return;
+    }
+    if (sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt_, nullptr) != SQLITE_OK) {
+        fail();
+        stmt_ = nullptr;
+    }
+}
+
+BulkInsert::~BulkInsert() { sqlite3_finalize(stmt_); }
+
+void BulkInsert::fail()
+{
+    sqlite3* h = SqliteHandle(db_);
+    const int code = h ? sqlite3_extended_errcode(h) : SQLITE_ERROR;
+    const QString engine = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(code));
+    error_ = DbErrorText(QSqlError(QString(), engine, QSqlError::StatementError, QString::number(code)), db_);
+}
+
+bool BulkInsert::run(const QVariantList& values)
+{
+    if (!stmt_)
+        return false;
+    sqlite3_reset(stmt_);
+    int rc = SQLITE_OK;
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+        const QVariant& v = values[i];
+        const int at = i + 1;
+        if (IsNullForBind(v)) {
+            rc = sqlite3_bind_null(stmt_, at);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt_, at, v.toInt()); break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong: rc = sqlite3_bind_int64(stmt_, at, v.toLongLong()); break;
+        case QMetaType::Double: rc = sqlite3_bind_double(stmt_, at, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const auto* b = static_cast<const QByteArray*>(v.constData());
+            rc = sqlite3_bind_blob(stmt_, at, b->constData(), int(b->size()), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::QString: {
+            const auto* t = static_cast<const QString*>(v.constData());
+            rc = sqlite3_bind_text16(stmt_, at, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(stmt_, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        fail();
+        sqlite3_reset(stmt_);
+        return false;
+    }
+    sqlite3_reset(stmt_);
+    return true;
 }
 
 QString QuoteIdent(const QString& name)

@@ -27,6 +27,11 @@ bool OpenDataStore(QString* error);
 // Closes DataDb and reopens it on DataFilePath (the schema upgrade does this).
 bool ReopenDataDb(QString* error = nullptr);
 void CloseDataStore();
+// The engine's quick look for damage in the data and work files, for files
+// small enough to read through in a moment (larger ones are left to the
+// checks of each read). Empty when it found nothing, else the damaged-file
+// message of the first finding.
+QString QuickDamageCheck();
 // Writes what the write-ahead logs hold into the files themselves, so that
 // the data file alone is complete (the immediate end closes nothing).
 void CheckpointDataStore();
@@ -44,6 +49,9 @@ QString DbErrorText(const QSqlError& error, const QSqlDatabase& db);
 QString DbErrorText(const QSqlError& error, const QString& path);
 // The last error of a query, on the files of its connection.
 QString DbErrorText(const QSqlQuery& query);
+// A file found damaged: names it, says what to do, and what showed the
+// damage in parentheses.
+QString DamagedFileText(const QString& path, const QString& why);
 
 // Runs one statement with bound values. Returns false (and DbErrorText in
 // error) when it fails.
@@ -75,6 +83,30 @@ public:
 private:
     QSqlDatabase db_;
     bool active_ = false;
+    QString error_;
+};
+
+// One insert statement run for many rows, its values bound straight on the
+// connection's handle (as the driver binds them: Null, whole numbers, doubles,
+// text, bytes). The driver names every placeholder anew on each bind, which
+// costs more than the insert itself when a hundred rows are written at once.
+struct sqlite3_stmt;
+class BulkInsert {
+public:
+    BulkInsert(const QSqlDatabase& db, const QString& sql);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+    bool prepared() const { return stmt_ != nullptr; }
+    // Binds the values in order and runs the statement once.
+    bool run(const QVariantList& values);
+    // Why the preparation or the last run failed, as DbErrorText tells it.
+    QString error() const { return error_; }
+
+private:
+    void fail();
+    QSqlDatabase db_;
+    sqlite3_stmt* stmt_ = nullptr;
     QString error_;
 };
 

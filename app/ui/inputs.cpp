@@ -133,7 +133,9 @@ bool NumberBox::commit()
     if (!refused_ && showsValue())
         return true;
     const bool taken = commitText();
-    if (taken && !hasFocus())
+    // The box shows what the command goes on with (12.7 taken into a box of
+    // whole numbers shows 13), also while it keeps the focus.
+    if (taken)
         showValue();
     return taken;
 }

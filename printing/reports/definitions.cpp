@@ -96,6 +96,16 @@ ReportControl Columns(ReportControl c, QList<double> stops)
     c.cellStops = std::move(stops);
     return c;
 }
+// A number: one line and every digit. Figures of one group (a column, the
+// totals) print in one size on a page.
+ReportControl Figure(ReportControl c, const QString& group = QString())
+{
+    c.figure = true;
+    c.sizeGroup = group;
+    return c;
+}
+ReportControl Column(ReportControl c) { return Figure(c, c.name); }
+const QString Totals = QStringLiteral("合計欄");
 ReportControl Hidden(ReportControl c)
 {
     c.visible = false;
@@ -154,7 +164,7 @@ ReportDefinition A4()
         Block(Fld("txt顧客情報", 285, 495, 5325, 855, QStringLiteral("住所"), M, 12, false, L_, T_)),
         Lbl("Lbl品名", 1772, 3260, 1700, 283, 品名, M, 12, true, C_, T_),
         Lbl("Lbl請求金額", 283, 1984, 1560, 355, QStringLiteral("ご請求金額"), M, 14.5, false, L_, T_),
-        Fld("txt請求金額", 2055, 1960, 3260, 360, QStringLiteral("Field1"), M, 16, false, L_, T_),
+        Figure(Fld("txt請求金額", 2055, 1960, 3260, 360, QStringLiteral("Field1"), M, 16, false, L_, T_)),
         Ln("Line40", 283, 2339, 5900, 2339),
         Lbl("Lbl件名", 250, 2450, 637, 355, QStringLiteral("件名"), M, 14.5, false, L_, T_),
         Fld("txt件名", 992, 2440, 4961, 300, QStringLiteral("Field1"), M, 12, false, L_, Mi),
@@ -162,18 +172,18 @@ ReportDefinition A4()
         Shp("Shape2", 71, 2764, 10488, 354),
         Lbl("LblPage", 9142, 71, 567, 283, QStringLiteral("Page :"), M, 11.5, false, L_, T_),
         Lbl("LblPageS", 10063, 71, 213, 212, QStringLiteral("/"), PG, 11.5, false, L_, T_),
-        Fld("cp", 9709, 71, 283, 212, QString(), PG, 11.5, false, R_, T_),
-        Fld("tcp", 10276, 71, 354, 212, QString(), PG, 11.5, false, L_, T_),
+        Figure(Fld("cp", 9709, 71, 283, 212, QString(), PG, 11.5, false, R_, T_)),
+        Figure(Fld("tcp", 10276, 71, 354, 212, QString(), PG, 11.5, false, L_, T_)),
     };
     d.detail.controls = {
         DataControl(),
         // Texts keep 45 twips from the rules beside them, figures 60 from
         // the rule on their right, so nothing prints against a rule.
         Fld("txt品名", 116, 30, 5494, 260, QStringLiteral("品名"), M, 11.5, false, L_, Mi, "品名"),
-        Fld("txt数量", 5715, 30, 1065, 255, QStringLiteral("数量"), M, 12, false, R_, Mi, "数量", "#,##0.00"),
+        Column(Fld("txt数量", 5715, 30, 1065, 255, QStringLiteral("数量"), M, 12, false, R_, Mi, "数量", "#,##0.00")),
         Fld("txt単位", 6885, 30, 540, 255, QStringLiteral("単位"), M, 12, false, C_, T_, "単位"),
-        Fld("txt単価", 7515, 30, 1455, 255, QStringLiteral("単価"), M, 12, false, R_, Mi, "単価", "#,##0.00"),
-        Fld("txt金額", 9075, 30, 1425, 255, QStringLiteral("金額"), M, 12, false, R_, Mi, "金額", "#,##0"),
+        Column(Fld("txt単価", 7515, 30, 1455, 255, QStringLiteral("単価"), M, 12, false, R_, Mi, "単価", "#,##0.00")),
+        Column(Fld("txt金額", 9075, 30, 1425, 255, QStringLiteral("金額"), M, 12, false, R_, Mi, "金額", "#,##0")),
         Ln("Line26", 71, 0, 71, 320),
         Ln("Line29", 5670, 0, 5670, 320),
         Ln("Line30", 6840, 0, 6840, 320),
@@ -190,9 +200,9 @@ ReportDefinition A4()
         Block(Fld("txtメモ", 135, 75, 7125, 1125, QStringLiteral("Field1"), M, 12, false, L_, T_)),
         // The amounts lie between the rule at 9030 (designed from 8925) and the
         // frame's right side, clear of both.
-        Fld("txt税抜計", 9075, 30, 1425, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
-        Fld("txt消費税", 9075, 440, 1425, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
-        Fld("txt合計", 9075, 850, 1425, 340, QStringLiteral("Field1"), M, 14.5, false, R_, T_),
+        Figure(Fld("txt税抜計", 9075, 30, 1425, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_), Totals),
+        Figure(Fld("txt消費税", 9075, 440, 1425, 300, QStringLiteral("Field1"), M, 14.5, false, R_, T_), Totals),
+        Figure(Fld("txt合計", 9075, 850, 1425, 340, QStringLiteral("Field1"), M, 14.5, false, R_, T_), Totals),
         Shp("Shape3", 4110, 0, 3118, 1205),
         Ln("Line42", 7470, 354, 10560, 354),
         Ln("Line43", 7470, 780, 10560, 780),
@@ -311,22 +321,23 @@ ReportDefinition A5()
         Block(Fld("txt顧客情報", 285, 495, 5310, 885, QString(), M, 10, false, L_, T_)),
         Shp("Shape3", 7441, 1205, 2980, 638, c),
         Lbl("lbl請求金額", 283, 2000, 1560, 355, QStringLiteral("ご請求金額"), M, 14.5, false, L_, T_),
-        Fld("txt請求金額", 2055, 2000, 3260, 355, QStringLiteral("Field1"), M, 16, false, L_, T_),
+        Figure(Fld("txt請求金額", 2055, 2000, 3260, 355, QStringLiteral("Field1"), M, 16, false, L_, T_)),
         Ln("Line40", 283, 2350, 5528, 2350, c),
         Lbl("Lbl件名", 283, 2460, 638, 355, QStringLiteral("件名"), M, 14.5, false, L_, T_),
         Fld("txt件名", 992, 2460, 4961, 355, QStringLiteral("Field1"), M, 12, false, L_, Mi),
         Lbl("LblPage", 5740, 580, 567, 283, QStringLiteral("Page :"), M, 11.5, false, L_, T_),
         Lbl("Lblから", 6620, 580, 213, 212, QStringLiteral("/"), PG, 11.5, false, L_, T_),
-        Fld("cp", 6307, 580, 284, 212, QString(), PG, 11.5, false, R_, T_),
-        Fld("tcp", 6830, 580, 354, 212, QString(), PG, 11.5, false, L_, T_),
+        Figure(Fld("cp", 6307, 580, 284, 212, QString(), PG, 11.5, false, R_, T_)),
+        Figure(Fld("tcp", 6830, 580, 354, 212, QString(), PG, 11.5, false, L_, T_)),
     };
     d.detail.controls = {
         DataControl(),
         Fld("txt商品名", 180, 10, 5010, 290, QString(), M, 12, false, L_, Mi, "品名"),
-        Fld("txt数量", 5285, 0, 1129, 283, QStringLiteral("数量"), M, 12, false, R_, Mi, "数量", "#,##0.00"),
+        Column(Fld("txt数量", 5285, 0, 1129, 283, QStringLiteral("数量"), M, 12, false, R_, Mi, "数量", "#,##0.00")),
         Fld("txt単位", 6505, 0, 607, 283, QStringLiteral("単位"), M, 12, false, C_, Mi, "単位"),
-        Fld("txt単価", 7240, 0, 1559, 283, QStringLiteral("単価"), M, 12, false, R_, Mi, "単価", "#,##0.00"),
-        Fld("txt金額", 8920, 10, 1418, 290, QStringLiteral("金額"), M, 12, false, R_, Mi, "金額", "#,##0"),
+        Column(Fld("txt単価", 7240, 0, 1559, 283, QStringLiteral("単価"), M, 12, false, R_, Mi, "単価", "#,##0.00")),
+        // With the other figures (designed 10 lower), mid-way between the rules.
+        Column(Fld("txt金額", 8920, 0, 1418, 283, QStringLiteral("金額"), M, 12, false, R_, Mi, "金額", "#,##0")),
         Ln("Line2", 90, 295, 10400, 295, c),
         Ln("Line3", 5240, 0, 5240, 300, c),
         Ln("Line13", 90, 0, 90, 300, c),
@@ -341,9 +352,9 @@ ReportDefinition A5()
         Box("Lbl税", 7300, 360, 1350, 390, QStringLiteral("消費税"), M, 14.5, false, c),
         Box("Lbl合計", 7300, 750, 1350, 360, QStringLiteral("税込合計"), M, 14.5, false, c),
         Block(Fld("txtメモ", 135, 75, 6945, 1125, QString(), M, 12, false, L_, T_)),
-        Fld("txt税抜計", 8717, 0, 1610, 340, QString(), M, 14.5, false, R_, B_),
-        Fld("txt消費税", 8717, 425, 1610, 300, QString(), M, 14.5, false, R_, B_),
-        Fld("txt合計", 8717, 780, 1610, 330, QString(), M, 14.5, false, R_, Mi),
+        Figure(Fld("txt税抜計", 8717, 0, 1610, 340, QString(), M, 14.5, false, R_, B_), Totals),
+        Figure(Fld("txt消費税", 8717, 425, 1610, 300, QString(), M, 14.5, false, R_, B_), Totals),
+        Figure(Fld("txt合計", 8717, 780, 1610, 330, QString(), M, 14.5, false, R_, Mi), Totals),
         Shp("Shape4", 4535, 0, 3101, 1134, c),
         Ln("Line42", 7300, 354, 10400, 354, c),
         Ln("Line43", 7300, 740, 10400, 740, c),

@@ -493,6 +493,13 @@ void DataStoreTest::errorTextSaysCauseAndRemedy_data()
     QTest::newRow("read-only") << "readonly" << QStringList{"読み取り専用", "書き込めるように", "readonly"};
     QTest::newRow("damaged") << "damaged" << QStringList{"壊れています", "コピーから戻して", "malformed"};
     QTest::newRow("not a database") << "notadb" << QStringList{"データベースのファイルではない", "コピーから戻して", "file is not a database"};
+    QTest::newRow("cannot open") << "cantopen"
+                                 << QStringList{"を開けませんでした", "読み書きが許されていません", "読み書きできることを確かめて",
+                                                "（unable to open database file）"};
+    QTest::newRow("missing field") << "field"
+                                   << QStringList{"項目 商品マスタ.単価 がありません", "起動し直して",
+                                                  "（table 商品マスタ has no column named 単価）"};
+    QTest::newRow("other") << "other" << QStringList{"を読み書きできませんでした", "（no such function: nofunction）"};
 }
 
 void DataStoreTest::errorTextSaysCauseAndRemedy()
@@ -527,7 +534,13 @@ void DataStoreTest::errorTextSaysCauseAndRemedy()
         QVERIFY(SqlExec(DataDb(), "pragma max_page_count = " + SqlScalar(DataDb(), "pragma page_count").toString()));
         h.メモ = QString(200000, QChar('x'));
         QVERIFY(!StoreInvoice(h, {line}, &error));
-    } else if (cause == "readonly" || cause == "damaged" || cause == "notadb") {
+    } else if (cause == "field") {
+        // A field the start could not create: a store that needs it.
+        QVERIFY(SqlExec(DataDb(), "alter table 商品マスタ drop column 単価"));
+        QVERIFY(!StoreInvoice(h, {line}, &error));
+    } else if (cause == "other") {
+        QVERIFY(!SqlExec(DataDb(), "select nofunction(1)", {}, &error));
+    } else if (cause == "readonly" || cause == "damaged" || cause == "notadb" || cause == "cantopen") {
         CheckpointDataStore();
         file = store.folder() + "copy.db";
         QVERIFY(QFile::copy(DataFilePath, file));
@@ -543,7 +556,12 @@ void DataStoreTest::errorTextSaysCauseAndRemedy()
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QByteArray(8192, 'x'));
         }
-        if (cause == "notadb") {
+        if (cause == "cantopen") {
+            // The copy keeps a write-ahead log, whose shared-memory file is
+            // here a link to nowhere: the engine may not open it (root neither).
+            QVERIFY(QFile::link(store.folder() + "nowhere", file + "-shm"));
+        }
+        if (cause == "notadb" || cause == "cantopen") {
             QVERIFY(!OpenDatabaseFile("copy", file, &error));
         } else {
             QVERIFY2(OpenDatabaseFile("copy", file, &error), qPrintable(error));
@@ -560,7 +578,7 @@ void DataStoreTest::errorTextSaysCauseAndRemedy()
             CloseDatabase("copy");
         }
     }
-    QVERIFY2(error.contains(file), qPrintable(error));
+    QCOMPARE(error.count(file), 1);
     for (const QString& s : says)
         QVERIFY2(error.contains(s), qPrintable(error));
 }

@@ -58,6 +58,10 @@ private:
     // Starts a copy and waits for its first line.
     QString startCopy(QProcess& p, const QString& k)
     {
+        // Its socket in the test's own folder: a copy the test kills leaves it behind.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), folder.path());
+        p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {"--copy", k, folder.path()});
         if (!p.waitForStarted(5000))
             return {};

@@ -25,9 +25,12 @@ private slots:
     void childAgreesWithInProcess_data();
     void childAgreesWithInProcess();
     void memoryLimitReached();
+    void memoryLimitSetting_data();
+    void memoryLimitSetting();
     void requestCeiling_data();
     void requestCeiling();
-    void ceilingEndsAReadThatKeepsTalking();
+    void stuckReadEnded_data();
+    void stuckReadEnded();
 
 private:
     QString fixture(const QString& name);
@@ -392,6 +395,8 @@ void AccessFileTest::memoryLimitReached()
 {
     // A child that runs out of memory ends; the file reads as damaged and
     // the next file opens as before.
+    if (AccessReadLimits{}.memoryMb == 0)
+        QSKIP("this run lifts the reader's memory limit: its reader can't start under one");
     const QString path = fixture("MarvSData.mdb");
     AccessReadLimits tight = AccessFile::Limits();
     tight.memoryMb = 1;
@@ -404,6 +409,38 @@ void AccessFileTest::memoryLimitReached()
     QCOMPARE(error, QStringLiteral("MarvSData.mdb を開けません。ファイルが壊れています。"));
     QVERIFY(!f.isOpen());
     QVERIFY2(f.open(path, &error), qPrintable(error));
+}
+
+// The environment may replace the child's memory limit (a sanitized build
+// lifts it); anything but a whole number of MiB leaves 256.
+void AccessFileTest::memoryLimitSetting_data()
+{
+    QTest::addColumn<QByteArray>("value");  // empty: not set
+    QTest::addColumn<int>("mb");
+    QTest::newRow("not set") << QByteArray() << 256;
+    QTest::newRow("lifted") << QByteArray("0") << 0;
+    QTest::newRow("larger") << QByteArray(" 1024 ") << 1024;
+    QTest::newRow("negative") << QByteArray("-1") << 256;
+    QTest::newRow("not a number") << QByteArray("lots") << 256;
+}
+
+void AccessFileTest::memoryLimitSetting()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, mb);
+    const QByteArray name = "MARV_READER_MEMORY_MB";
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    const QByteArray was = qgetenv(name);
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+    const int got = AccessReadLimits{}.memoryMb;
+    if (wasSet)
+        qputenv(name, was);
+    else
+        qunsetenv(name);
+    QCOMPARE(got, mb);
 }
 
 // A minute, plus a second for each whole MiB of the file.
@@ -424,16 +461,39 @@ void AccessFileTest::requestCeiling()
     QCOMPARE(AccessReadLimits{}.requestMs(bytes), ms);
 }
 
-void AccessFileTest::ceilingEndsAReadThatKeepsTalking()
+// A stand-in reader that opens the file and tells its tables and columns,
+// but whose read never ends: each limit ends the read it is there for, and
+// the other limit is out of reach. (Had nothing ended it, the stand-in would
+// have ended the read after 20 s with no rows, and the read would have
+// succeeded.)
+void AccessFileTest::stuckReadEnded_data()
 {
-    // A reader that opens the file and tells its columns, but whose read
-    // sends a sign of life every 50 ms and never ends. The silence limit is
-    // put out of reach: only the ceiling can end the read. Three seconds
-    // leave the child room to start and open the file on a loaded machine.
-    AccessFile::SetReaderProgram(QStringLiteral(TALKING_READER));
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<int>("silenceMs");  // while the read runs
+    QTest::addColumn<int>("ceilingMs");
+    QTest::addColumn<AccessFile::ReaderEnd>("end");
+    // A sign of life every 50 ms: the ceiling. Three seconds leave the child
+    // room to start and open the file on a loaded machine.
+    QTest::newRow("keeps talking: the ceiling") << QStringLiteral(TALKING_READER) << 600000 << 3000
+                                                << AccessFile::ReaderEnd::Ceiling;
+    // Its header, then nothing, taking no memory: the silence limit, long
+    // before the ceiling of ten minutes.
+    QTest::newRow("stays silent: the silence limit") << QStringLiteral(SILENT_READER) << 300 << 600000
+                                                     << AccessFile::ReaderEnd::Stalled;
+}
+
+void AccessFileTest::stuckReadEnded()
+{
+    QFETCH(QString, reader);
+    QFETCH(int, silenceMs);
+    QFETCH(int, ceilingMs);
+    QFETCH(AccessFile::ReaderEnd, end);
+    AccessFile::SetReaderProgram(reader);
+    // Opened under the usual silence limit at least, so a loaded machine has
+    // room to start the child; the ceiling is the file's from its opening.
     AccessReadLimits limits;
-    limits.silenceMs = 600000;
-    limits.baseMs = 3000;
+    limits.silenceMs = std::max(silenceMs, limits.silenceMs);
+    limits.baseMs = ceilingMs;
     limits.msPerMb = 0;
     AccessFile::SetLimits(limits);
     const QString path = fixture("MarvSData.mdb");
@@ -442,10 +502,13 @@ void AccessFileTest::ceilingEndsAReadThatKeepsTalking()
     QVERIFY2(f.open(path, &error), qPrintable(error));
     QCOMPARE(f.tables(), QStringList({"自社情報", "顧客マスタ", "商品マスタ", "コードマスタ", "請求書ヘッダ", "請求書"}));
     QCOMPARE(f.columns("請求書ヘッダ").size(), 12);
+    limits.silenceMs = silenceMs;
+    AccessFile::SetLimits(limits);
     AccessRows rows;
     QVERIFY(!f.readTable("請求書", &rows, &error));
     QCOMPARE(error, QStringLiteral("テーブル 請求書 が壊れています。"));
     QVERIFY(rows.columns.isEmpty() && rows.isEmpty());
+    QCOMPARE(f.readerEnd(), end);
     // The reader was ended: the file reads as damaged from now on.
     QVERIFY(!f.isOpen());
     QVERIFY(!f.readTable("顧客マスタ", &rows, &error));
@@ -455,6 +518,7 @@ void AccessFileTest::ceilingEndsAReadThatKeepsTalking()
     AccessFile::SetReaderProgram(QString());
     AccessFile::SetLimits(AccessReadLimits{});
     QVERIFY2(f.open(path, &error), qPrintable(error));
+    QCOMPARE(f.readerEnd(), AccessFile::ReaderEnd::None);
     QVERIFY2(f.readTable("請求書", &rows, &error), qPrintable(error));
     QCOMPARE(rows.size(), 6);
 }

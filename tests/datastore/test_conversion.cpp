@@ -115,6 +115,8 @@ private slots:
     void rowsTheEarlierFileLacksStay();
     void invoiceNumbersAlreadyTaken();
     void nullKeysSkippedAndCounted();
+    void counterAboveEveryStoredNumber_data();
+    void counterAboveEveryStoredNumber();
     void failingStepRollsBackEverything();
     void failingWriteRollsBackEverything();
     void notFound_data();
@@ -396,6 +398,46 @@ void ConversionTest::nullKeysSkippedAndCounted()
     }
 }
 
+// After a run the next proposed number is above every number stored: the
+// copied counter, the counter before, every header and every line, also a
+// line whose invoice has no header.
+void ConversionTest::counterAboveEveryStoredNumber_data()
+{
+    QTest::addColumn<qint64>("copiedCounter");
+    QTest::addColumn<qint64>("earlierHeader");
+    QTest::addColumn<qint64>("earlierLinesOnly");
+    QTest::addColumn<qint64>("storedLinesOnly");  // 0: none
+    QTest::addColumn<qint64>("next");
+    QTest::newRow("earlier lines without a header, above all") << 10LL << 5LL << 12LL << 0LL << 13LL;
+    QTest::newRow("lines without a header in the data file, above all") << 10LL << 5LL << 7LL << 40LL << 41LL;
+    QTest::newRow("a header above the lines") << 10LL << 20LL << 12LL << 0LL << 21LL;
+    QTest::newRow("the copied counter above all") << 30LL << 20LL << 12LL << 0LL << 31LL;
+}
+
+void ConversionTest::counterAboveEveryStoredNumber()
+{
+    QFETCH(qint64, copiedCounter);
+    QFETCH(qint64, earlierHeader);
+    QFETCH(qint64, earlierLinesOnly);
+    QFETCH(qint64, storedLinesOnly);
+    QFETCH(qint64, next);
+    if (storedLinesOnly > 0)
+        Exec("insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名) values (?, 1, 0, '丙', '2006-01-10', 'z')",
+             {storedLinesOnly});
+    const QDateTime day(QDate(2005, 1, 1), QTime(0, 0));
+    RowsSource src;
+    src.add("自社情報", {"自社名", "最大請求書番号"}, {{QString("甲"), copiedCounter}});
+    src.add("請求書ヘッダ", {"伝票番号", "顧客名", "日付"}, {{earlierHeader, QString("乙"), day}});
+    src.add("請求書", {"顧客名", "日付", "伝票番号", "伝票区分", "行番号", "品名"},
+            {{QString("乙"), day, earlierHeader, qint64(1), qint64(0), QString("a")},
+             {QString("乙"), day, earlierLinesOnly, qint64(1), qint64(0), QString("b")}});
+    const ConversionResult r = ConvertEarlierTables(src, DataDb());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(Count("請求書ヘッダ", "伝票番号 = ?", {earlierLinesOnly}), 0);
+    QCOMPARE(Count("請求書", "伝票番号 = ?", {earlierLinesOnly}), 1);
+    QCOMPARE(Proc管理(QStringLiteral("最大請求書番号"), QStringLiteral("Get"), 0).toLongLong(), next);
+}
+
 void ConversionTest::failingStepRollsBackEverything()
 {
     RowsSource src;
@@ -571,9 +613,10 @@ void ConversionTest::headersTakeTheEarlierTaxClass()
     const QString rounding = Value("select 税端数 from 自社情報").toString();
     for (qint32 number : {1001, 1002, 1005}) {
         InvoiceHeader h;
-        QVERIFY(ReadInvoiceHeader(number, &h));
+        EntryLines lines;
+        QCOMPARE(ReadInvoice(number, &h, &lines), InvoiceRead::Found);
         QVERIFY(!h.税区分Null);
-        const InvoiceTotals t = ComputeTotals(ReadInvoiceLines(number), h.税区分, rounding, h.日付);
+        const InvoiceTotals t = ComputeTotals(lines, h.税区分, rounding, h.日付);
         QCOMPARE(QVariant(t.税抜計.value_or(-1)).toLongLong(), h.税抜計.toLongLong());
         QCOMPARE(QVariant(t.消費税.value_or(-1)).toLongLong(), h.消費税.toLongLong());
         QCOMPARE(QVariant(t.合計.value_or(-1)).toLongLong(), h.合計.toLongLong());

@@ -21,6 +21,17 @@ namespace {
 const QString DamagedDir = QStringLiteral(MARV_SHARED_FIXTURES_DIR "/access/damaged/");
 const QString SoundDir = QStringLiteral(MARV_FIXTURES_DIR "/access/");
 
+// The reader's limits for a damaged file: a crash ends at once; a hang by a
+// short silence limit (that the silence limit ends a stuck reader, and the
+// ceiling does not, is test_accessfile's). A second leaves the child room to
+// start on a loaded machine.
+AccessReadLimits DamagedFileLimits()
+{
+    AccessReadLimits limits = AccessFile::Limits();
+    limits.silenceMs = 1000;
+    return limits;
+}
+
 // Everything the conversion and the imports could write.
 QStringList Everything()
 {
@@ -101,6 +112,9 @@ void DamagedAccessTest::refused()
     if (!QFileInfo::exists(source))
         QSKIP("the damaged Access files are not at hand");
     AccessReadLimits limits;
+    // Unbounded, this catalogue read ends with a catalogue of nothing.
+    if (file == "hang-jet3-flipped.mdb" && limits.memoryMb == 0)
+        QSKIP("only the reader's memory limit makes this file read as damaged, and this run lifts it");
     if (talking) {
         // The ceiling ends the read; the silence limit is out of reach.
         // Three seconds leave the child room to start and open the file on
@@ -110,11 +124,7 @@ void DamagedAccessTest::refused()
         limits.baseMs = 3000;
         limits.msPerMb = 0;
     } else {
-        // A crash ends at once and a hang by the silence limit (5 s); the
-        // ceiling is two minutes here, so that the bound below tells which
-        // limit ended a hang.
-        limits.baseMs = 120000;
-        limits.msPerMb = 0;
+        limits = DamagedFileLimits();
     }
     AccessFile::SetLimits(limits);
     const QStringList before = Everything();
@@ -141,12 +151,6 @@ void DamagedAccessTest::refused()
     }
     const qint64 took = clock.elapsed();
     QVERIFY2(text.contains("壊れています"), qPrintable(text));
-    // A hang is ended by the silence limit, not by the ceiling: half the
-    // ceiling is twelve times the silence limit, room enough for a loaded
-    // machine. (The stand-in needs no bound: unended, its reads finish after
-    // 20 s with no rows, and the file would be taken.)
-    if (!talking)
-        QVERIFY2(took < limits.baseMs / 2, qPrintable(QString::number(took)));
     QCOMPARE(Everything(), before);
     qInfo("%s refused in %lld ms: %s", qPrintable(file), took, qPrintable(text.simplified()));
 
@@ -163,6 +167,7 @@ void DamagedAccessTest::windowButtonsComeBack()
     if (!QFileInfo::exists(source))
         QSKIP("the damaged Access files are not at hand");
     QVERIFY(QFile::link(source, DataFolder + EarlierDataFileName));
+    AccessFile::SetLimits(DamagedFileLimits());
     ConversionWindow* w = ShowFrmデータ変換();
     const QString explanation = w->Lbl説明->text();
     QTest::mouseClick(w->cmd実行, Qt::LeftButton);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QtTest>
@@ -43,6 +44,18 @@ struct ColourCall {
 };
 
 QColor Background(QLabel* box) { return box->palette().color(QPalette::Window); }
+
+// Notes what a box shows each time a message comes.
+class BoxWatchingMessages : public ScriptedMessages {
+public:
+    QLineEdit* box = nullptr;
+    QStringList boxTexts;
+    bool present(const MsgBox& m) override
+    {
+        boxTexts << (box ? box->text() : QString());
+        return ScriptedMessages::present(m);
+    }
+};
 }  // namespace
 
 class PrintLayoutWindowTest : public QObject {
@@ -58,6 +71,7 @@ private slots:
     void pickerKeepsFaceBoldAndHalfSize_data();
     void pickerKeepsFaceBoldAndHalfSize();
     void fontDialogOpensOnPrintedFace();
+    void fontListNamesFamilies();
     void sizeBoxesShowWholeSizes_data();
     void sizeBoxesShowWholeSizes();
     void pickerSizeRules_data();
@@ -435,6 +449,41 @@ void PrintLayoutWindowTest::fontDialogOpensOnPrintedFace()
     QCOMPARE(w->txt自社名サイズ->text(), QString("10.5"));
 }
 
+// The picker names each installed family once, as the user knows it: no
+// foundry in brackets ("C059 [UKWN]" is C059), and every name whole.
+void PrintLayoutWindowTest::fontListNamesFamilies()
+{
+    ResetLayoutDialogServices();
+    PrintLayoutWindow* w = ShowPrintLayoutWindow("SA4");
+    QStringList listed;
+    QString cut;
+    WhenDialogShows([&](QDialog* d) {
+        auto* picker = qobject_cast<FontPickerDialog*>(d);
+        if (!picker)
+            return d->reject();
+        QListWidget* list = picker->familyList;
+        const QFontMetrics m(list->font());
+        for (int i = 0; i < list->count(); ++i) {
+            const QString name = list->item(i)->text();
+            listed << name;
+            if (cut.isEmpty() && m.horizontalAdvance(name) > list->viewport()->width() - 8)
+                cut = QString("%1 (%2 px in %3)").arg(name).arg(m.horizontalAdvance(name)).arg(list->viewport()->width());
+        }
+        d->reject();
+    });
+    QTest::mouseDClick(w->txt顧客名フォント, Qt::LeftButton);
+    QVERIFY(!listed.isEmpty());
+    for (const QString& name : listed)
+        QVERIFY2(!name.contains('['), qPrintable(name));
+    QCOMPARE(QStringList(listed).removeDuplicates(), 0);
+    // Every family Qt knows, by its name without the foundry.
+    for (QString family : QFontDatabase::families()) {
+        family.remove(QRegularExpression(" \\[[^]]*\\]$"));
+        QVERIFY2(listed.contains(family), qPrintable(family));
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+}
+
 namespace {
 // Whether a line edit shows its whole text: the room QLineEdit draws text in
 // (its style's contents rectangle less the text margins and 2 px each side).
@@ -559,6 +608,10 @@ void PrintLayoutWindowTest::refusedBoxes_data()
             QTest::addRow("%s %s smallest", key, box) << key << box << "MIN" << "" << QVariant("MIN");
             QTest::addRow("%s %s beyond the largest", key, box) << key << box << "MAX+1" << caption << QVariant();
             QTest::addRow("%s %s below the smallest", key, box) << key << box << "MIN-1" << caption << QVariant();
+            // Whole numbers: a decimal is checked and stored as it rounds.
+            QTest::addRow("%s %s rounds to the largest", key, box) << key << box << "MAX+0.4" << "" << QVariant("MAX");
+            QTest::addRow("%s %s rounds beyond the largest", key, box) << key << box << "MAX+0.5" << caption << QVariant();
+            QTest::addRow("%s %s rounds to the smallest", key, box) << key << box << "MIN-0.4" << "" << QVariant("MIN");
             QTest::addRow("%s %s 99999", key, box) << key << box << "99999" << caption << QVariant();
             QTest::addRow("%s %s -99999", key, box) << key << box << "-99999" << caption << QVariant();
         }
@@ -588,7 +641,9 @@ void PrintLayoutWindowTest::refusedBoxes()
     if (box.startsWith("num"))
         QVERIFY2(rule.min < 0 && rule.max > 0, qPrintable(QString("%1 to %2").arg(rule.min).arg(rule.max)));
     // The paper's bounds, as the printing computes them.
-    const QHash<QString, double> bounds{{"MAX", rule.max}, {"MAX+1", rule.max + 1}, {"MIN", rule.min}, {"MIN-1", rule.min - 1}};
+    const QHash<QString, double> bounds{{"MAX", rule.max},         {"MAX+1", rule.max + 1},     {"MIN", rule.min},
+                                        {"MIN-1", rule.min - 1},   {"MAX+0.4", rule.max + 0.4}, {"MAX+0.5", rule.max + 0.5},
+                                        {"MIN-0.4", rule.min - 0.4}};
     if (bounds.contains(typed))
         typed = FontSizeText(bounds[typed]);
     if (bounds.contains(stored.toString()))
@@ -621,18 +676,23 @@ void PrintLayoutWindowTest::refusedBoxes()
 void PrintLayoutWindowTest::storesWhatBoxesShow_data()
 {
     // 登録 clicked with the focus still in the box just typed into (the
-    // command buttons take no focus): the row holds what the box shows.
+    // command buttons take no focus): the row holds what the box shows, and
+    // the box shows it before the question.
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");    // the box's text when the question comes
     QTest::addColumn<QVariant>("stored");  // invalid: refused, nothing stored
-    QTest::newRow("A5 TM 50") << "SA5" << "numTM" << "50" << QVariant(50);
-    QTest::newRow("A5 LM 114") << "SA5" << "numLM" << "114" << QVariant(114);
-    QTest::newRow("A4 TM -20") << "SA4" << "numTM" << "-20" << QVariant(-20);
-    QTest::newRow("B5 T1 -300") << "SB5" << "numT1" << "-300" << QVariant(-300);
-    QTest::newRow("A4 Type C T1 12345") << "SA4C" << "numT1" << "12345" << QVariant(12345);
-    QTest::newRow("A4 Type B T1 abc") << "SA4B" << "numT1" << "abc" << QVariant();
-    QTest::newRow("A4 T1 100000") << "SA4" << "numT1" << "100000" << QVariant();
+    QTest::newRow("A5 TM 40") << "SA5" << "numTM" << "40" << "40" << QVariant(40);
+    QTest::newRow("A5 LM 60") << "SA5" << "numLM" << "60" << "60" << QVariant(60);
+    QTest::newRow("A4 TM -20") << "SA4" << "numTM" << "-20" << "-20" << QVariant(-20);
+    QTest::newRow("B5 T1 -300") << "SB5" << "numT1" << "-300" << "-300" << QVariant(-300);
+    QTest::newRow("A4 Type C T1 12345") << "SA4C" << "numT1" << "12345" << "12345" << QVariant(12345);
+    QTest::newRow("A5 LM 12.7") << "SA5" << "numLM" << "12.7" << "13" << QVariant(13);
+    QTest::newRow("A4 TM -20.5") << "SA4" << "numTM" << "-20.5" << "-21" << QVariant(-21);
+    QTest::newRow("B5 T1 7.49") << "SB5" << "numT1" << "7.49" << "7" << QVariant(7);
+    QTest::newRow("A4 Type B T1 abc") << "SA4B" << "numT1" << "abc" << "abc" << QVariant();
+    QTest::newRow("A4 T1 100000") << "SA4" << "numT1" << "100000" << "100000" << QVariant();
 }
 
 void PrintLayoutWindowTest::typeInto(const QString& key, const QString& box, const QString& typed,
@@ -657,13 +717,19 @@ void PrintLayoutWindowTest::storesWhatBoxesShow()
     QFETCH(QString, key);
     QFETCH(QString, box);
     QFETCH(QString, typed);
+    QFETCH(QString, shown);
     QFETCH(QVariant, stored);
     PrintLayoutWindow* w = nullptr;
     NumberBox* edit = nullptr;
     typeInto(key, box, typed, &w, &edit);
     QVERIFY(edit);
+    auto* watch = new BoxWatchingMessages;
+    SetMessagePresenter(watch);
+    msgs_ = watch;
+    watch->box = edit;
     msgs_->answers = {true};
     w->cmd登録->click();
+    QCOMPARE(watch->boxTexts.value(0), shown);
     const QString column = box.mid(3);
     if (stored.isValid()) {
         QCOMPARE(msgs_->shown.size(), 1);  // the save question only

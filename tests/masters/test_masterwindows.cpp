@@ -560,7 +560,9 @@ void MasterWindowsTest::productPanelPrice()
         QCOMPARE(SqlScalar(DataDb(), "select count(*) from 商品マスタ").toInt(), 0);
         return;
     }
-    QTRY_COMPARE(msgs_->lastText() == PriceRefusalText(), refused);
+    // A refusal would be told deferred: let it come before looking.
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->lastText() == PriceRefusalText(), refused);
     msgs_->answers = {true};
     w->cmd登録詳細->click();
     const QVariant now = SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = 'ペン'");
@@ -687,7 +689,9 @@ void MasterWindowsTest::listPriceCell()
     // 登録 commits the open edit first; a refused entry stops it.
     msgs_->answers = {true};
     w->cmd登録->click();
-    QTRY_COMPARE(msgs_->lastText() == PriceRefusalText(), refused);
+    // A refusal would be told deferred: let it come before looking.
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->lastText() == PriceRefusalText(), refused);
     const QVariant listed = SqlScalar(WorkDb(), "select 単価 from w商品マスタ");
     QCOMPARE(listed.isNull(), after.isNull());
     if (!after.isNull())

@@ -11,6 +11,7 @@
 #include "support/testsupport.h"
 #include "workbench/workbenchstate.h"
 
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -45,6 +46,9 @@ InvoicePrintSource Source()
     s.請求金額 = 13200;
     return s;
 }
+
+// The outer band of a sheet that office printers leave blank: 5 mm.
+constexpr double Band = 5 * 1440 / 25.4;
 
 QRectF Extent(const DrawItem& i)
 {
@@ -134,6 +138,20 @@ std::pair<double, double> InkSpan(const DrawItem& i)
     }
 }
 
+// A page as a device of dpi dots per inch prints it, in shades of grey: white
+// where nothing prints.
+QImage Rendered(const LaidOutPage& page, const QSizeF& paper, double dpi)
+{
+    QImage image((paper * dpi / 1440).toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    PaintPage(p, dpi / 1440, page);
+    p.end();
+    return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
 struct VerticalRule {
     QString name;
     double x, top, bottom;
@@ -163,6 +181,8 @@ private slots:
     void offsetsMoveTheImage();
     void limitsAreTight_data();
     void limitsAreTight();
+    void marksKeepOutOfTheEdgeBand_data();
+    void marksKeepOutOfTheEdgeBand();
     void unknownPaper();
     void storedOffsetsOutsideTheRange_data();
     void storedOffsetsOutsideTheRange();
@@ -172,6 +192,8 @@ private slots:
     void headingWordsOverTheirColumns();
     void textsKeepClearOfRules_data();
     void textsKeepClearOfRules();
+    void textsKeepClearOfRulesAcross_data();
+    void textsKeepClearOfRulesAcross();
     void boxesEndOnTheGrid_data();
     void boxesEndOnTheGrid();
     void honorificKeepsASpace_data();
@@ -274,7 +296,8 @@ void PageGeometryTest::limitsAreTight_data()
             QTest::addRow("%s %s", p.name, title) << QString::fromUtf8(p.name) << QString::fromUtf8(title);
 }
 
-// The limits are the widest offsets that keep the printed content on the paper.
+// The limits are the widest offsets that keep the printed content 5 mm
+// inside the sheet, where office printers print.
 void PageGeometryTest::limitsAreTight()
 {
     QFETCH(QString, paper);
@@ -293,16 +316,18 @@ void PageGeometryTest::limitsAreTight()
                          e.content.adjusted(-0.01, -0.01, 0.01, 0.01).contains(Extent(i).bottomRight()),
                      qPrintable(i.name));
 
-    // Each limit keeps it on the paper; one unit further would not.
+    // Each limit keeps it out of the sheet's outer 5 mm; one unit further
+    // would not.
     const auto twips = [](double v) { return double(ConvTwip(v, "T")); };
-    QVERIFY(e.content.bottom() + twips(r.maxTop) <= e.paper.height());
-    QVERIFY(e.content.bottom() + twips(r.maxTop + 1) > e.paper.height());
-    QVERIFY(e.content.top() + twips(r.minTop) >= 0);
-    QVERIFY(e.content.top() + twips(r.minTop - 1) < 0);
-    QVERIFY(e.content.right() + twips(r.maxLeft) <= e.paper.width());
-    QVERIFY(e.content.right() + twips(r.maxLeft + 1) > e.paper.width());
-    QVERIFY(e.content.left() + twips(r.minLeft) >= 0);
-    QVERIFY(e.content.left() + twips(r.minLeft - 1) < 0);
+    const QRectF inside = QRectF(QPointF(0, 0), e.paper).adjusted(Band, Band, -Band, -Band);
+    QVERIFY(e.content.bottom() + twips(r.maxTop) <= inside.bottom());
+    QVERIFY(e.content.bottom() + twips(r.maxTop + 1) > inside.bottom());
+    QVERIFY(e.content.top() + twips(r.minTop) >= inside.top());
+    QVERIFY(e.content.top() + twips(r.minTop - 1) < inside.top());
+    QVERIFY(e.content.right() + twips(r.maxLeft) <= inside.right());
+    QVERIFY(e.content.right() + twips(r.maxLeft + 1) > inside.right());
+    QVERIFY(e.content.left() + twips(r.minLeft) >= inside.left());
+    QVERIFY(e.content.left() + twips(r.minLeft - 1) < inside.left());
     QVERIFY(r.allowsTop(r.maxTop) && r.allowsTop(r.minTop) && !r.allowsTop(r.maxTop + 1) && !r.allowsTop(r.minTop - 1));
     QVERIFY(r.allowsLeft(r.maxLeft) && r.allowsLeft(r.minLeft) && !r.allowsLeft(r.maxLeft + 1) && !r.allowsLeft(r.minLeft - 1));
 }
@@ -337,6 +362,46 @@ void PageGeometryTest::storedOffsetsOutsideTheRange()
     QVERIFY2(off.isEmpty(), qPrintable(off + " leaves the paper"));
     QCOMPARE(r.leftMargin - still.leftMargin, double(ConvTwip(lm > 0 ? range.maxLeft : range.minLeft, "T")));
     QCOMPARE(r.topMargin - still.topMargin, double(ConvTwip(tm > 0 ? range.maxTop : range.minTop, "T")));
+}
+
+void PageGeometryTest::marksKeepOutOfTheEdgeBand_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("offsets");
+    for (const Paper& p : papers)
+        for (const char* offsets : {"largest", "smallest"})
+            QTest::addRow("%s %s", p.name, offsets) << QString::fromUtf8(p.name) << QString::fromUtf8(offsets);
+}
+
+// At the allowed offsets furthest down and right, and furthest up and left,
+// nothing an invoice with the longest texts prints, on any page, lands in the
+// sheet's outer 5 mm, where a printer prints nothing.
+void PageGeometryTest::marksKeepOutOfTheEdgeBand()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, offsets);
+    const PaperDef* def = PaperNamed(paper);
+    const OffsetRange range = RangeOf(def->型番);
+    const bool largest = offsets == "largest";
+    QVERIFY(SetOffsets(def->型番, largest ? range.maxTop : range.minTop, largest ? range.maxLeft : range.minLeft));
+    const LaidOutReport r = LongestInvoice(*def);
+    QVERIFY(r.pages.size() > 1);
+    constexpr double Dpi = 150;
+    // A pixel's worth less than the band, for the smoothing of edges.
+    const int band = int(std::floor(Band * Dpi / 1440)) - 1;
+    for (int n = 0; n < r.pages.size(); ++n) {
+        const QImage sheet = Rendered(r.pages[n], r.paper, Dpi);
+        for (int y = 0; y < sheet.height(); ++y) {
+            const bool edgeRow = y < band || y >= sheet.height() - band;
+            const uchar* row = sheet.constScanLine(y);
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (!edgeRow && x >= band && x < sheet.width() - band)
+                    continue;
+                QVERIFY2(row[x] > 245,
+                         qPrintable(QStringLiteral("page %1: a mark at %2, %3 mm").arg(n + 1).arg(x * 25.4 / Dpi, 0, 'f', 1).arg(y * 25.4 / Dpi, 0, 'f', 1)));
+            }
+        }
+    }
 }
 
 void PageGeometryTest::unknownPaper()
@@ -468,6 +533,76 @@ void PageGeometryTest::textsKeepClearOfRules()
                 QVERIFY2(rule.x <= from - Gap || rule.x >= to + Gap,
                          qPrintable(QStringLiteral("page %1: %2 \"%3\" from %4 to %5, %6 at %7")
                                         .arg(n + 1).arg(i.name, i.text).arg(from).arg(to).arg(rule.name).arg(rule.x)));
+            }
+        }
+    }
+}
+
+void PageGeometryTest::textsKeepClearOfRulesAcross_data() { honorificKeepsASpace_data(); }
+
+// The ink of every text keeps the same gap from the rules above and below it
+// as from the upright ones: rendered at 300 dpi, brackets and descenders
+// ("(White)", "gjpq", "kg") end 45 twips (0.8 mm) from the middle of a rule,
+// on every page.
+void PageGeometryTest::textsKeepClearOfRulesAcross()
+{
+    QFETCH(QString, paper);
+    g小数 = QStringLiteral("数量+単価");
+    QList<WorkLine> lines;
+    for (int n = 1; n <= 40; ++n)
+        lines << (n % 2 ? WorkLine{QStringLiteral("USB-C ケーブル 2m (White) x10"), 2, QStringLiteral("kg"), 1480, 2960}
+                        : WorkLine{QStringLiteral("サーバー一式 (Rack) gjpq"), 12.5, QStringLiteral("kg"), 1234567.89, 15432099});
+    QVERIFY(WriteWorkLines(lines));
+    InvoicePrintSource s = Source();
+    s.件名 = QStringLiteral("Typography (gjpq) ") + QString(40, QChar(0x3042));
+    s.顧客名 = QStringLiteral("株式会社 gjpq (Japan) ") + QString(30, QChar(0x3042));
+    s.税抜計 = qint64(377116730);
+    s.消費税 = qint64(37711673);
+    s.合計 = qint64(3771167300);
+    const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), s);
+    QVERIFY(r.pages.size() > 1);
+
+    constexpr double Dpi = 300;
+    const double scale = Dpi / 1440;
+    // Rules are drawn one screen pixel (15 twips) wide: their ink keeps
+    // 45 - 7.5 twips from the text's, 7.8 pixels; no dark pixel of one lies
+    // within 7 pixels straight above or below one of the other.
+    constexpr int Apart = 7;
+    for (int n = 0; n < r.pages.size(); ++n) {
+        LaidOutPage texts, rules;
+        for (const DrawItem& i : r.pages[n].items) {
+            if (i.kind == DrawItem::Text && !i.text.isEmpty() && !i.filled)
+                texts.items << i;
+            // Rules across: lines, and the top and bottom of frames and filled boxes.
+            DrawItem rule = i;
+            rule.kind = DrawItem::Line;
+            rule.lineStyle = LineStyle::Solid;
+            rule.color = 0;
+            if (i.kind == DrawItem::Line && i.line.y1() == i.line.y2())
+                rules.items << rule;
+            if (i.kind == DrawItem::Rect || (i.kind == DrawItem::Text && i.filled))
+                for (double y : {i.rect.top(), i.rect.bottom()}) {
+                    rule.line = QLineF(i.rect.left(), y, i.rect.right(), y);
+                    rules.items << rule;
+                }
+        }
+        const QImage ink = Rendered(texts, r.paper, Dpi), across = Rendered(rules, r.paper, Dpi);
+        for (int y = 0; y < ink.height(); ++y) {
+            const uchar* row = ink.constScanLine(y);
+            for (int x = 0; x < ink.width(); ++x) {
+                if (row[x] >= 128)
+                    continue;
+                for (int dy = -Apart; dy <= Apart; ++dy) {
+                    const int ry = y + dy;
+                    if (ry < 0 || ry >= across.height() || across.constScanLine(ry)[x] >= 128)
+                        continue;
+                    QString near;
+                    for (const DrawItem& t : texts.items)
+                        if (t.rect.adjusted(0, -60, 0, 60).contains(QPointF(x / scale, y / scale)))
+                            near += QStringLiteral(" %1 \"%2\" at %3 pt").arg(t.name, t.text.left(12)).arg(t.size);
+                    QFAIL(qPrintable(QStringLiteral("page %1: ink at %2, %3 mm is %4 px from a rule:%5")
+                                         .arg(n + 1).arg(x * 25.4 / Dpi, 0, 'f', 1).arg(y * 25.4 / Dpi, 0, 'f', 1).arg(qAbs(dy)).arg(near)));
+                }
             }
         }
     }

@@ -16,6 +16,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QtTest>
@@ -77,10 +79,40 @@ double WordBottom(const QString& pdf, const QString& word)
 QSizeF SheetOf(const QString& paper)
 {
     if (paper == "A5白紙")
-        return {210, 148.5};  // A5 on its side
+        return {210, 148};  // A5 on its side: the named A5 that 210 x 148.5 mm all but is
     if (paper == "B5白紙")
         return {182, 257};  // JIS B5
     return {210, 297};
+}
+
+// Shows the report in the preview window; the window, nullptr when none shows.
+QPrintPreviewDialog* ShowPreview(const LaidOutReport& r)
+{
+    PrintOutputService().show(r);
+    QPrintPreviewDialog* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible())
+            preview = p;
+    return preview;
+}
+
+// The paper a printer dialog offers, as its properties show it: the paper's
+// name and "landscape" or "portrait". The dialog is left open.
+QString PaperOffered(QDialog* printDialog)
+{
+    auto* properties = printDialog->findChild<QPushButton*>("properties");
+    if (!properties || !properties->isEnabled())
+        return QStringLiteral("no properties");
+    QString offered = QStringLiteral("no paper");
+    WhenDialogShows([&offered](QDialog* d) {
+        auto* size = d->findChild<QComboBox*>("pageSizeCombo");
+        auto* landscape = d->findChild<QRadioButton*>("landscape");
+        if (size && landscape)
+            offered = size->currentText() + (landscape->isChecked() ? " landscape" : " portrait");
+        d->reject();
+    });
+    properties->click();
+    return offered;
 }
 
 // Answers the program's printer dialog: remembers the file it offers, prints
@@ -110,6 +142,8 @@ private slots:
     void sheetWhateverTheDialogLeft();
     void printerDialog();
     void previewPrintButton();
+    void dialogOffersTheReportsPaper_data();
+    void dialogOffersTheReportsPaper();
     void documentName_data();
     void documentName();
     void printerThatCannotStart();
@@ -197,7 +231,7 @@ void PrintOutputTest::printerDialog()
     QVERIFY(PrintOutputService().print(r));
     QVERIFY2(offered.endsWith("/請求書_1001.pdf"), qPrintable(offered));
     const PdfPage info = PdfInfo(pdf);
-    QVERIFY2(qAbs(info.width - 210 * PointsPerMm) < 1 && qAbs(info.height - 148.5 * PointsPerMm) < 1,
+    QVERIFY2(qAbs(info.width - 210 * PointsPerMm) < 1 && qAbs(info.height - 148 * PointsPerMm) < 1,
              qPrintable(QString("%1 x %2 pt").arg(info.width).arg(info.height)));
 }
 
@@ -205,11 +239,7 @@ void PrintOutputTest::printerDialog()
 void PrintOutputTest::previewPrintButton()
 {
     const LaidOutReport r = PreparePrintRun(*PaperNamed("A5白紙"), Source());
-    PrintOutputService().show(r);
-    QPrintPreviewDialog* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible())
-            preview = p;
+    QPrintPreviewDialog* preview = ShowPreview(r);
     QVERIFY(preview);
     QPointer<QPrintPreviewDialog> alive(preview);
     QCOMPARE(preview->windowTitle(), QStringLiteral("請求書 1001"));
@@ -222,11 +252,60 @@ void PrintOutputTest::previewPrintButton()
     bar->actions().last()->trigger();  // the print button
     QVERIFY2(offered.endsWith("/請求書_1001.pdf"), qPrintable(offered));
     const PdfPage info = PdfInfo(pdf);
-    QVERIFY2(qAbs(info.width - 210 * PointsPerMm) < 1 && qAbs(info.height - 148.5 * PointsPerMm) < 1,
+    QVERIFY2(qAbs(info.width - 210 * PointsPerMm) < 1 && qAbs(info.height - 148 * PointsPerMm) < 1,
              qPrintable(QString("%1 x %2 pt").arg(info.width).arg(info.height)));
     QCOMPARE(info.pages, 1);
     if (alive)
         delete alive.data();
+}
+
+void PrintOutputTest::dialogOffersTheReportsPaper_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("preview");  // the preview's print button, else 印刷
+    QTest::addColumn<QString>("offered");
+    // Paper codes 9 and 13 (A4, the 182 x 257 mm B5) upright; the user size
+    // 210 x 148.5 mm on its side.
+    const QString a4 = QPageSize(QPageSize::A4).name(), b5 = QPageSize(QPageSize::JisB5).name(), a5 = QPageSize(QPageSize::A5).name();
+    for (bool preview : {false, true}) {
+        const char* way = preview ? "preview" : "print";
+        QTest::addRow("A4白紙, %s", way) << "A4白紙" << preview << a4 + " portrait";
+        QTest::addRow("A4 Type B, %s", way) << "A4 Type B" << preview << a4 + " portrait";
+        QTest::addRow("A4 Type C, %s", way) << "A4 Type C" << preview << a4 + " portrait";
+        QTest::addRow("A5白紙, %s", way) << "A5白紙" << preview << a5 + " landscape";
+        QTest::addRow("B5白紙, %s", way) << "B5白紙" << preview << b5 + " portrait";
+    }
+}
+
+// The printer dialog opens on the paper and orientation that will print: its
+// printer is set before it shows, and its properties show that paper.
+void PrintOutputTest::dialogOffersTheReportsPaper()
+{
+    QFETCH(QString, paper);
+    QFETCH(bool, preview);
+    QFETCH(QString, offered);
+    const LaidOutReport r = PreparePrintRun(*PaperNamed(paper), Source());
+    QString before, shown;
+    WhenDialogShows([&](QDialog* d) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(d)) {
+            const QPageLayout l = dialog->printer()->pageLayout();
+            before = l.pageSize().name() + (l.orientation() == QPageLayout::Landscape ? " landscape" : " portrait");
+            shown = PaperOffered(d);
+        }
+        d->reject();
+    });
+    if (preview) {
+        QPrintPreviewDialog* window = ShowPreview(r);
+        QVERIFY(window);
+        QPointer<QPrintPreviewDialog> alive(window);
+        window->findChild<QToolBar*>()->actions().last()->trigger();  // the print button
+        if (alive)
+            delete alive.data();
+    } else {
+        QVERIFY(!PrintOutputService().print(r));
+    }
+    QCOMPARE(before, offered);
+    QCOMPARE(shown, offered);
 }
 
 void PrintOutputTest::documentName_data()

@@ -31,6 +31,8 @@ private slots:
     void unknownPaperOnlyCloses();
     void cancelKeepsPrintValues();
     void emptyBoxes();
+    void cutTextIsToldFirst_data();
+    void cutTextIsToldFirst();
     void previewWindowStaysOpen();
 
 private:
@@ -204,6 +206,50 @@ void PrintPanelTest::emptyBoxes()
     QCOMPARE(Prn請求金額.toLongLong(), 1500LL);
     QCOMPARE(int(Prn明細行数), 0);
     QCOMPARE(shown, QStringList{QStringLiteral("rpt請求書")});
+}
+
+void PrintPanelTest::cutTextIsToldFirst_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("told");  // empty: nothing
+    const QString longSubject = QString(100, QChar(0x4EF6));  // 100 kanji: no paper's subject box holds them
+    QTest::newRow("B5, 100 characters") << "B5白紙" << longSubject << "件名";
+    QTest::newRow("A5, 100 characters") << "A5白紙" << longSubject << "件名";
+    QTest::newRow("A4, 75 characters") << "A4白紙" << longSubject.left(75) << "";
+}
+
+// A subject cut to fit its box is named to the user before the preview opens
+// or the printer dialog comes, and the run goes on; one that fits is not told.
+void PrintPanelTest::cutTextIsToldFirst()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, subject);
+    QFETCH(QString, told);
+    ScriptedMessages* msgs = ScriptMessages();
+    QList<int> toldBefore;
+    PrintOutputService().show = [&](const LaidOutReport&) { toldBefore << int(msgs->shown.size()); };
+    PrintOutputService().print = [&](const LaidOutReport&) {
+        toldBefore << int(msgs->shown.size());
+        return true;
+    };
+    InvoicePage* p = page();
+    p->txt件名->setText(subject);
+    for (bool preview : {true, false}) {
+        p->cmd印刷->click();
+        p->cmb用紙選択->setText(paper);
+        (preview ? p->cmdプレビュー : p->cmd印刷実行)->click();
+    }
+    if (told.isEmpty()) {
+        QVERIFY(msgs->shown.isEmpty());
+        QCOMPARE(toldBefore, (QList<int>{0, 0}));
+        return;
+    }
+    QCOMPARE(toldBefore, (QList<int>{1, 2}));
+    for (const MsgBox& m : msgs->shown) {
+        QCOMPARE(m.style, MsgWarning);
+        QVERIFY2(m.text.startsWith(told + " は") && m.text.contains(QStringLiteral("「…」")), qPrintable(m.text));
+    }
 }
 
 void PrintPanelTest::previewWindowStaysOpen()

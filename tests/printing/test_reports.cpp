@@ -75,6 +75,8 @@ private slots:
     void layoutFaces();
     void detailFormats_data();
     void detailFormats();
+    void figuresShareOneSize_data();
+    void figuresShareOneSize();
     void productNameFit_data();
     void productNameFit();
     void pdfReadsBack();
@@ -146,9 +148,10 @@ void ReportsTest::pagePlan()
     QVERIFY(def);
     const LaidOutReport r = PreparePrintRun(*def, Source());
     QCOMPARE(int(r.pages.size()), pages);
-    // The device page is the report's paper.
+    // The device page is the report's paper: the named paper it all but is
+    // (A5 is 148 mm deep, the report's sheet 148.5).
     const QSizeF mm = ReportPageLayout(r).fullRect(QPageLayout::Millimeter).size();
-    QVERIFY2(qAbs(mm.width() - r.paper.width() / 1440 * 25.4) < 0.5 && qAbs(mm.height() - r.paper.height() / 1440 * 25.4) < 0.5,
+    QVERIFY2(qAbs(mm.width() - r.paper.width() / 1440 * 25.4) < 1 && qAbs(mm.height() - r.paper.height() / 1440 * 25.4) < 1,
              qPrintable(QStringLiteral("%1 x %2").arg(mm.width()).arg(mm.height())));
     const bool blank = !def->setsNo;
     const QString rule = blank ? QStringLiteral("Line25") : QStringLiteral("Line2");
@@ -356,13 +359,13 @@ void ReportsTest::layoutRow()
 {
     QVERIFY(SqlExec(DataDb(),
                     "insert into 印刷フォーム (型番, タイトル1, タイトル位置, LM, TM, 白紙罫線色, 顧客名サイズ, 自社名フォント) "
-                    "values ('SA4', '', '中央', 50, 50, 255, 20, ''), ('SA5', '御請求書', '左', 0, 0, 65280, 0, 'IPAGothic')"));
+                    "values ('SA4', '', '中央', -50, 50, 255, 20, ''), ('SA5', '御請求書', '左', 0, 0, 65280, 0, 'IPAGothic')"));
     QVERIFY(WriteWorkLines(Filled(2)));
     const LaidOutReport a4 = PreparePrintRun(*PaperNamed("A4白紙"), Source());
-    QCOMPARE(a4.leftMargin, 284.0 + 900);
+    QCOMPARE(a4.leftMargin, 900.0 - 284);
     QCOMPARE(a4.topMargin, 1284.0);
     const LaidOutPage& p = a4.pages[0];
-    QCOMPARE(p.find("Lblタイトル")->rect.left(), 1184.0 + 4530);
+    QCOMPARE(p.find("Lblタイトル")->rect.left(), 616.0 + 4530);
     QCOMPARE(p.find("Lblタイトル")->color, 255u);
     QCOMPARE(p.find("Line25")->color, 255u);
     QCOMPARE(p.find("txt顧客名")->size, 20.0);
@@ -441,6 +444,52 @@ void ReportsTest::detailFormats()
         QCOMPARE(p.all("txt数量").value(0) ? p.all("txt数量")[0]->text : QString(), qtyText);
         QCOMPARE(p.all("txt単価").value(0) ? p.all("txt単価")[0]->text : QString(), priceText);
     }
+}
+
+void ReportsTest::figuresShareOneSize_data() { invoiceWithoutLines_data(); }
+
+// The unit prices 1,480.00, 98,000.00 and 1,234,567.89 on one page print in
+// one size, the size the widest of them takes alone; so do the totals
+// 377,116,730, 37,711,673 and 3,771,167,300 of the totals block.
+void ReportsTest::figuresShareOneSize()
+{
+    QFETCH(QString, paper);
+    g小数 = QStringLiteral("数量+単価");
+    const PaperDef& def = *PaperNamed(paper);
+    const auto line = [](double price) { return WorkLine{QStringLiteral("品物"), 1, QStringLiteral("個"), price, qint64(price)}; };
+    const auto sizes = [](const LaidOutPage& page, const QStringList& names) {
+        QList<double> out;
+        for (const QString& name : names)
+            for (const DrawItem* i : page.all(name))
+                out << i->size;
+        return out;
+    };
+    InvoicePrintSource s = Source();
+    s.税抜計 = QVariant();
+    s.消費税 = QVariant();
+    s.合計 = qint64(3771167300);
+    QVERIFY(WriteWorkLines({line(1234567.89)}));
+    const LaidOutPage widest = PreparePrintRun(def, s).pages[0];
+    QVERIFY(WriteWorkLines({line(1480)}));
+    const LaidOutPage narrowest = PreparePrintRun(def, s).pages[0];
+
+    s.税抜計 = qint64(377116730);
+    s.消費税 = qint64(37711673);
+    QVERIFY(WriteWorkLines({line(1480), line(98000), line(1234567.89)}));
+    const LaidOutPage page = PreparePrintRun(def, s).pages[0];
+    const QList<double> prices = sizes(page, {"txt単価"});
+    QCOMPARE(prices.size(), 3);
+    QCOMPARE(prices, QList<double>(3, sizes(widest, {"txt単価"}).value(0)));
+    QVERIFY(sizes(narrowest, {"txt単価"}).value(0) >= prices[0]);
+    const QList<double> totals = sizes(page, {"txt税抜計", "txt消費税", "txt合計"});
+    QCOMPARE(totals.size(), 3);
+    QCOMPARE(totals, QList<double>(3, sizes(widest, {"txt合計"}).value(0)));
+    // 3,771,167,300 fits no paper's box at the designed 14.5 pt, so the
+    // totals block is set smaller as a whole.
+    QVERIFY(totals[0] < 14.5);
+    // Where the price column is narrow, 1,480.00 alone would print larger.
+    if (paper == "A4白紙" || paper == "B5白紙" || paper == "A4 Type C")
+        QVERIFY(sizes(narrowest, {"txt単価"}).value(0) > prices[0]);
 }
 
 void ReportsTest::productNameFit_data()

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <QPointer>
 
 TempDataStore::TempDataStore(bool open) : dir_(std::make_unique<QTemporaryDir>())
 {
@@ -69,6 +70,42 @@ QString CopyFixture(const QString& source, const QString& dir)
     return target;
 }
 
+bool DamageTableRoot(const QString& path, const QString& table)
+{
+    qint64 root = 0, pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            root = SqlScalar(db, "select rootpage from sqlite_master where type = 'table' and name = ?", {table}).toLongLong();
+            pageSize = SqlScalar(db, "pragma page_size").toLongLong();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("damage");
+    QFile f(path);
+    if (root < 2 || pageSize <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek((root - 1) * pageSize))
+        return false;
+    return f.write(QByteArray(64, '\xff')) == 64;
+}
+
+namespace {
+// Notes that a dialog was hidden (closed) since it was watched.
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(QDialog* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+    bool hidden = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            hidden = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+}  // namespace
+
 std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act)
 {
     auto* timer = new QTimer;
@@ -80,8 +117,26 @@ std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act)
             timer->deleteLater();
             delete waited;
             const std::shared_ptr<bool> flag = ran;  // the lambda goes with the timer
+            const QPointer<QDialog> shown(dialog);
+            const QPointer<HideWatch> watch(new HideWatch(dialog));
             act(dialog);
             *flag = true;
+            // The act was to close it. One still open would hold the test
+            // until the CTest timeout: it is closed, and the test fails. What
+            // the act queued runs first.
+            QMetaObject::invokeMethod(
+                qApp,
+                [shown, watch] {
+                    const bool left = shown && watch && !watch->hidden && shown->isVisible();
+                    delete watch.data();
+                    if (!left)
+                        return;
+                    shown->reject();
+                    if (shown && shown->isVisible())
+                        shown->hide();
+                    QTest::qFail("the dialog stayed open after the test's action on it", __FILE__, __LINE__);
+                },
+                Qt::QueuedConnection);
         } else if (++*waited > 500) {
             timer->stop();
             timer->deleteLater();

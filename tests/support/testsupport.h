@@ -67,10 +67,15 @@ QString CopyFixture(const QString& source, const QString& dir);
 // with a table or column renamed.
 bool RenameInAccessFile(const QString& path, const QString& name, const QString& other);
 
+// Writes bytes over the first page of a table in a database file that no
+// connection holds open, as a failing disk would.
+bool DamageTableRoot(const QString& path, const QString& table);
+
 // Acts on the modal dialog once it is shown; closes every dialog after a
-// while so that a fault can never leave the test waiting. The flag turns true
-// once the act has run: a test whose expected answer is also what closing the
-// dialog gives checks it.
+// while so that a fault can never leave the test waiting. The act is to close
+// the dialog: one left open after it is closed and the test fails. The flag
+// turns true once the act has run: a test whose expected answer is also what
+// closing the dialog gives checks it.
 std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act);
 
 // A row of w明細 as a test writes it; an empty QVariant is Null.

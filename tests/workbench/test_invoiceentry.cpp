@@ -16,6 +16,8 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
 
@@ -89,6 +91,8 @@ private slots:
     void refusedCellToldOnce();
     void refusedCellGoesWithItsInvoice();
     void otherWindowLeavesCellOpen();
+    void fullDiskKeepsTheTypedCell_data();
+    void fullDiskKeepsTheTypedCell();
 
 private:
     void load();
@@ -857,6 +861,66 @@ void InvoiceEntryTest::otherWindowLeavesCellOpen()
     QVERIFY(msgs_->lastText().startsWith(QStringLiteral("単価は")));
     QVERIFY(RunQueuedCalls());
     QCOMPARE(msgs_->shown.size(), 1);
+}
+
+// A cell that can't be written (the disk full) says so with what to do, and
+// keeps what was typed in the open cell; once there is room it goes in.
+void InvoiceEntryTest::fullDiskKeepsTheTypedCell_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("品名") << int(Col品名) << "ボルト";
+    QTest::newRow("数量") << int(Col数量) << "3";
+}
+
+void InvoiceEntryTest::fullDiskKeepsTheTypedCell()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    load();
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    // A long category on line 1 makes any change of the line take new pages;
+    // the work file then may grow no more, as on a full disk.
+    QVERIFY(SqlExec(WorkDb(), "update w明細 set 商品区分 = ? where 行番号 = 1", {QString(20000, QChar('x'))}));
+    QVERIFY(SqlExec(WorkDb(), "vacuum main"));
+    page_->linesModel()->refresh();
+    QVERIFY(SqlExec(WorkDb(), "pragma main.max_page_count = " + SqlScalar(WorkDb(), "pragma main.page_count").toString()));
+    const QStringList before = TableRows(WorkDb(), "w明細");
+
+    typeCell(0, column, typed);
+    QTRY_COMPARE(msgs_->shown.size(), 1);
+    QCOMPARE(msgs_->shown[0].style, MsgWarning);
+    const QString text = msgs_->lastText();
+    for (const QString& says : {QStringLiteral("明細行を書き込めませんでした"), WorkFilePath, QStringLiteral("ディスクがいっぱい"),
+                                QStringLiteral("空きを増やしてから、もう一度やり直してください"),
+                                QStringLiteral("（database or disk is full）")})
+        QVERIFY2(text.contains(says), qPrintable(text));
+    QCOMPARE(TableRows(WorkDb(), "w明細"), before);
+    QVERIFY(!page_->linesModel()->line(0).品名 && !page_->linesModel()->line(0).数量);
+    // The cell is open again with the typed text.
+    QWidget* editor = nullptr;
+    QTRY_VERIFY((editor = QApplication::focusWidget()) && page_->Grid明細->isAncestorOf(editor));
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    auto* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(page_->Grid明細->currentIndex().column(), column);
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->shown.size(), 1);  // told once
+
+    // Room again: Enter writes what was kept.
+    QVERIFY(SqlExec(WorkDb(), "pragma main.max_page_count = 1000000"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(RunQueuedCalls());
+    QCOMPARE(msgs_->shown.size(), 1);
+    const EntryLine line = page_->linesModel()->line(0);
+    if (column == Col品名)
+        QCOMPARE(line.品名, std::optional<QString>(typed));
+    else
+        QCOMPARE(line.数量, std::optional<double>(typed.toDouble()));
+    QCOMPARE(ReadLines().lines[0].品名, line.品名);
+    QCOMPARE(ReadLines().lines[0].数量, line.数量);
 }
 
 QTEST_MAIN(InvoiceEntryTest)

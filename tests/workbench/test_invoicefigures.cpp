@@ -250,9 +250,9 @@ void InvoiceFiguresTest::classAndRoundingChanges()
     page_->cmd登録->click();
     QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
     InvoiceHeader h;
-    QVERIFY(ReadInvoiceHeader(number.toInt(), &h));
+    EntryLines stored;
+    QCOMPARE(ReadInvoice(number.toInt(), &h, &stored), InvoiceRead::Found);
     QCOMPARE(h.税区分, to);
-    const EntryLines stored = ReadInvoiceLines(number.toInt());
     const InvoiceTotals fromLines = ComputeTotals(stored, h.税区分, rounding, Today);
     auto yen = [](const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); };
     auto stored値 = [](const QVariant& v) { return v.isValid() && !v.isNull() ? QVariant(v.toLongLong()) : QVariant(); };
@@ -561,7 +561,8 @@ void InvoiceFiguresTest::storeRecomputesStaleFigures()
     msgs_->answers = {true};
     page_->cmd登録->click();
     InvoiceHeader h;
-    QVERIFY(ReadInvoiceHeader(number, &h));
+    EntryLines lines;
+    QCOMPARE(ReadInvoice(number, &h, &lines), InvoiceRead::Found);
     QCOMPARE(h.税区分, QStringLiteral("内税"));
     QCOMPARE(h.税抜計.toLongLong(), 952LL);
     QCOMPARE(h.消費税.toLongLong(), 48LL);
@@ -647,12 +648,12 @@ void InvoiceFiguresTest::figuresFollowSettings()
     page_->cmd登録->click();
     QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
     InvoiceHeader h;
-    QVERIFY(ReadInvoiceHeader(number, &h));
+    EntryLines stored;
+    QCOMPARE(ReadInvoice(number, &h, &stored), InvoiceRead::Found);
     QCOMPARE(h.税抜計.toLongLong(), 税抜計);
     QCOMPARE(h.消費税.toLongLong(), 消費税);
     QCOMPARE(h.合計.toLongLong(), 合計);
     QCOMPARE(h.請求金額.toLongLong(), 合計);
-    const EntryLines stored = ReadInvoiceLines(number);
     QVERIFY(!stored.empty());
     QCOMPARE(stored[0].金額, std::optional<qint64>(金額));
 }

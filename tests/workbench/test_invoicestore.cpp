@@ -72,6 +72,8 @@ private slots:
     void invoiceNumbers_data();
     void invoiceNumbers();
     void storeAndReadBack();
+    void readTakesStoredLinesThatMissTheFigures_data();
+    void readTakesStoredLinesThatMissTheFigures();
     void storingTheSameNumberTwice();
     void storingAgainKeepsDone_data();
     void storingAgainKeepsDone();
@@ -94,6 +96,8 @@ private slots:
     void multiLineTextsStoredWithCrLf();
     void storeWaitsForAnotherWriter_data();
     void storeWaitsForAnotherWriter();
+    void busyTimeoutOfBothConnections_data();
+    void busyTimeoutOfBothConnections();
     void failedCommitReportsItsOwnError();
     void deleteMarkedHistory();
     void upgradeAddsMissingIndexes();
@@ -146,6 +150,7 @@ void InvoiceStoreTest::invoiceNumbers()
 void InvoiceStoreTest::storeAndReadBack()
 {
     InvoiceHeader h = Header(42, QStringLiteral("O'Brien & 山田"));
+    h.税抜計 = 301;  // the lines' amounts
     h.件名 = QString();
     h.メモ = QString();
     h.消費税 = QVariant();
@@ -170,18 +175,23 @@ void InvoiceStoreTest::storeAndReadBack()
     QVERIFY(SqlScalar(DataDb(), "select 消費税 from 請求書ヘッダ where 伝票番号 = 42").isNull());
     QCOMPARE(SqlScalar(DataDb(), "select 品名 from 請求書 where 行番号 = 3").toString(), QStringLiteral("小 計"));
 
+    // Read back whole, as the page reads it.
     InvoiceHeader r;
-    QVERIFY(ReadInvoiceHeader(42, &r));
+    EntryLines lines;
+    QString why;
+    QCOMPARE(ReadInvoice(42, &r, &lines, &why), InvoiceRead::Found);
     QCOMPARE(r.顧客名, h.顧客名);
     QCOMPARE(r.顧客情報, QStringLiteral("〒100-0001\r\n東京都"));
     QCOMPARE(r.日付, h.日付);
     QVERIFY(r.件名.isEmpty() && r.メモ.isEmpty());
     QVERIFY(!r.消費税.isValid());
+    QCOMPARE(r.税抜計.toLongLong(), 301);
     QCOMPARE(r.請求金額.toLongLong(), 1100);
     QCOMPARE(r.税区分, QStringLiteral("外税"));
-    QVERIFY(!ReadInvoiceHeader(43, &r));
+    EntryLines none;
+    QCOMPARE(ReadInvoice(43, &r, &none, &why), InvoiceRead::NotStored);
+    QVERIFY(none.empty());
 
-    const EntryLines lines = ReadInvoiceLines(42);
     QCOMPARE(lines.size(), size_t(4));
     QCOMPARE(*lines[0].品名, QStringLiteral("りんご"));
     QCOMPARE(*lines[0].数量, 2.5);
@@ -194,8 +204,8 @@ void InvoiceStoreTest::storeAndReadBack()
     QVERIFY(lines[3].小計 && !lines[3].数量 && !lines[3].単位 && !lines[3].単価);
     QCOMPARE(*lines[3].金額, 301);
 
-    // Into the work table: rows 1 .. 4, the rest empty.
-    QVERIFY(LoadInvoiceLinesIntoWork(42));
+    // Into the work table as the page puts them: rows 1 .. 4, the rest empty.
+    QVERIFY(WriteLines(lines));
     QCOMPARE(SqlScalar(WorkDb(), "select count(*) || '/' || min(行番号) || '/' || max(行番号) from w明細").toString(),
              QStringLiteral("99/1/99"));
     const StoredLines work = ReadLines();
@@ -208,17 +218,41 @@ void InvoiceStoreTest::storeAndReadBack()
     QVERIFY(!work.lines[4].hasData());
     // Stored numbers with gaps close up; a subtotal line stored with a quantity loses it.
     QVERIFY(SqlExec(DataDb(), "update 請求書 set 行番号 = 行番号 * 10 + 5, 数量 = 3 where 伝票番号 = 42"));
-    QVERIFY(LoadInvoiceLinesIntoWork(42));
+    QCOMPARE(ReadInvoice(42, &r, &lines, &why), InvoiceRead::Found);
+    QVERIFY(WriteLines(lines));
     const StoredLines again = ReadLines();
     QCOMPARE(*again.lines[2].品名, QStringLiteral("It's"));
     QVERIFY(again.lines[3].小計 && !again.lines[3].数量);
     QCOMPARE(*again.lines[0].数量, 3.0);
-    // A number with no lines: 99 empty rows.
-    QVERIFY(LoadInvoiceLinesIntoWork(4242));
-    QVERIFY(!ReadLines().lines[0].hasData());
-    QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w明細").toInt(), 99);
     // The unit went into the unit list.
     QCOMPARE(Count("select count(*) from コードマスタ where kcode = '単位' and sname = '箱'"), 1);
+}
+
+// The earlier release stored no line after one without a name, while its
+// totals counted every line: an intact file reads such an invoice as stored.
+void InvoiceStoreTest::readTakesStoredLinesThatMissTheFigures_data()
+{
+    QTest::addColumn<QString>("taxClass");
+    QTest::newRow("外税: 税抜計 1,000") << "外税";
+    QTest::newRow("内税: 合計 1,000") << "内税";
+}
+
+void InvoiceStoreTest::readTakesStoredLinesThatMissTheFigures()
+{
+    QFETCH(QString, taxClass);
+    InvoiceHeader h = Header(7);
+    h.税区分 = taxClass;
+    h.税抜計 = taxClass == "内税" ? 909 : 1000;
+    h.合計 = taxClass == "内税" ? 1000 : 1100;
+    QVERIFY(StoreInvoice(h, Work({Line(QStringLiteral("ねじ"), 6, 100, 600)})));
+    InvoiceHeader read;
+    EntryLines lines;
+    QString error;
+    QCOMPARE(ReadInvoice(7, &read, &lines, &error), InvoiceRead::Found);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(lines.size(), size_t(1));
+    QCOMPARE(lines[0].金額, std::optional<qint64>(600));
+    QCOMPARE(read.税抜計.toLongLong(), h.税抜計.toLongLong());
 }
 
 void InvoiceStoreTest::storingTheSameNumberTwice()
@@ -603,6 +637,7 @@ void InvoiceStoreTest::multiLineTextsStoredWithCrLf()
     // A customer already in the master with a block in another form.
     QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, ふりがな) values ('山田商店', 'old\nblock', 'やまだ')"));
     InvoiceHeader h = Header(8);
+    h.税抜計 = 1;  // the line's amount
     h.顧客情報 = given;
     h.メモ = given;
     QString error;
@@ -613,9 +648,10 @@ void InvoiceStoreTest::multiLineTextsStoredWithCrLf()
              stored + "/やまだ");
     // Read back and stored again, it stays as it is.
     InvoiceHeader r;
-    QVERIFY(ReadInvoiceHeader(8, &r));
+    EntryLines lines;
+    QCOMPARE(ReadInvoice(8, &r, &lines), InvoiceRead::Found);
     QCOMPARE(r.顧客情報, stored);
-    QVERIFY(StoreInvoice(r, Work({Line("A", 1, 1, 1)})));
+    QVERIFY(StoreInvoice(r, Work(lines)));
     QCOMPARE(SqlScalar(DataDb(), "select 顧客情報 from 請求書ヘッダ where 伝票番号 = 8").toString(), stored);
     // A new customer gets the same form.
     h.伝票番号 = 9;
@@ -708,6 +744,90 @@ void InvoiceStoreTest::storeWaitsForAnotherWriter()
         QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("山田商店"));
     }
     QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '他の接続'"), 1);
+}
+
+// Both connections wait five seconds for another writer, as they are opened
+// and as the upgrade opens the data file again. Here the engine's own wait
+// serves: another connection holds the file's write lock and lets go a
+// moment after the operation has begun, so an operation that gave up at once
+// fails.
+void InvoiceStoreTest::busyTimeoutOfBothConnections_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("data file: storing an invoice") << "data";
+    QTest::newRow("work file: writing the lines of the page") << "work";
+}
+
+namespace {
+struct OperationBegun {
+    std::atomic<bool> armed{false};
+    std::atomic<bool> begun{false};
+};
+}  // namespace
+
+void InvoiceStoreTest::busyTimeoutOfBothConnections()
+{
+    QFETCH(QString, file);
+    const bool data = file == "data";
+    QVERIFY(ReopenDataDb());
+    QCOMPARE(SqlScalar(DataDb(), "pragma busy_timeout").toInt(), 5000);
+    QCOMPARE(SqlScalar(WorkDb(), "pragma busy_timeout").toInt(), 5000);
+    QVERIFY(StoreInvoice(Header(3), Work({Line("A", 1, 1000, 1000)})));
+
+    // The first statement the operation runs on its connection.
+    sqlite3* own = SqliteHandle(data ? DataDb() : WorkDb());
+    QVERIFY(own);
+    OperationBegun op;
+    sqlite3_trace_v2(
+        own, SQLITE_TRACE_STMT,
+        [](unsigned, void* p, void*, void*) {
+            auto* o = static_cast<OperationBegun*>(p);
+            if (o->armed)
+                o->begun = true;
+            return 0;
+        },
+        &op);
+
+    std::atomic<int> state{0};  // 1: lock held, -1: could not take it
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        const QByteArray path = QFile::encodeName(data ? DataFilePath : WorkFilePath);
+        bool held = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
+        held = held && sqlite3_exec(db,
+                                    data ? "insert into 顧客マスタ (顧客名) values ('他の接続')"
+                                         : "insert into w単位参照 (sname) values ('他の接続')",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+        state = held ? 1 : -1;
+        // The minute only keeps a fault from hanging the test.
+        for (int i = 0; held && i < 60000 && !op.begun; ++i)
+            QThread::msleep(1);
+        QThread::msleep(100);
+        if (held)
+            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    while (state == 0)
+        QThread::msleep(1);
+    bool ok = false;
+    QString error;
+    if (state == 1) {
+        op.armed = true;
+        ok = data ? StoreInvoice(Header(3, QStringLiteral("鈴木")), Work({Line("B", 1, 1000, 1000)}), &error)
+                  : WriteLines({Line("B", 1, 1000, 1000)}, &error);
+    }
+    op.begun = true;
+    other.join();
+    sqlite3_trace_v2(own, 0, nullptr, nullptr);
+    QCOMPARE(state.load(), 1);
+    QVERIFY2(ok, qPrintable(error));
+    if (data) {
+        QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ where 伝票番号 = 3").toString(), QStringLiteral("鈴木"));
+        QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '他の接続'"), 1);
+    } else {
+        QCOMPARE(*ReadLines().lines[0].品名, QStringLiteral("B"));
+        QCOMPARE(SqlScalar(WorkDb(), "select count(*) from w単位参照 where sname = '他の接続'").toInt(), 1);
+    }
 }
 
 void InvoiceStoreTest::failedCommitReportsItsOwnError()

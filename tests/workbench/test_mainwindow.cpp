@@ -77,6 +77,8 @@ private slots:
     void unusableFileStopsLoad_data();
     void unusableFileStopsLoad();
     void loadNamesFieldItCannotCreate();
+    void damagedFileToldAtStart_data();
+    void damagedFileToldAtStart();
     void storedTextShownPlain();
     void eraFormats_data();
     void eraFormats();
@@ -169,7 +171,9 @@ void MainWindowTest::missingDataFileStopsLoad()
     main = new MainWindow;
     QVERIFY(!main->Load(folder.path()));
     QCOMPARE(msgs->shown.size(), 1);
-    QVERIFY2(msgs->lastText().contains("MarvSData2K.db"), qPrintable(msgs->lastText()));
+    QVERIFY2(msgs->lastText().contains("MarvSData2K.db を開けません。ファイルがありません。保存しておいたコピー") &&
+                 msgs->lastText().endsWith("に戻してから、もう一度起動してください。"),
+             qPrintable(msgs->lastText()));
     QVERIFY(!QFile::exists(folder.path() + "/data/MarvSData2K.db"));
     QVERIFY(!WorkDb().isOpen());
 }
@@ -191,9 +195,13 @@ void MainWindowTest::unusableFileStopsLoad_data()
         row("table missing", "このプログラムの" + what + "ではありません");
         // Holds also for root: a file format of a later engine version is
         // opened read-only whoever runs the program.
-        row("read-only format", "に書き込めません");
-        row("read-only permission", "に書き込めません");
+        row("read-only format", "に書き込めません。読み取り専用でしか開けないファイルです。書き込めるコピーに置き換えてから");
+        row("read-only permission", "ファイルとフォルダに書き込めるようにしてから、もう一度起動してください");
+        row("unopenable", "ファイルとフォルダを読み書きできることを確かめて");
     }
+    // Both files share the folder; the data file is opened first.
+    QTest::newRow("read-only folder") << "MarvSData2K.db" << "read-only folder"
+                                      << "ファイルとフォルダに書き込めるようにしてから";
 }
 
 void MainWindowTest::unusableFileStopsLoad()
@@ -217,10 +225,21 @@ void MainWindowTest::unusableFileStopsLoad()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(18));
         QVERIFY(f.putChar(3));  // write version of the file header
+    } else if (fault == "unopenable") {
+        // Its write-ahead log's shared-memory file is a link to nowhere,
+        // which the engine may not open (root neither).
+        QVERIFY(RunOn(path, {"pragma journal_mode = wal"}));
+        QVERIFY(QFile::link(data + "nowhere", path + "-shm"));
     } else {
         if (::geteuid() == 0)
             QSKIP("root writes whatever the permissions say; the read-only format row covers root");
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (fault == "read-only folder") {
+            // As a program that ran before leaves it: with a write-ahead log.
+            QVERIFY(RunOn(path, {"pragma journal_mode = wal"}));
+            QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
     }
     const FileState dataBefore = StateOf(data + "MarvSData2K.db");
     const FileState workBefore = StateOf(data + "MarvSWork2K.db");
@@ -230,11 +249,14 @@ void MainWindowTest::unusableFileStopsLoad()
     QVERIFY(!main->Load(folder.path()));
     QCOMPARE(msgs->shown.size(), 1);
     QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
-    QVERIFY2(msgs->lastText().contains(path) && msgs->lastText().contains(says), qPrintable(msgs->lastText()));
+    QVERIFY2(msgs->lastText().count(path) == 1 && msgs->lastText().contains(says), qPrintable(msgs->lastText()));
     QVERIFY(!DataDb().isOpen() && !WorkDb().isOpen());
     QVERIFY(StateOf(data + "MarvSData2K.db") == dataBefore);
     QVERIFY(StateOf(data + "MarvSWork2K.db") == workBefore);
-    QVERIFY(!QFile::exists(path + "-wal") && !QFile::exists(path + "-journal"));
+    // No log holds a write (an engine that could not open the log's shared
+    // memory may leave the log empty).
+    QVERIFY(QFileInfo(path + "-wal").size() == 0 && !QFile::exists(path + "-journal"));
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -253,6 +275,32 @@ void MainWindowTest::loadNamesFieldItCannotCreate()
     QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
     QVERIFY2(msgs->lastText().contains(QStringLiteral("商品マスタ.単価")), qPrintable(msgs->lastText()));
     QCOMPARE(SqlScalar(DataDb(), "select Version from 自社情報").toString(), QStringLiteral("2.30"));
+}
+
+// Damage that the engine finds is told at the start, naming the file, with
+// what to do; the start goes on.
+void MainWindowTest::damagedFileToldAtStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("data file") << "MarvSData2K.db" << "請求書";
+    QTest::newRow("work file") << "MarvSWork2K.db" << "VexHint";
+}
+
+void MainWindowTest::damagedFileToldAtStart()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, table);
+    ProgramFolder folder;
+    const QString path = folder.path() + "/data/" + file;
+    QVERIFY(DamageTableRoot(path, table));
+    QVERIFY(load(folder));
+    QCOMPARE(msgs->shown.size(), 1);
+    QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
+    QVERIFY2(msgs->lastText().startsWith(path + QStringLiteral(" は壊れています。保存しておいたコピーから戻してください。（")),
+             qPrintable(msgs->lastText()));
+    QVERIFY(!msgs->lastText().contains("***"));  // the engine's heading
+    QVERIFY(DataDb().isOpen() && WorkDb().isOpen());
 }
 
 void MainWindowTest::eraFormats_data()

@@ -9,6 +9,7 @@
 #include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
+#include "workbench/totals.h"
 #include "workbench/workbenchstate.h"
 
 #include <QFile>
@@ -47,15 +48,71 @@ int Count(const QString& sql) { return SqlScalar(DataDb(), sql).toInt(); }
 // disk would, and opens the data connection on it again.
 bool DamageTable(const QString& table)
 {
-    const qint64 root =
-        SqlScalar(DataDb(), "select rootpage from sqlite_master where type = 'table' and name = ?", {table}).toLongLong();
-    const qint64 pageSize = SqlScalar(DataDb(), "pragma page_size").toLongLong();
+    CheckpointDataStore();
+    CloseDatabase("DataDb");
+    return DamageTableRoot(DataFilePath, table) && ReopenDataDb();
+}
+
+// An invoice of 99 lines, line k of 100 + k yen, with a subtotal line in the
+// middle, stored with the figures the page shows.
+void StoreFullInvoice(qint32 no, const QString& taxClass)
+{
+    EntryLines lines;
+    for (int k = 0; k < LineCount; ++k)
+        lines.push_back(k == 49 ? AmountLine(QStringLiteral("小 計"), 0, true)
+                                : AmountLine(QStringLiteral("品%1").arg(k), 100 + k));
+    InvoiceHeader h;
+    h.伝票番号 = no;
+    h.日付 = QDate(2024, 5, 1);
+    h.顧客名 = QStringLiteral("顧客%1").arg(no);
+    h.税区分 = taxClass;
+    const InvoiceTotals t = ComputeTotals(lines, taxClass, QStringLiteral("四捨五入"), h.日付);
+    h.税抜計 = QVariant::fromValue(*t.税抜計);
+    h.消費税 = QVariant::fromValue(*t.消費税);
+    h.合計 = QVariant::fromValue(*t.合計);
+    h.請求金額 = h.合計;
+    QVERIFY(StoreInvoice(h, lines));
+}
+
+// Flips one bit of the invoice number in the entry of the lines index for
+// line k of an invoice, as a failing disk would: a read through the index
+// then stops at that entry, without an error. The entry is found by its
+// bytes: payload size, record header (its size, then the serial type of each
+// value) and the values, with the row's rowid last.
+bool FlipIndexEntry(qint32 no, int k)
+{
+    const qint64 rowid =
+        SqlScalar(DataDb(), "select rowid from 請求書 where 伝票番号 = ? and 行番号 = ?", {no, k}).toLongLong();
+    if (no >= 128 || rowid < 128 || rowid >= 32768)
+        return false;
+    QByteArray types, values;
+    for (qint64 v : {qint64(no), qint64(1), qint64(k), rowid}) {
+        if (v == 0 || v == 1) {
+            types += char(8 + v);  // 0 and 1 take no bytes
+        } else if (v < 128) {
+            types += char(1);
+            values += char(v);
+        } else {
+            types += char(2);
+            values += char(v >> 8);
+            values += char(v & 0xff);
+        }
+    }
+    const QByteArray record = char(1 + types.size()) + types + values;
+    const QByteArray cell = char(record.size()) + record;
     CheckpointDataStore();
     CloseDatabase("DataDb");
     QFile f(DataFilePath);
-    if (root < 2 || pageSize <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek((root - 1) * pageSize))
+    if (!f.open(QIODevice::ReadWrite))
         return false;
-    f.write(QByteArray(64, '\xff'));
+    QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf(cell);
+    if (at < 0 || bytes.indexOf(cell, at + 1) >= 0)
+        return false;
+    const qsizetype numberByte = at + 1 + 1 + types.size();
+    bytes[numberByte] = char(bytes[numberByte] ^ 0x04);
+    if (!f.seek(0) || f.write(bytes) != bytes.size())
+        return false;
     f.close();
     return ReopenDataDb();
 }
@@ -77,6 +134,8 @@ private slots:
     void newPageStartsOnLineOne();
     void failedReadKeepsThePage_data();
     void failedReadKeepsThePage();
+    void damagedIndexNeverShowsHalfAnInvoice_data();
+    void damagedIndexNeverShowsHalfAnInvoice();
     void badNumberOnLeave();
     void deleteInvoice();
     void historyPage();
@@ -442,6 +501,48 @@ void StorePagesTest::failedReadKeepsThePage()
     QCOMPARE(page()->num請求金額->value(), billed);
     QVERIFY(ReadLines().lines == lines);
     QVERIFY(!page()->storeBusy && page()->cmd登録->isEnabled());
+}
+
+// Lines read through a damaged index miss some of the invoice: the page
+// says the file is damaged and stays as it was, never showing the rest as
+// the whole invoice under its stored figures.
+void StorePagesTest::damagedIndexNeverShowsHalfAnInvoice_data()
+{
+    QTest::addColumn<QString>("taxClass");
+    QTest::addColumn<int>("flippedLine");
+    QTest::addColumn<QString>("read");
+    // Through the index: lines 0 to 13 (1,491 yen), or line 0 alone.
+    QTest::newRow("外税, 14 lines") << "外税" << 14 << "索引からは 14 行 1,491 円、表からは 99 行 14,602 円";
+    QTest::newRow("内税, 1 line") << "内税" << 1 << "索引からは 1 行 100 円、表からは 99 行 14,602 円";
+}
+
+void StorePagesTest::damagedIndexNeverShowsHalfAnInvoice()
+{
+    QFETCH(QString, taxClass);
+    QFETCH(int, flippedLine);
+    QFETCH(QString, read);
+    for (qint32 no = 1; no <= 30; ++no)
+        StoreFullInvoice(no, taxClass);
+    QVERIFY(FlipIndexEntry(11, flippedLine));
+
+    page()->txtNo->setText("5");
+    page()->Read請求書();
+    QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->lastText()));
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客5"));
+    const EntryLines shown = ReadLines().lines;
+    QCOMPARE(shown[98].金額, std::optional<qint64>(198));
+
+    page()->txtNo->setText("11");
+    page()->Read請求書();
+    QCOMPARE(msgs_->shown.size(), 1);
+    const QString text = msgs_->lastText();
+    QVERIFY2(text.contains(QStringLiteral("請求書 11 を読み込めませんでした")) &&
+                 text.contains(DataFilePath + QStringLiteral(" は壊れています")) &&
+                 text.contains(QStringLiteral("保存しておいたコピーから戻してください")) && text.contains(read),
+             qPrintable(text));
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("5"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客5"));
+    QVERIFY(ReadLines().lines == shown);
 }
 
 void StorePagesTest::badNumberOnLeave()
