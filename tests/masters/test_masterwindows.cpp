@@ -135,6 +135,7 @@ private:
     W* open(QPushButton* button, const QString& formName);
     ProductWindow* productWithRow(const QVariant& price, const QVariant& taxFree);
     MasterWindow* openShown(bool product, int rows = 0);
+    QWidget* openOnOneRow(const QString& form);
     QTableView* listWithRows(const QString& form);
     std::unique_ptr<QTemporaryDir> dir_;
     QPointer<MainWindow> main_;
@@ -984,30 +985,18 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows()
     QFETCH(bool, yes);
     QFETCH(QString, question);
     QFETCH(bool, staysOpen);
-    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, ふりがな) values ('山田商店', 'やまだ')"));
-    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税, ふりがな) values ('鉛筆', 50, 0, 'えんぴつ')"));
-    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
-    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
-
-    QWidget* w = nullptr;
+    QWidget* w = openOnOneRow(form);
+    QVERIFY(w);
     QPushButton* closeButton = nullptr;
-    if (form == "Frmコード") {
-        auto* k = open<CodeWindow>(main_->invoice->cmd単位, form);
-        QVERIFY(k);
-        k->cmb区分->setCurrentIndex(1);
-        emit k->cmb区分->activated(1);
+    if (auto* k = qobject_cast<CodeWindow*>(w)) {
         if (typed)
             QVERIFY(k->model()->setData(k->model()->index(1, 3), QStringLiteral("本"), Qt::EditRole));
-        w = k;
         closeButton = k->cmd閉じる;
     } else {
-        auto* m = form == "Frm商品情報" ? static_cast<MasterWindow*>(open<ProductWindow>(main_->invoice->cmd商品, form))
-                                         : static_cast<MasterWindow*>(open<CustomerWindow>(main_->invoice->cmd顧客マスタ, form));
-        QVERIFY(m);
+        auto* m = qobject_cast<MasterWindow*>(w);
         QCOMPARE(m->model()->storedRows(), 1);
         if (typed)
             QVERIFY(m->model()->setData(m->model()->index(0, 1), QStringLiteral("書きかけ"), Qt::EditRole));
-        w = m;
         closeButton = m->cmd閉じる;
     }
     QVERIFY(w->isVisible());
@@ -1066,31 +1055,14 @@ void MasterWindowsTest::keysRightAfterClickOnCurrentCell()
     QFETCH(QString, form);
     QFETCH(int, column);
     QFETCH(QString, typed);
-    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, ふりがな) values ('山田商店', 'やまだ')"));
-    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税, ふりがな) values ('鉛筆', 50, 0, 'えんぴつ')"));
-    QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
-    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
-
-    QWidget* window = nullptr;
-    QTableView* view = nullptr;
-    if (form == "MarvS") {
-        window = main_;
-        main_->show();
-        view = main_->invoice->Grid明細;
-    } else if (form == "Frmコード") {
-        auto* k = open<CodeWindow>(main_->invoice->cmd単位, form);
-        QVERIFY(k);
-        k->cmb区分->setCurrentIndex(1);
-        emit k->cmb区分->activated(1);
-        window = k;
+    QWidget* window = form == "MarvS" ? main_.data() : openOnOneRow(form);
+    QVERIFY(window);
+    window->show();
+    QTableView* view = main_->invoice->Grid明細;
+    if (auto* k = qobject_cast<CodeWindow*>(window))
         view = k->Gridコードマスタ;
-    } else {
-        auto* m = form == "Frm商品情報" ? static_cast<MasterWindow*>(open<ProductWindow>(main_->invoice->cmd商品, form))
-                                         : static_cast<MasterWindow*>(open<CustomerWindow>(main_->invoice->cmd顧客マスタ, form));
-        QVERIFY(m);
-        window = m;
+    else if (auto* m = qobject_cast<MasterWindow*>(window))
         view = m->grid()->paneOf(column);
-    }
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     const QModelIndex cell = view->model()->index(0, column);
@@ -1106,6 +1078,27 @@ void MasterWindowsTest::keysRightAfterClickOnCurrentCell()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     Settle();
     QCOMPARE(view->model()->index(0, column).data(Qt::EditRole).toString(), typed);
+}
+
+// One customer, one product and one unit stored; the window of that form
+// loaded over them (the code window with its unit list chosen).
+QWidget* MasterWindowsTest::openOnOneRow(const QString& form)
+{
+    if (!SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, ふりがな) values ('山田商店', 'やまだ')") ||
+        !SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税, ふりがな) values ('鉛筆', 50, 0, 'えんぴつ')") ||
+        !SqlExec(DataDb(), "delete from コードマスタ") ||
+        !SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"))
+        return nullptr;
+    if (form == "Frm商品情報")
+        return open<ProductWindow>(main_->invoice->cmd商品, form);
+    if (form == "Frm顧客情報")
+        return open<CustomerWindow>(main_->invoice->cmd顧客マスタ, form);
+    auto* k = open<CodeWindow>(main_->invoice->cmd単位, form);
+    if (k) {
+        k->cmb区分->setCurrentIndex(1);
+        emit k->cmb区分->activated(1);
+    }
+    return k;
 }
 
 MasterWindow* MasterWindowsTest::openShown(bool product, int rows)
