@@ -237,7 +237,9 @@ void SetLines(FittedText& f, const TextToFit& t)
 
 FittedText FitText(const TextToFit& t)
 {
-    FittedText out{t.text, t.size};
+    FittedText out;
+    out.text = t.text;
+    out.size = t.size;
     if (!HaveFonts() || t.text.isEmpty() || t.size <= 0)
         return out;
     const bool canWrap = !t.figure && (t.block || t.mayWrap);
