@@ -34,7 +34,6 @@ public:
     // Index of a column by name, without regard to letter case (as Jet
     // compares names); -1 when the table has none of that name.
     int columnIndex(const QString& name) const;
-    bool hasColumn(const QString& name) const { return columnIndex(name) >= 0; }
     // Null (invalid QVariant) for an unknown column.
     QVariant value(int row, const QString& column) const;
     QVariant value(int row, int column) const;
