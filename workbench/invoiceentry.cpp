@@ -10,7 +10,6 @@
 #include "app/helpers.h"
 #include "app/messages/msg.h"
 #include "app/services.h"
-#include "app/ui/eradate.h"
 #include "app/ui/geometry.h"
 #include "workbench/eventhook.h"
 #include "workbench/historypage.h"
@@ -157,17 +156,11 @@ bool StoreLines(const EntryLines& lines, const QString& what)
 QStringList HeaderState(InvoicePage& page)
 {
     const DateBox* date = page.dt日付;
-    const QString dateText = date->text().trimmed() == FormatDate(date->date(), date->format())
-                                 ? date->date().toString(Qt::ISODate)
-                                 : QStringLiteral("typed ") + date->text();
+    const QString dateText =
+        date->showsValue() ? date->date().toString(Qt::ISODate) : QStringLiteral("typed ") + date->text();
     const NumberBox* billed = page.num請求金額;
-    const QVariant value = billed->value();
-    QLocale plain = QLocale::c();
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString plainText = value.isValid() ? plain.toString(value.toDouble(), 'f', billed->decimals()) : QString();
-    const QString billedText = billed->text() == billed->displayText(value) || billed->text() == plainText
-                                   ? plainText
-                                   : QStringLiteral("typed ") + billed->text();
+    const QString billedText =
+        billed->showsValue() ? billed->displayText(billed->value()) : QStringLiteral("typed ") + billed->text();
     return {page.cmb顧客名->currentText(), page.txt顧客情報->toPlainText(), page.cmb敬称->currentText(),
             page.txt件名->text(),          page.txtメモ->text(),          page.cmb顧客税区分->text(),
             dateText,                      billedText};

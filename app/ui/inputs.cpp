@@ -179,11 +179,13 @@ void DateBox::setDate(const QDate& d)
     setText(FormatDate(date_, format_));
 }
 
+bool DateBox::showsValue() const { return text().trimmed() == FormatDate(date_, format_); }
+
 bool DateBox::commitText()
 {
-    const QString t = text().trimmed();
-    if (t == FormatDate(date_, format_))
+    if (showsValue())
         return true;
+    const QString t = text().trimmed();
     refusal_.clear();
     QDate d;
     const QString why = DateRefusal(t, format_, &d);

@@ -74,6 +74,8 @@ public:
     void clearValue() { setValue(QVariant()); }
     // Text of a value in this box's display format.
     QString displayText(const QVariant& v) const;
+    // The box shows its value (in either format), not a typed text.
+    bool showsValue() const;
     bool commit() override;
 
 signals:
@@ -87,8 +89,6 @@ protected:
 private:
     bool commitText();
     void showValue();
-    // The box shows its value (in either format), not a typed text.
-    bool showsValue() const;
     double min_ = -1e15;
     double max_ = 1e15;
     int decimals_ = 0;
@@ -111,6 +111,8 @@ public:
     bool isNull() const { return !date_.isValid(); }
     void setDate(const QDate& d);
     void clearDate() { setDate(QDate()); }
+    // The box shows its date, not a typed text.
+    bool showsValue() const;
     bool commit() override;
 
 signals:
