@@ -2,6 +2,7 @@
 
 #include "app/helpers.h"
 #include "app/messages/msg.h"
+#include "layout/fontpicker.h"
 #include "workbench/invoicepage.h"
 #include "workbench/mainwindow.h"
 #include "workbench/settings.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 
 namespace {
 void Fill(PickCombo* c, const QStringList& list, const QString& text)
@@ -127,7 +127,7 @@ void SettingsPage::Clear設定()
     txt顧客リンクパス->setText(r.顧客リンクパス);
     Fill(cmb商品リンクアプリ, SettingsLists::商品リンクアプリ(), r.商品リンクアプリ);
     txt商品リンクパス->setText(r.商品リンクパス);
-    Fill(cmb自社名フォント, QFontDatabase::families(), QString());
+    Fill(cmb自社名フォント, PickerFamilies(), QString());
     // The tax rounding shown is the one in effect.
     emit inEffectChanged();
 }

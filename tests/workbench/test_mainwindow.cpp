@@ -16,6 +16,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -83,6 +84,7 @@ private slots:
     void eraFormats_data();
     void eraFormats();
     void labelFonts();
+    void companyFontListNamesFamilies();
     void companyLabelsShowWhole_data();
     void companyLabelsShowWhole();
     void decimalFormats_data();
@@ -366,6 +368,26 @@ void MainWindowTest::labelFonts()
     QCOMPARE(main->invoice->lbl自社名->font().pointSizeF(), 26.0);
     QCOMPARE(main->invoice->lbl自社情報->font().pointSizeF(), 12.0);  // not a number: unchanged
     QCOMPARE(main->invoice->lbl自社名->font().family(), QStringLiteral("IPAPMincho"));
+}
+
+// The company font list names each family once, as the user knows it:
+// without the foundry Qt appends ("C059 [urw]", "C059 [UKWN]").
+void MainWindowTest::companyFontListNamesFamilies()
+{
+    ProgramFolder folder;
+    QVERIFY(load(folder));
+    PickCombo* list = main->settings->cmb自社名フォント;
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i)
+        listed << list->itemText(i);
+    QVERIFY(!listed.isEmpty());
+    for (const QString& name : listed)
+        QVERIFY2(!name.contains('['), qPrintable(name));
+    QCOMPARE(QStringList(listed).removeDuplicates(), 0);
+    for (QString family : QFontDatabase::families()) {
+        family.remove(QRegularExpression(" \\[[^]]*\\]$"));
+        QVERIFY2(listed.contains(family), qPrintable(family));
+    }
 }
 
 // The business's name and five-line block at their stored sizes show whole
