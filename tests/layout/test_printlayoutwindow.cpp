@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QtTest>
@@ -472,15 +471,8 @@ void PrintLayoutWindowTest::fontListNamesFamilies()
         d->reject();
     });
     QTest::mouseDClick(w->txt顧客名フォント, Qt::LeftButton);
-    QVERIFY(!listed.isEmpty());
-    for (const QString& name : listed)
-        QVERIFY2(!name.contains('['), qPrintable(name));
-    QCOMPARE(QStringList(listed).removeDuplicates(), 0);
-    // Every family Qt knows, by its name without the foundry.
-    for (QString family : QFontDatabase::families()) {
-        family.remove(QRegularExpression(" \\[[^]]*\\]$"));
-        QVERIFY2(listed.contains(family), qPrintable(family));
-    }
+    const QString fault = FontFamilyListFault(listed);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QVERIFY2(cut.isEmpty(), qPrintable(cut));
 }
 

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPointer>
+#include <QRegularExpression>
 
 TempDataStore::TempDataStore(bool open) : dir_(std::make_unique<QTemporaryDir>())
 {
@@ -202,4 +204,21 @@ bool RunQueuedCalls()
     bool ran = false;
     QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
     return QTest::qWaitFor([&ran] { return ran; });
+}
+
+QString FontFamilyListFault(const QStringList& listed)
+{
+    if (listed.isEmpty())
+        return QStringLiteral("the list is empty");
+    for (const QString& name : listed)
+        if (name.contains('['))
+            return QStringLiteral("named with its foundry: ") + name;
+    if (QStringList(listed).removeDuplicates() > 0)
+        return QStringLiteral("a family is listed twice");
+    for (QString family : QFontDatabase::families()) {
+        family.remove(QRegularExpression(" \\[[^]]*\\]$"));
+        if (!listed.contains(family))
+            return QStringLiteral("missing: ") + family;
+    }
+    return QString();
 }

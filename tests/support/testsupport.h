@@ -100,3 +100,8 @@ QStringList TableRows(const QSqlDatabase& db, const QString& table);
 // Runs every call queued so far (deferred notices and the like): a call
 // queued now runs after them. False when it never came round.
 bool RunQueuedCalls();
+
+// What is wrong with a list of font families offered to the user: a name
+// with the foundry Qt appends ("C059 [urw]"), a family named twice, or one Qt
+// knows that is missing. Empty when the list is sound.
+QString FontFamilyListFault(const QStringList& listed);

@@ -16,7 +16,6 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -380,14 +379,8 @@ void MainWindowTest::companyFontListNamesFamilies()
     QStringList listed;
     for (int i = 0; i < list->count(); ++i)
         listed << list->itemText(i);
-    QVERIFY(!listed.isEmpty());
-    for (const QString& name : listed)
-        QVERIFY2(!name.contains('['), qPrintable(name));
-    QCOMPARE(QStringList(listed).removeDuplicates(), 0);
-    for (QString family : QFontDatabase::families()) {
-        family.remove(QRegularExpression(" \\[[^]]*\\]$"));
-        QVERIFY2(listed.contains(family), qPrintable(family));
-    }
+    const QString fault = FontFamilyListFault(listed);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // The business's name and five-line block at their stored sizes show whole
