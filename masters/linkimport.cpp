@@ -31,18 +31,20 @@ struct LinkTable {
 const LinkTable CustomerLink{CustomerTable(), QStringLiteral("顧客マスタ"), QStringLiteral("顧客リンク参照")};
 const LinkTable ProductLink{ProductTable(), QStringLiteral("商品マスタ"), QStringLiteral("商品リンク参照")};
 
-// A table of the link file that lacks a field the import reads belongs to
+// A link file that lacks a table or a field the import reads belongs to
 // another program (or another application): it is refused before the list
-// is touched, as the conversion refuses such a file.
-bool HasLinkColumns(const LinkTable& link, const QString& table, const AccessRows& rows, const QStringList& wanted,
-                    QString* error)
+// is touched, as the conversion refuses such a file. table: where the names
+// were looked for, empty for the file's tables.
+bool HasLinkNames(const LinkTable& link, const QString& table, const QStringList& present, const QStringList& wanted,
+                  QString* error)
 {
-    const QStringList missing = MissingColumns(rows.columnNames(), wanted);
+    const QStringList missing = MissingColumns(present, wanted);
     if (missing.isEmpty())
         return true;
-    SetError(error, QStringLiteral("%1のファイルの%2に「%3」がありません。リンクアプリとリンクパスを確認してください。"
+    const QString where = table.isEmpty() ? QStringLiteral("に表") : QStringLiteral("の") + table + QStringLiteral("に");
+    SetError(error, QStringLiteral("%1のファイル%2「%3」がありません。リンクアプリとリンクパスを確認してください。"
                                    "一覧は変更していません。")
-                        .arg(link.subject, table, missing.join(QStringLiteral("」「"))));
+                        .arg(link.subject, where, missing.join(QStringLiteral("」「"))));
     return false;
 }
 
@@ -55,7 +57,7 @@ bool ReadLinkRows(AccessFile& file, const QString& path, const LinkTable& link, 
         SetError(error, link.subject + QStringLiteral("のファイルを読めませんでした。") + why);
         return false;
     }
-    if (!HasLinkColumns(link, link.table, *rows, wanted, error))
+    if (!HasLinkNames(link, link.table, rows->columnNames(), wanted, error))
         return false;
     rows->sortByReading(QStringLiteral("ふりがな"));
     return true;
@@ -145,20 +147,21 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
         return LinkResult::Failed;
     AccessRows phones;
     if (tesmo) {
-        // A missing phone table only leaves the phone lines out; a damaged one,
-        // or one without the fields read, refuses the file.
+        // The numbers have a table of their own: a file without it, a damaged
+        // one or one without the fields read is refused. An empty one only
+        // leaves the phone lines out.
         const QString phoneTable = QStringLiteral("電話番号");
-        if (file.hasTable(phoneTable)) {
-            QString why;
-            if (!file.readTable(phoneTable, &phones, &why)) {
-                SetError(error, QStringLiteral("顧客リンク参照のファイルを読めませんでした。") + why);
-                return LinkResult::Failed;
-            }
-            if (!HasLinkColumns(CustomerLink, phoneTable, phones,
-                                {QStringLiteral("名称"), QStringLiteral("code"), QStringLiteral("no"), phoneTable}, error))
-                return LinkResult::Failed;
-            phones.sortBy({QStringLiteral("code"), QStringLiteral("no")});
+        if (!HasLinkNames(CustomerLink, QString(), file.tables(), {phoneTable}, error))
+            return LinkResult::Failed;
+        QString why;
+        if (!file.readTable(phoneTable, &phones, &why)) {
+            SetError(error, QStringLiteral("顧客リンク参照のファイルを読めませんでした。") + why);
+            return LinkResult::Failed;
         }
+        if (!HasLinkNames(CustomerLink, phoneTable, phones.columnNames(),
+                          {QStringLiteral("名称"), QStringLiteral("code"), QStringLiteral("no"), phoneTable}, error))
+            return LinkResult::Failed;
+        phones.sortBy({QStringLiteral("code"), QStringLiteral("no")});
     }
     file.close();
 

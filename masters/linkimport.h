@@ -29,8 +29,8 @@ enum class LinkResult {
     UnknownApp,  // none of the known applications: nothing read or changed
     Failed,      // the file could not be read or the list written; list unchanged
 };
-// The imports read the fields named for each application; a file whose
-// table lacks one of them is refused (Failed, the error names what it lacks).
+// The imports read the tables and fields named for each application; a file
+// that lacks one of them is refused (Failed, the error names what it lacks).
 // *notice: what the user is to hear of an import that changed a value to fit.
 
 // Replaces w顧客マスタ by the customers of the link file (ふりがな order).

@@ -209,8 +209,9 @@ void LinkImportTest::foreignLinkFile()
 
 void LinkImportTest::fileLackingAColumnIsRefused_data()
 {
-    // A copy of a link file with one field the import reads renamed: the
-    // import is refused, names the field, and the list stays as it was.
+    // A copy of a link file with one field the import reads renamed (or a
+    // table, where the table is empty): the import is refused, names the
+    // field or table, and the list stays as it was.
     QTest::addColumn<QString>("app");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("table");
@@ -220,6 +221,7 @@ void LinkImportTest::fileLackingAColumnIsRefused_data()
     QTest::newRow("NorvII tel1") << AppNorv2 << "link-norv2.mdb" << "顧客マスタ" << "tel1";
     QTest::newRow("Tesmo 住所2") << AppTesmo << "link-tesmo.mdb" << "顧客マスタ" << "住所2";
     QTest::newRow("Tesmo phone code") << AppTesmo << "link-tesmo.mdb" << "電話番号" << "code";
+    QTest::newRow("Tesmo phone table") << AppTesmo << "link-tesmo.mdb" << "" << "電話番号";
     for (const char* c : {"品名", "単位", "単価", "非課税", "ふりがな", "商品区分"})
         QTest::newRow(qPrintable(QString("products %1").arg(c))) << AppMarvM << "link-products.mdb" << "商品マスタ" << QString(c);
 }
@@ -237,7 +239,7 @@ void LinkImportTest::fileLackingAColumnIsRefused()
         // The copy lacks the field, and only that one.
         AccessFile copy;
         QVERIFY(copy.open(path));
-        QStringList names;
+        QStringList names = table.isEmpty() ? copy.tables() : QStringList();
         for (const AccessColumn& c : copy.columns(table))
             names << c.name;
         QCOMPARE(MissingColumns(names, {column}), QStringList{column});
@@ -248,7 +250,7 @@ void LinkImportTest::fileLackingAColumnIsRefused()
     QString error;
     QCOMPARE(app == AppMarvM ? ImportProductLink(app, path, nullptr, &error) : ImportCustomerLink(app, path, nullptr, &error),
              LinkResult::Failed);
-    QVERIFY2(error.contains(table + "に「" + column + "」がありません"), qPrintable(error));
+    QVERIFY2(error.contains((table.isEmpty() ? QString("に表") : table + "に") + "「" + column + "」がありません"), qPrintable(error));
     QCOMPARE(Customers(), QStringList{"前の行|-|-|-"});
     QCOMPARE(SqlScalar(WorkDb(), "select group_concat(品名) from w商品マスタ").toString(), "前の品");
 }
