@@ -76,20 +76,25 @@ CodeWindow::CodeWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     sizes->grow(Gridコードマスタ);
     sizes->keepRight(imContainer3D2);
 
-    connect(cmb区分, &QComboBox::activated, this, [this](int) { Readコード(); });
+    // Another kind replaces the list; kept, the list keeps its kind in the box.
+    connect(cmb区分, &QComboBox::activated, this, [this](int) {
+        runCommand([this] {
+            if (MayDropMasterWork(this, MasterWork::List, QStringLiteral("区分を切り替えます")))
+                Readコード();
+        });
+        if (cmb区分->text() != shownKind_)
+            cmb区分->setText(shownKind_);
+    });
     connect(cmdクリア, &QPushButton::clicked, this, [this] {
-        Clearコード();
-        cmb区分->setFocus();
+        runCommand([this] {
+            if (!MayDropMasterWork(this, MasterWork::List, QStringLiteral("クリアします")))
+                return;
+            Clearコード();
+            cmb区分->setFocus();
+        });
     });
-    // A name the work file did not take stays in its cell and stops the command.
-    connect(cmd行削除, &QPushButton::clicked, this, [this] {
-        if (Gridコードマスタ->commitPending())
-            delete行();
-    });
-    connect(cmd登録, &QPushButton::clicked, this, [this] {
-        if (Gridコードマスタ->commitPending())
-            Entryコード();
-    });
+    connect(cmd行削除, &QPushButton::clicked, this, [this] { runCommand([this] { delete行(); }); });
+    connect(cmd登録, &QPushButton::clicked, this, [this] { runCommand([this] { Entryコード(); }); });
     connect(model_, &WorkTableModel::entryTold, this, [this](const QString& why) {
         Warn(why);
         if (QWidget* editor = Gridコードマスタ->refusedEditor())
@@ -121,11 +126,19 @@ void CodeWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+void CodeWindow::runCommand(const std::function<void()>& f)
+{
+    // A name the work file did not take stays in its cell, is told again and stops the command.
+    if (Gridコードマスタ->commitPending())
+        f();
+}
+
 void CodeWindow::Clearコード()
 {
     cmb区分->clearList();
     cmb区分->addItems(CodeKinds);
     cmb区分->setText(QString());
+    shownKind_.clear();
     QString error;
     if (!Clearコードワーク(&error))
         Warn(QStringLiteral("一覧を消去できませんでした。"));
@@ -139,6 +152,7 @@ void CodeWindow::Readコード()
     const QString kind = cmb区分->text();
     if (kind.isEmpty())
         return;
+    shownKind_ = kind;
     QString error;
     if (!::Readコード(kind, &error))
         Warn(error);

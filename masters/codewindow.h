@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 class GridView;
 class WorkTableModel;
@@ -38,7 +39,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Every command, the kind box's choice included: the list's pending edit
+    // committed first; a name the list refused stops it.
+    void runCommand(const std::function<void()>& f);
     bool gridKey(QKeyEvent* e);
     WorkTableModel* model_ = nullptr;
+    // The kind whose names the list shows.
+    QString shownKind_;
 };
 using Frmコード = CodeWindow;

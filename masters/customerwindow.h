@@ -43,7 +43,7 @@ public:
     // Detail panel.
     void Open顧客詳細() { openDetail(); }
     void New顧客詳細() { newDetail(); }
-    void Clear顧客詳細() { clearDetail(); }
+    void Clear顧客詳細() { emptyDetail(); }
     void Delete顧客詳細() { deleteDetail(); }
     void Entry顧客詳細() { entryDetail(); }
     void Close顧客詳細() { closeDetail(); }

@@ -8,7 +8,6 @@
 #include "app/ui/inputs.h"
 #include "app/ui/pictures.h"
 #include "masters/windowhelpers.h"
-#include "workbench/unstoredwork.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -123,12 +122,18 @@ void MasterWindow::buildControls()
     sizes->keepRight(cmdHint);
 
     connect(cmd閉じる, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmd読込, &QPushButton::clicked, this, [this] { runCommand([this] { readList(); }); });
+    connect(cmd読込, &QPushButton::clicked, this,
+            [this] { runDropping(MasterWork::List, QStringLiteral("読込みます"), [this] { readList(); }); });
     connect(cmd登録, &QPushButton::clicked, this, [this] { runCommand([this] { entryList(); }); });
     connect(cmd削除, &QPushButton::clicked, this, [this] { runCommand([this] { deleteTicked(); }); });
-    connect(cmdクリア, &QPushButton::clicked, this, [this] { runCommand([this] { clearCommand(); }); });
-    connect(cmd詳細, &QPushButton::clicked, this, [this] { runCommand([this] { openDetail(); }); });
-    connect(cmd新規, &QPushButton::clicked, this, [this] { runCommand([this] { newDetail(); }); });
+    connect(cmdクリア, &QPushButton::clicked, this,
+            [this] { runDropping(MasterWork::List, QStringLiteral("クリアします"), [this] { clearCommand(); }); });
+    const QString detailTitle = QString::fromUtf8(def_.detailTitle.text);
+    connect(cmd詳細, &QPushButton::clicked, this, [this, detailTitle] {
+        runDropping(MasterWork::Panel, detailTitle + QStringLiteral("を表示します"), [this] { openDetail(); });
+    });
+    connect(cmd新規, &QPushButton::clicked, this,
+            [this] { runDropping(MasterWork::Panel, QStringLiteral("新規に入力します"), [this] { newDetail(); }); });
     connect(linkButton, &QPushButton::clicked, this, [this] { runCommand([this] { readLink(); }); });
     connect(cmd選択, &QPushButton::clicked, this, [this] { runCommand([this] { handOver(grid_->currentRow()); }); });
     connect(cmdHint, &QPushButton::clicked, this, [this] { ShowHint(this, QStringLiteral("cmdHint")); });
@@ -142,10 +147,13 @@ void MasterWindow::buildControls()
         grid_->focusRefused();
     });
     grid_->keyHook = [this](QKeyEvent* e) { return enterKey(e); };
-    connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { closeDetail(); });
-    connect(cmd登録詳細, &QPushButton::clicked, this, [this] { entryDetail(); });
-    connect(cmdクリア詳細, &QPushButton::clicked, this, [this] { clearDetail(); });
-    connect(cmd削除詳細, &QPushButton::clicked, this, [this] { deleteDetail(); });
+    // The panel's buttons take the same path: an entry the list refused stops them too.
+    connect(cmd閉じる詳細, &QPushButton::clicked, this, [this] { runCommand([this] { closeDetail(); }); });
+    connect(cmd登録詳細, &QPushButton::clicked, this, [this] { runCommand([this] { entryDetail(); }); });
+    connect(cmdクリア詳細, &QPushButton::clicked, this, [this, detailTitle] {
+        runDropping(MasterWork::Panel, detailTitle + QStringLiteral("をクリアします"), [this] { emptyDetail(); });
+    });
+    connect(cmd削除詳細, &QPushButton::clicked, this, [this] { runCommand([this] { deleteDetail(); }); });
 }
 
 void MasterWindow::initList()
@@ -162,6 +170,14 @@ void MasterWindow::runCommand(const std::function<void()>& f)
     if (!grid_->commitPending())
         return;
     f();
+}
+
+void MasterWindow::runDropping(MasterWork drops, const QString& then, const std::function<void()>& f)
+{
+    runCommand([&] {
+        if (MayDropMasterWork(this, drops, then))
+            f();
+    });
 }
 
 bool MasterWindow::enterKey(QKeyEvent* e)
@@ -242,6 +258,9 @@ void MasterWindow::readLink()
         ShowMsg(QStringLiteral("その他"), fail->detail, fail->subject);
         return;
     }
+    // The import replaces the list.
+    if (!MayDropMasterWork(this, MasterWork::List, QStringLiteral("参照します")))
+        return;
     QString error, cut;
     LinkResult result;
     {
@@ -262,7 +281,7 @@ void MasterWindow::openDetail()
 {
     detail_->show();
     detail_->raise();
-    fillDetail(grid_->currentRow());
+    putDetail(grid_->currentRow());
     detailNameBox->setFocus();
 }
 
@@ -270,8 +289,31 @@ void MasterWindow::newDetail()
 {
     detail_->show();
     detail_->raise();
-    clearDetail();
+    emptyDetail();
     detailNameBox->setFocus();
+}
+
+void MasterWindow::putDetail(int row)
+{
+    fillDetail(row);
+    detailShown_ = detailValues();
+}
+
+void MasterWindow::emptyDetail()
+{
+    clearDetail();
+    detailShown_ = detailValues();
+}
+
+bool MasterWindow::detailHoldsTyped()
+{
+    // Hidden by its 閉じる, the panel keeps its boxes until 詳細 or 新規 fills them.
+    if (detailShown_.isEmpty())
+        return false;
+    for (const NumberBox* box : detail_->findChildren<NumberBox*>())
+        if (!box->showsValue())
+            return true;
+    return detailValues() != detailShown_;
 }
 
 void MasterWindow::closeDetail()
@@ -287,6 +329,9 @@ void MasterWindow::deleteDetail()
     const QString name = detailNameBox->text();
     if (name.isEmpty())
         return;
+    // The list is read again after the deletion.
+    if (!MayDropMasterWork(this, MasterWork::List, QStringLiteral("削除します")))
+        return;
     if (!ShowMsg(QStringLiteral("削除"), QStringLiteral("伝票確認2"), name))
         return;
     if (!RemoveMasterRows(*def_.table, name)) {
@@ -294,7 +339,7 @@ void MasterWindow::deleteDetail()
         return;
     }
     readList();
-    clearDetail();
+    emptyDetail();
     detailNameBox->setFocus();
 }
 
@@ -320,6 +365,9 @@ void MasterWindow::entryDetail()
         }
         return;
     }
+    // The list is read again after the row is stored.
+    if (!MayDropMasterWork(this, MasterWork::List, QStringLiteral("登録します")))
+        return;
     if (!ShowMsg(QStringLiteral("登録"), QStringLiteral("確認"), name))
         return;
     if (!StoreMasterRow(*def_.table, detailValues(), def_.detailKeepsWhenEmpty)) {
@@ -337,7 +385,7 @@ void MasterWindow::entryDetail()
         }
     }
     grid_->setCurrentCell(found, 1, def_.focusAfterEntry);
-    clearDetail();
+    emptyDetail();
     if (def_.focusAfterEntry)
         detailNameBox->setFocus();
 }

@@ -2,6 +2,7 @@
 #include "masters/linkimport.h"
 #include "masters/masterstore.h"
 #include "masters/worktablemodel.h"
+#include "workbench/unstoredwork.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -111,6 +112,9 @@ public:
     void closeDetail();
     void deleteDetail();
     void entryDetail();
+    // The panel holds values typed since it was last filled or emptied, or
+    // a number box of it still holds a typed text (shown or not).
+    bool detailHoldsTyped();
 
 protected:
     explicit MasterWindow(const MasterWindowDef& def, QWidget* parent = nullptr);
@@ -126,6 +130,13 @@ protected:
     // Buttons run with the list's pending edit committed first; an entry the
     // list refused stops the command.
     void runCommand(const std::function<void()>& f);
+    // The same for a command that drops what the list or the panel holds
+    // unstored: the question first (then: "読込みます"), and No stops it.
+    void runDropping(MasterWork drops, const QString& then, const std::function<void()>& f);
+    // The panel filled from a row of the list, or emptied; what it then
+    // shows is no typed work.
+    void putDetail(int row);
+    void emptyDetail();
     QFrame* detailInner() const { return detailInner_; }
     // The panel's name box, which 詳細 fills, 登録 and 削除 read.
     QLineEdit* detailNameBox = nullptr;
@@ -152,6 +163,7 @@ private:
     QLabel* noticeLabel_ = nullptr;
     QFrame* detail_ = nullptr;
     QFrame* detailInner_ = nullptr;
+    QVariantList detailShown_;
 };
 
 // Shows a warning of a master window ("注意").

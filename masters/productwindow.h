@@ -50,7 +50,7 @@ public:
     void Open商品詳細() { openDetail(); }
     void New商品詳細() { newDetail(); }
     void Close商品詳細() { closeDetail(); }
-    void Clear商品詳細() { clearDetail(); }
+    void Clear商品詳細() { emptyDetail(); }
     void Delete商品詳細() { deleteDetail(); }
     void Entry商品詳細() { entryDetail(); }
     // Link import.

@@ -168,7 +168,9 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
                      {stored, rows_[size_t(row)].first}, &error))
             return writeFailed(error);
         rows_[size_t(row)].second[index.column()] = stored;
-        if (c.kind != Kind::Check)
+        // The deletion mark only picks rows for 削除; every other value, a tick
+        // such as 非課税 included, is an edit that waits for 登録.
+        if (c.field != QStringLiteral("チェック"))
             unstored_ = true;
         emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
         emit cellStored(row, index.column());

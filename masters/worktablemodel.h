@@ -51,8 +51,8 @@ public:
     // Tells at once what is waiting to be told (before a command runs).
     void tellNow();
     // The list holds edits or new rows that are not stored: set by a typed
-    // value (a check mark is none); the window sets and clears it as its
-    // commands fill the list or store it.
+    // value or a tick (the deletion mark "チェック" is none); the window sets
+    // and clears it as its commands fill the list or store it.
     bool unstored() const { return unstored_; }
     void setUnstored(bool on) { unstored_ = on; }
     // Stored value of a cell (Null past the last row).

@@ -22,6 +22,7 @@ struct SettingsRow {
     QString 自社名サイズ;
     QString 自社情報サイズ;
     QString 自社名フォント;
+    bool operator==(const SettingsRow&) const = default;
 };
 
 // Lists of the settings page's pick-only boxes, in their order.

@@ -108,6 +108,8 @@ void SettingsPage::silentSave(const QString& column, const QString& text, QLabel
         }
     }
     label->setText(text);
+    // Stored now: no longer work that a reload would drop.
+    (column == QStringLiteral("自社名") ? shown_.自社名 : shown_.自社情報) = text;
 }
 
 void SettingsPage::Clear設定()
@@ -177,6 +179,8 @@ void SettingsPage::showRow(const SettingsRow& r)
 void SettingsPage::Put設定(const SettingsRow& row)
 {
     showRow(row);
+    // As the boxes show it: what the user changes after this is unstored.
+    shown_ = pageRow();
     AssignSettingsValues(row);
     emit inEffectChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ui/inputs.h"
+#include "workbench/settings.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 class MainWindow;
-struct SettingsRow;
 
 // Tab 2 of the main window: the business's own data and the program's options.
 class SettingsPage : public QWidget {
@@ -90,6 +90,8 @@ public:
 
     // The page's texts as a settings row.
     SettingsRow pageRow() const;
+    // The page shows values the user changed that are not stored.
+    bool HasUnstoredValues() const { return pageRow() != shown_; }
     // The one way a settings row comes into effect: shown on the page and
     // made the settings values.
     void Put設定(const SettingsRow& row);
@@ -110,4 +112,6 @@ private:
     void leave(QObject* box);
     void showRow(const SettingsRow& row);
     MainWindow* main_;
+    // The page as the program last put the stored row there.
+    SettingsRow shown_;
 };

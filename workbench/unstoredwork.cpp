@@ -2,27 +2,37 @@
 
 #include "app/messages/msg.h"
 #include "app/ui/windows.h"
+#include "masters/masterwindow.h"
 #include "masters/worktablemodel.h"
 #include "workbench/invoicepage.h"
+#include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
 
 namespace {
-// A master window's place in the question, when its list holds unstored rows.
-void AddUnstoredList(QStringList* where, const QWidget* window)
+// A master window's place in the question, when it holds the unstored work asked about.
+void AddUnstoredWindow(QStringList* where, QWidget* window, MasterWork what = MasterWork::All)
 {
-    if (window && HoldsUnstoredRows(window))
+    if (!window)
+        return;
+    auto* master = qobject_cast<MasterWindow*>(window);
+    const bool list = what != MasterWork::Panel && HoldsUnstoredRows(window);
+    const bool panel = what != MasterWork::List && master && master->detailHoldsTyped();
+    if (list || panel)
         *where << window->windowTitle() + QStringLiteral("画面");
 }
 }  // namespace
 
-QStringList UnstoredWork(InvoicePage* page, bool masters)
+QStringList UnstoredWork(InvoicePage* page, bool everywhere)
 {
     QStringList where;
     if (page && page->HasUnstoredChanges())
         where << QStringLiteral("請求書画面");
-    if (!masters)
+    if (!everywhere)
         return where;
+    if (MainWindow* main = page ? page->mainWindow() : nullptr; main && main->settings && main->settings->HasUnstoredValues())
+        where << QStringLiteral("設定画面");
     for (const char* name : {"Frm顧客情報", "Frm商品情報", "Frmコード"})
-        AddUnstoredList(&where, LoadedWindow(QString::fromUtf8(name)));
+        AddUnstoredWindow(&where, LoadedWindow(QString::fromUtf8(name)));
     return where;
 }
 
@@ -34,16 +44,19 @@ bool AskDropUnstored(const QStringList& where, const QString& then)
                    where.join(QStringLiteral("、")) + QStringLiteral("に登録されていない変更があります。変更を破棄して") + then);
 }
 
-bool MayDropUnstoredWork(InvoicePage* page, bool masters, const QString& then)
+bool MayDropUnstoredWork(InvoicePage* page, bool everywhere, const QString& then)
 {
-    return AskDropUnstored(UnstoredWork(page, masters), then);
+    return AskDropUnstored(UnstoredWork(page, everywhere), then);
+}
+
+bool MayDropMasterWork(QWidget* window, MasterWork what, const QString& then)
+{
+    QStringList where;
+    AddUnstoredWindow(&where, window, what);
+    return AskDropUnstored(where, then);
 }
 
 bool MayCloseMasterWindow(QWidget* window)
 {
-    if (ClosedByProgram(window))
-        return true;
-    QStringList where;
-    AddUnstoredList(&where, window);
-    return AskDropUnstored(where, QStringLiteral("閉じます"));
+    return ClosedByProgram(window) || MayDropMasterWork(window, MasterWork::All, QStringLiteral("閉じます"));
 }
