@@ -248,6 +248,14 @@ void ConversionWindowTest::runAsksBeforeDroppingTypedWork_data()
     QTest::newRow("new customer row, Yes") << "customer row" << true << QStringLiteral("顧客情報画面") + tail;
     QTest::newRow("new customer row registered") << "customer row stored" << false << QString();
     QTest::newRow("nothing typed, a customer window open") << "" << false << QString();
+    QTest::newRow("customer panel typed, No") << "panel" << false << QStringLiteral("顧客情報画面") + tail;
+    QTest::newRow("customer panel typed, Yes") << "panel" << true << QStringLiteral("顧客情報画面") + tail;
+    QTest::newRow("customer panel opened, nothing typed") << "panel opened" << false << QString();
+    QTest::newRow("settings link path typed, No") << "settings" << false << QStringLiteral("設定画面") + tail;
+    QTest::newRow("settings link path typed, Yes") << "settings" << true << QStringLiteral("設定画面") + tail;
+    QTest::newRow("settings company name typed, not left") << "company name" << false << QStringLiteral("設定画面") + tail;
+    QTest::newRow("settings typed and registered") << "settings stored" << false << QString();
+    QTest::newRow("invoice and settings typed") << "invoice settings" << false << QStringLiteral("請求書画面、設定画面") + tail;
 }
 
 void ConversionWindowTest::runAsksBeforeDroppingTypedWork()
@@ -264,8 +272,23 @@ void ConversionWindowTest::runAsksBeforeDroppingTypedWork()
     InvoicePage* page = main->invoice;
     auto* customers = ShowWindow<CustomerWindow>(QStringLiteral("Frm顧客情報"));
     QVERIFY(customers);
-    if (typed == "invoice") {
+    SettingsPage* settings = main->settings;
+    if (typed.startsWith("invoice")) {
         page->cmb顧客名->setEditText(QStringLiteral("書きかけ"));
+        if (typed.endsWith("settings"))
+            settings->txt顧客リンクパス->setText(QStringLiteral("/typed/norvdata.mdb"));
+    } else if (typed.startsWith("panel")) {
+        customers->cmd新規->click();
+        if (typed == "panel")
+            customers->txt顧客名詳細->setText(QStringLiteral("PANELTYPED"));
+    } else if (typed.startsWith("settings")) {
+        settings->txt顧客リンクパス->setText(QStringLiteral("/typed/norvdata.mdb"));
+        if (typed.endsWith("stored")) {
+            messages_->answers = {true};
+            settings->cmd設定登録->click();
+        }
+    } else if (typed == "company name") {
+        settings->txt自社名->setText(QStringLiteral("書きかけ商店"));
     } else if (typed.startsWith("customer row")) {
         WorkTableModel* list = customers->model();
         QVERIFY(list->setData(list->index(list->storedRows(), 1), QStringLiteral("新しい顧客"), Qt::EditRole));
@@ -298,11 +321,21 @@ void ConversionWindowTest::runAsksBeforeDroppingTypedWork()
         // As a restart leaves them.
         QCOMPARE(page->cmb顧客名->currentText(), QString());
         QCOMPARE(customers->model()->storedRows(), int(Rows("顧客マスタ", {"顧客名"}).size()));
+        QCOMPARE(customers->txt顧客名詳細->text(), QString());
+        QVERIFY(settings->txt顧客リンクパス->text() != QStringLiteral("/typed/norvdata.mdb"));
+        QVERIFY(settings->txt自社名->text() != QStringLiteral("書きかけ商店"));
     } else {
-        QCOMPARE(page->cmb顧客名->currentText(), typed == "invoice" ? QStringLiteral("書きかけ") : QString());
-        if (typed != "invoice")
+        // Kept as typed.
+        QCOMPARE(page->cmb顧客名->currentText(), typed.startsWith("invoice") ? QStringLiteral("書きかけ") : QString());
+        if (typed.startsWith("customer row"))
             QCOMPARE(customers->model()->value(customers->model()->storedRows() - 1, 1).toString(),
                      QStringLiteral("新しい顧客"));
+        if (typed == "panel")
+            QCOMPARE(customers->txt顧客名詳細->text(), QStringLiteral("PANELTYPED"));
+        if (typed == "settings" || typed == "invoice settings")
+            QCOMPARE(settings->txt顧客リンクパス->text(), QStringLiteral("/typed/norvdata.mdb"));
+        if (typed == "company name")
+            QCOMPARE(settings->txt自社名->text(), QStringLiteral("書きかけ商店"));
     }
     main.reset();
     for (QWidget* other : LoadedWindows())

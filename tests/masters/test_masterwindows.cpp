@@ -108,6 +108,8 @@ private slots:
     void listsKnowTheirUnstoredRows();
     void closingAsksAboutUnstoredRows_data();
     void closingAsksAboutUnstoredRows();
+    void commandsAskBeforeDroppingTheList_data();
+    void commandsAskBeforeDroppingTheList();
     void keysRightAfterClickOnCurrentCell_data();
     void keysRightAfterClickOnCurrentCell();
     void panesShowOneRow_data();
@@ -929,17 +931,25 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
     QTRY_COMPARE(msgs_->shown.size(), 1);
     QVERIFY2(msgs_->lastText().contains(QStringLiteral("「箱」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
     Settle();
-    // Each command it stops says why again, once.
+    // Each command it stops says why again, once; the kind box keeps its kind.
     int told = 1;
-    for (QPushButton* command : {w->cmd登録, w->cmd行削除}) {
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"登録", [&] { w->cmd登録->click(); }},
+        {"行削除", [&] { w->cmd行削除->click(); }},
+        {"クリア", [&] { w->cmdクリア->click(); }},
+        {"kind", [&] { w->cmb区分->setCurrentIndex(0); emit w->cmb区分->activated(0); }},
+    };
+    for (const auto& [name, command] : commands) {
         msgs_->answers = {true};
-        command->click();
+        command();
         Settle();
-        QCOMPARE(msgs_->shown.size(), ++told);
+        QVERIFY2(msgs_->shown.size() == ++told, name);
         QVERIFY2(msgs_->lastText().contains(QStringLiteral("「箱」を作業ファイルに書き込めませんでした")), qPrintable(msgs_->lastText()));
-        QVERIFY(editor);
+        QVERIFY2(editor, name);
         QCOMPARE(editor->text(), QStringLiteral("箱"));
         QCOMPARE(grid->refusedEditor(), editor.data());
+        QCOMPARE(w->cmb区分->text(), QStringLiteral("単位"));
+        QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
     }
     QCOMPARE(Column(DataDb(), "select sname from コードマスタ where kcode = '単位' and sname is not null"), QStringList{"個"});
 }
@@ -950,8 +960,10 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
 // the caller, never again in the window.
 void MasterWindowsTest::closingAsksAboutUnstoredRows_data()
 {
+    // edit: "" nothing, "cell" a name typed, "tick" 非課税 ticked, "mark" the
+    // deletion mark, "panel" a name typed into the detail panel after 新規.
     QTest::addColumn<QString>("form");
-    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("question");
@@ -960,27 +972,37 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows_data()
     const QString product = QStringLiteral("商品情報画面に登録されていない変更があります。変更を破棄して閉じます、よろしいですか");
     const QString code = QStringLiteral("コード画面に登録されていない変更があります。変更を破棄して閉じます、よろしいですか");
     const QString quit = QStringLiteral("顧客情報画面に登録されていない変更があります。変更を破棄して終了します、よろしいですか");
-    QTest::newRow("customer, nothing typed, button") << "Frm顧客情報" << false << "button" << false << QString() << false;
-    QTest::newRow("customer, typed, button, No") << "Frm顧客情報" << true << "button" << false << customer << true;
-    QTest::newRow("customer, typed, button, Yes") << "Frm顧客情報" << true << "button" << true << customer << false;
-    QTest::newRow("customer, typed, title bar, No") << "Frm顧客情報" << true << "title bar" << false << customer << true;
-    QTest::newRow("customer, typed, title bar, Yes") << "Frm顧客情報" << true << "title bar" << true << customer << false;
-    QTest::newRow("product, nothing typed, title bar") << "Frm商品情報" << false << "title bar" << false << QString() << false;
-    QTest::newRow("product, typed, button, No") << "Frm商品情報" << true << "button" << false << product << true;
-    QTest::newRow("product, typed, title bar, Yes") << "Frm商品情報" << true << "title bar" << true << product << false;
-    QTest::newRow("code, nothing typed, button") << "Frmコード" << false << "button" << false << QString() << false;
-    QTest::newRow("code, typed, button, No") << "Frmコード" << true << "button" << false << code << true;
-    QTest::newRow("code, typed, title bar, No") << "Frmコード" << true << "title bar" << false << code << true;
-    QTest::newRow("code, typed, button, Yes") << "Frmコード" << true << "button" << true << code << false;
-    QTest::newRow("main window closed, No") << "Frm顧客情報" << true << "main window" << false << quit << true;
-    QTest::newRow("main window closed, Yes") << "Frm顧客情報" << true << "main window" << true << quit << false;
-    QTest::newRow("reload after a run") << "Frm顧客情報" << true << "reload" << false << QString() << false;
+    const QString quitProduct = QStringLiteral("商品情報画面に登録されていない変更があります。変更を破棄して終了します、よろしいですか");
+    QTest::newRow("customer, nothing typed, button") << "Frm顧客情報" << "" << "button" << false << QString() << false;
+    QTest::newRow("customer, typed, button, No") << "Frm顧客情報" << "cell" << "button" << false << customer << true;
+    QTest::newRow("customer, typed, button, Yes") << "Frm顧客情報" << "cell" << "button" << true << customer << false;
+    QTest::newRow("customer, typed, title bar, No") << "Frm顧客情報" << "cell" << "title bar" << false << customer << true;
+    QTest::newRow("customer, typed, title bar, Yes") << "Frm顧客情報" << "cell" << "title bar" << true << customer << false;
+    QTest::newRow("customer, deletion mark only, button") << "Frm顧客情報" << "mark" << "button" << false << QString() << false;
+    QTest::newRow("customer, panel typed, button, No") << "Frm顧客情報" << "panel" << "button" << false << customer << true;
+    QTest::newRow("customer, panel typed, title bar, Yes") << "Frm顧客情報" << "panel" << "title bar" << true << customer << false;
+    QTest::newRow("customer, panel opened, nothing typed") << "Frm顧客情報" << "panel opened" << "button" << false << QString() << false;
+    QTest::newRow("product, nothing typed, title bar") << "Frm商品情報" << "" << "title bar" << false << QString() << false;
+    QTest::newRow("product, typed, button, No") << "Frm商品情報" << "cell" << "button" << false << product << true;
+    QTest::newRow("product, typed, title bar, Yes") << "Frm商品情報" << "cell" << "title bar" << true << product << false;
+    QTest::newRow("product, tax-free ticked, button, No") << "Frm商品情報" << "tick" << "button" << false << product << true;
+    QTest::newRow("product, tax-free ticked, button, Yes") << "Frm商品情報" << "tick" << "button" << true << product << false;
+    QTest::newRow("product, panel typed, button, No") << "Frm商品情報" << "panel" << "button" << false << product << true;
+    QTest::newRow("code, nothing typed, button") << "Frmコード" << "" << "button" << false << QString() << false;
+    QTest::newRow("code, typed, button, No") << "Frmコード" << "cell" << "button" << false << code << true;
+    QTest::newRow("code, typed, title bar, No") << "Frmコード" << "cell" << "title bar" << false << code << true;
+    QTest::newRow("code, typed, button, Yes") << "Frmコード" << "cell" << "button" << true << code << false;
+    QTest::newRow("main window closed, No") << "Frm顧客情報" << "cell" << "main window" << false << quit << true;
+    QTest::newRow("main window closed, Yes") << "Frm顧客情報" << "cell" << "main window" << true << quit << false;
+    QTest::newRow("main window closed, tax-free ticked, No") << "Frm商品情報" << "tick" << "main window" << false << quitProduct << true;
+    QTest::newRow("main window closed, panel typed, No") << "Frm顧客情報" << "panel" << "main window" << false << quit << true;
+    QTest::newRow("reload after a run") << "Frm顧客情報" << "cell" << "reload" << false << QString() << false;
 }
 
 void MasterWindowsTest::closingAsksAboutUnstoredRows()
 {
     QFETCH(QString, form);
-    QFETCH(bool, typed);
+    QFETCH(QString, edit);
     QFETCH(QString, how);
     QFETCH(bool, yes);
     QFETCH(QString, question);
@@ -988,19 +1010,31 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows()
     QWidget* w = openOnOneRow(form);
     QVERIFY(w);
     QPushButton* closeButton = nullptr;
+    QLineEdit* panelName = nullptr;
     if (auto* k = qobject_cast<CodeWindow*>(w)) {
-        if (typed)
+        if (edit == "cell")
             QVERIFY(k->model()->setData(k->model()->index(1, 3), QStringLiteral("本"), Qt::EditRole));
         closeButton = k->cmd閉じる;
     } else {
         auto* m = qobject_cast<MasterWindow*>(w);
         QCOMPARE(m->model()->storedRows(), 1);
-        if (typed)
+        if (edit == "cell")
             QVERIFY(m->model()->setData(m->model()->index(0, 1), QStringLiteral("書きかけ"), Qt::EditRole));
+        else if (edit == "tick")  // 非課税 of the product
+            QVERIFY(m->model()->setData(m->model()->index(0, 4), Qt::Checked, Qt::CheckStateRole));
+        else if (edit == "mark")
+            QVERIFY(m->model()->setData(m->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+        else if (edit.startsWith("panel")) {
+            m->cmd新規->click();
+            panelName = w->findChild<QLineEdit*>(form == "Frm商品情報" ? "txt品名詳細" : "txt顧客名詳細");
+            QVERIFY(panelName);
+            if (edit == "panel")
+                panelName->setText(QStringLiteral("PANELTYPED"));
+        }
         closeButton = m->cmd閉じる;
     }
     QVERIFY(w->isVisible());
-    QCOMPARE(HoldsUnstoredRows(w), typed);
+    QCOMPARE(HoldsUnstoredRows(w), edit == "cell" || edit == "tick");
     QPointer<QWidget> window(w);
 
     msgs_->shown.clear();
@@ -1024,7 +1058,10 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows()
     if (staysOpen) {
         // Kept as it was, the typed value included.
         QCOMPARE(LoadedWindow(form), window.data());
-        QVERIFY(HoldsUnstoredRows(window));
+        if (panelName)
+            QCOMPARE(panelName->text(), QStringLiteral("PANELTYPED"));
+        else
+            QVERIFY(HoldsUnstoredRows(window));
     }
     if (how == "reload") {
         // Loaded again over the stored rows.
@@ -1032,6 +1069,118 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows()
         QVERIFY(again && again != window.data());
         QVERIFY(!HoldsUnstoredRows(again));
     }
+}
+
+// Every command that fills the list anew asks first, as the close does, when
+// the list holds unstored work; No (the default) keeps the list as it is, and
+// the kind box its kind. With nothing unstored nothing is asked.
+void MasterWindowsTest::commandsAskBeforeDroppingTheList_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("then");  // the question's end; empty: none is asked
+    const std::tuple<const char*, const char*, const char*> commands[] = {
+        {"Frm顧客情報", "読込", "読込みます"},
+        {"Frm顧客情報", "クリア", "クリアします"},
+        {"Frm顧客情報", "参照", "参照します"},
+        {"Frm顧客情報", "panel 登録", "登録します"},
+        {"Frm顧客情報", "panel 削除", "削除します"},
+        {"Frm商品情報", "読込", "読込みます"},
+        {"Frm商品情報", "panel 登録", "登録します"},
+        {"Frmコード", "kind", "区分を切り替えます"},
+        {"Frmコード", "クリア", "クリアします"},
+    };
+    for (const auto& [form, command, then] : commands) {
+        const QString name = QString::fromUtf8(form) + ", " + QString::fromUtf8(command);
+        QTest::newRow(qPrintable(name + ", typed, No")) << form << command << true << false << QString::fromUtf8(then);
+        QTest::newRow(qPrintable(name + ", typed, Yes")) << form << command << true << true << QString::fromUtf8(then);
+        QTest::newRow(qPrintable(name + ", nothing typed")) << form << command << false << true << QString();
+    }
+}
+
+void MasterWindowsTest::commandsAskBeforeDroppingTheList()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, command);
+    QFETCH(bool, typed);
+    QFETCH(bool, yes);
+    QFETCH(QString, then);
+    QWidget* w = openOnOneRow(form);
+    QVERIFY(w);
+    auto* k = qobject_cast<CodeWindow*>(w);
+    auto* m = qobject_cast<MasterWindow*>(w);
+    WorkTableModel* list = k ? k->model() : m->model();
+    // The typed cell: a customer's block, a product's unit, a code's name.
+    const QModelIndex cell = k ? list->index(1, 3) : list->index(0, 2);
+    if (typed)
+        QVERIFY(list->setData(cell, QStringLiteral("書きかけ"), Qt::EditRole));
+    g顧客リンクアプリ = AppTesmo;
+    g顧客リンクパス = CopyFixture(QStringLiteral(MARV_FIXTURES_DIR "/access/link-tesmo.mdb"), dir_->path());
+    if (command.startsWith("panel")) {
+        m->cmd新規->click();
+        const bool product = form == "Frm商品情報";
+        auto* name = w->findChild<QLineEdit*>(product ? "txt品名詳細" : "txt顧客名詳細");
+        QVERIFY(name);
+        name->setText(command == "panel 削除" ? QStringLiteral("山田商店") : QStringLiteral("新しい名前"));
+    }
+    msgs_->shown.clear();
+    // The answer to the question, then Yes to what the command itself asks.
+    msgs_->answers = {yes, true};
+    if (command == "読込")
+        m->cmd読込->click();
+    else if (command == "クリア")
+        (k ? k->cmdクリア : m->cmdクリア)->click();
+    else if (command == "参照")
+        m->linkButton->click();
+    else if (command == "panel 登録")
+        m->cmd登録詳細->click();
+    else if (command == "panel 削除")
+        m->cmd削除詳細->click();
+    else if (command == "kind") {
+        k->cmb区分->setCurrentIndex(0);
+        emit k->cmb区分->activated(0);
+    }
+    Settle();
+
+    QStringList questions;
+    for (const MsgBox& box : msgs_->shown)
+        if (box.text.contains(QStringLiteral("登録されていない変更")))
+            questions << box.text;
+    const QString caption = w->windowTitle() + QStringLiteral("画面");
+    QCOMPARE(questions, then.isEmpty() ? QStringList()
+                                       : QStringList{caption + QStringLiteral("に登録されていない変更があります。変更を破棄して") +
+                                                     then + QStringLiteral("、よろしいですか")});
+    if (!then.isEmpty()) {
+        QCOMPARE(msgs_->shown[0].text, questions[0]);
+        QCOMPARE(msgs_->shown[0].style, MsgQuestionNoDefault);
+    }
+    const bool ran = then.isEmpty() || yes;
+    if (!ran) {
+        // Nothing else asked or done: the list keeps the typed value, the kind box its kind.
+        QCOMPARE(msgs_->shown.size(), 1);
+        QVERIFY(HoldsUnstoredRows(w));
+        QCOMPARE(list->data(cell, Qt::EditRole).toString(), QStringLiteral("書きかけ"));
+        if (k)
+            QCOMPARE(k->cmb区分->text(), QStringLiteral("単位"));
+    }
+    // What the command does, when it ran.
+    const QString masterTable = form == "Frm商品情報" ? "商品マスタ" : "顧客マスタ";
+    const QString nameField = form == "Frm商品情報" ? "品名" : "顧客名";
+    if (command == "読込" || command == "クリア")
+        QCOMPARE(list->rowCount() > 0 && list->data(cell, Qt::EditRole).toString() == QStringLiteral("書きかけ"), !ran);
+    else if (command == "参照")
+        QCOMPARE(list->storedRows(), ran ? 3 : 1);
+    else if (command == "panel 登録")
+        QCOMPARE(SqlScalar(DataDb(), QString("select count(*) from %1 where %2 = '新しい名前'").arg(masterTable, nameField)).toInt(),
+                 ran ? 1 : 0);
+    else if (command == "panel 削除")
+        QCOMPARE(SqlScalar(DataDb(), "select count(*) from 顧客マスタ").toInt(), ran ? 0 : 1);
+    else if (command == "kind")
+        QCOMPARE(k->cmb区分->text(), ran ? QStringLiteral("商品区分") : QStringLiteral("単位"));
+    if (ran && command != "参照")
+        QVERIFY(!HoldsUnstoredRows(w));
 }
 
 // A click on the cell that is current already waits a moment for a double
@@ -1547,6 +1696,10 @@ void MasterWindowsTest::refusedEntryHoldsTheList_data()
     QTest::newRow("Down in the names") << "Down";
     QTest::newRow("Enter again") << "Enter";
     QTest::newRow("Tab") << "Tab";
+    QTest::newRow("the panel's 登録") << "panel 登録";
+    QTest::newRow("the panel's 削除") << "panel 削除";
+    QTest::newRow("the panel's クリア") << "panel クリア";
+    QTest::newRow("the panel's 閉じる") << "panel 閉じる";
 }
 
 void MasterWindowsTest::refusedEntryHoldsTheList()
@@ -1557,6 +1710,11 @@ void MasterWindowsTest::refusedEntryHoldsTheList()
     QVERIFY(w);
     GridView* left = w->Grid商品マスタ->leftPane();
     GridView* right = w->Grid商品マスタ->rightPane();
+    const bool panel = act.startsWith("panel");
+    if (panel) {
+        w->cmd新規->click();
+        w->txt品名詳細->setText(QStringLiteral("のり"));
+    }
     w->Grid商品マスタ->setCurrentCell(0, 3);
     Type(right, "a");
     QPointer<QWidget> editor = QApplication::focusWidget();
@@ -1584,7 +1742,20 @@ void MasterWindowsTest::refusedEntryHoldsTheList()
         QTest::keyClick(editor, Qt::Key_Return);
     else if (act == "Tab")
         QTest::keyClick(editor, Qt::Key_Tab);
+    else if (act == "panel 登録")
+        w->cmd登録詳細->click();
+    else if (act == "panel 削除")
+        w->cmd削除詳細->click();
+    else if (act == "panel クリア")
+        w->cmdクリア詳細->click();
+    else if (act == "panel 閉じる")
+        w->cmd閉じる詳細->click();
     Settle();
+    if (panel) {
+        // The panel stays as it was.
+        QVERIFY(!w->Cn商品詳細->isHidden());
+        QCOMPARE(w->txt品名詳細->text(), QStringLiteral("のり"));
+    }
     QCOMPARE(msgs_->shown.size(), 2);
     QCOMPARE(msgs_->lastText(), PriceRefusalText());
     QVERIFY(editor);
