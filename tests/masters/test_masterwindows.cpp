@@ -988,6 +988,7 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows_data()
     QTest::newRow("product, tax-free ticked, button, No") << "Frm商品情報" << "tick" << "button" << false << product << true;
     QTest::newRow("product, tax-free ticked, button, Yes") << "Frm商品情報" << "tick" << "button" << true << product << false;
     QTest::newRow("product, panel typed, button, No") << "Frm商品情報" << "panel" << "button" << false << product << true;
+    QTest::newRow("product, panel price typed, button, No") << "Frm商品情報" << "panel price" << "button" << false << product << true;
     QTest::newRow("code, nothing typed, button") << "Frmコード" << "" << "button" << false << QString() << false;
     QTest::newRow("code, typed, button, No") << "Frmコード" << "cell" << "button" << false << code << true;
     QTest::newRow("code, typed, title bar, No") << "Frmコード" << "cell" << "title bar" << false << code << true;
@@ -1030,6 +1031,8 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows()
             QVERIFY(panelName);
             if (edit == "panel")
                 panelName->setText(QStringLiteral("PANELTYPED"));
+            else if (edit == "panel price")  // a text the box has not taken yet
+                w->findChild<NumberBox*>("num単価")->setText(QStringLiteral("abc"));
         }
         closeButton = m->cmd閉じる;
     }
@@ -1058,7 +1061,9 @@ void MasterWindowsTest::closingAsksAboutUnstoredRows()
     if (staysOpen) {
         // Kept as it was, the typed value included.
         QCOMPARE(LoadedWindow(form), window.data());
-        if (panelName)
+        if (edit == "panel price")
+            QCOMPARE(w->findChild<NumberBox*>("num単価")->text(), QStringLiteral("abc"));
+        else if (panelName)
             QCOMPARE(panelName->text(), QStringLiteral("PANELTYPED"));
         else
             QVERIFY(HoldsUnstoredRows(window));
