@@ -181,6 +181,8 @@ private slots:
     void offsetsMoveTheImage();
     void limitsAreTight_data();
     void limitsAreTight();
+    void limitsCountThePen_data();
+    void limitsCountThePen();
     void marksKeepOutOfTheEdgeBand_data();
     void marksKeepOutOfTheEdgeBand();
     void unknownPaper();
@@ -330,6 +332,28 @@ void PageGeometryTest::limitsAreTight()
     QVERIFY(e.content.left() + twips(r.minLeft - 1) < inside.left());
     QVERIFY(r.allowsTop(r.maxTop) && r.allowsTop(r.minTop) && !r.allowsTop(r.maxTop + 1) && !r.allowsTop(r.minTop - 1));
     QVERIFY(r.allowsLeft(r.maxLeft) && r.allowsLeft(r.minLeft) && !r.allowsLeft(r.maxLeft + 1) && !r.allowsLeft(r.minLeft - 1));
+}
+
+void PageGeometryTest::limitsCountThePen_data()
+{
+    QTest::addColumn<QString>("paper");
+    for (const Paper& p : papers)
+        QTest::newRow(p.name) << QString::fromUtf8(p.name);
+}
+
+// The limits are those worked out by hand from each paper's figures, where a
+// rule's pen counts: at the smallest LM the top rule's left end, pen and all,
+// stays 5 mm inside the sheet.
+void PageGeometryTest::limitsCountThePen()
+{
+    QFETCH(QString, paper);
+    const PaperDef* def = PaperNamed(paper);
+    const OffsetRange r = RangeOf(def->型番);
+    const PaperOffsetLimits want = OffsetLimitsOf(def->型番);
+    QCOMPARE(r.minTop, double(want.minTop));
+    QCOMPARE(r.maxTop, double(want.maxTop));
+    QCOMPARE(r.minLeft, double(want.minLeft));
+    QCOMPARE(r.maxLeft, double(want.maxLeft));
 }
 
 void PageGeometryTest::storedOffsetsOutsideTheRange_data()
