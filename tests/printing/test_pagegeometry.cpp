@@ -24,6 +24,14 @@ const Paper papers[] = {
     {"A4白紙", "SA4", 30}, {"A4 Type B", "SA4B", 34}, {"A4 Type C", "SA4C", 17}, {"A5白紙", "SA5", 8}, {"B5白紙", "SB5", 12},
 };
 
+// A "paper" column with one row per paper.
+void PaperRows()
+{
+    QTest::addColumn<QString>("paper");
+    for (const Paper& p : papers)
+        QTest::newRow(p.name) << QString::fromUtf8(p.name);
+}
+
 // The first count lines filled, the rest of the 99 empty.
 bool WriteLines(int count) { return WriteWorkLines(FilledWorkLines(count, 2, 1500, 3000)); }
 
@@ -334,12 +342,7 @@ void PageGeometryTest::limitsAreTight()
     QVERIFY(r.allowsLeft(r.maxLeft) && r.allowsLeft(r.minLeft) && !r.allowsLeft(r.maxLeft + 1) && !r.allowsLeft(r.minLeft - 1));
 }
 
-void PageGeometryTest::limitsCountThePen_data()
-{
-    QTest::addColumn<QString>("paper");
-    for (const Paper& p : papers)
-        QTest::newRow(p.name) << QString::fromUtf8(p.name);
-}
+void PageGeometryTest::limitsCountThePen_data() { PaperRows(); }
 
 // The limits are those worked out by hand from each paper's figures, where a
 // rule's pen counts: at the smallest LM the top rule's left end, pen and all,
@@ -683,12 +686,7 @@ void PageGeometryTest::boxesEndOnTheGrid()
     }
 }
 
-void PageGeometryTest::honorificKeepsASpace_data()
-{
-    QTest::addColumn<QString>("paper");
-    for (const Paper& p : papers)
-        QTest::newRow(p.name) << QString::fromUtf8(p.name);
-}
+void PageGeometryTest::honorificKeepsASpace_data() { PaperRows(); }
 
 // The honorific keeps about a space (100 twips, 1.8 mm) from the customer's
 // name before it and from the company name beside it.
