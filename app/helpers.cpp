@@ -136,6 +136,21 @@ bool RegisterCodeName(const QString& kcode, const QVariant& name)
     return SqlExec(DataDb(), QStringLiteral("update コードマスタ set sname = ? where rowid = ?"), {text, freeRow});
 }
 
+std::optional<double> ParseTypedNumber(const QString& text)
+{
+    QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
+    // The minus sign (U+2212) has no compatibility form of its own.
+    t.replace(QChar(0x2212), QLatin1Char('-'));
+    t.remove(',');
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 QString FormatPostalCode(const QString& code)
 {
     if (code.isEmpty())

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -45,6 +46,11 @@ bool RegisterCodeName(const QString& kcode, const QVariant& name);
 QString CodeNamesSql(const QString& schema = {});
 
 QString FormatPostalCode(const QString& code);
+
+// A typed number, in every number box and cell: digit grouping allowed, and
+// the full-width digits, signs and decimal point the input method gives count
+// as their plain forms. Nothing when the text is not a number.
+std::optional<double> ParseTypedNumber(const QString& text);
 
 // Input method on or off for the control that gets the input.
 void SetImeOpen(QWidget* window, bool open);

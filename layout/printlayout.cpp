@@ -62,11 +62,11 @@ QString FontSizeText(double points)
 
 std::optional<double> FontSizeOf(const QString& text)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    // A typed number as every box takes it, full-width forms included; a
+    // size or margin has no digit grouping.
+    if (text.normalized(QString::NormalizationForm_KC).contains(QLatin1Char(',')))
         return std::nullopt;
-    return d;
+    return ParseTypedNumber(text);
 }
 
 std::optional<QVariant> FontSizeForColumn(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "printing/printdispatch.h"
 #include "printing/printform.h"
+#include "printing/printoutput.h"
 #include "printing/reports/reports.h"
 
 #include <algorithm>
@@ -18,8 +19,12 @@ QString ReportOf(const QString& 型番)
 
 QRectF Extent(const DrawItem& i)
 {
+    // Rules and frames count their pen, not just their centre lines.
+    const double pen = RulePen / 2;
     if (i.kind == DrawItem::Line)
-        return QRectF(i.line.p1(), i.line.p2()).normalized();
+        return QRectF(i.line.p1(), i.line.p2()).normalized().adjusted(-pen, -pen, pen, pen);
+    if (i.kind == DrawItem::Rect)
+        return i.rect.normalized().adjusted(-pen, -pen, pen, pen);
     // A text moved off a rule prints a little above or below its box.
     return i.rect.normalized().united(i.rect.normalized().translated(0, i.textShift));
 }

@@ -19,7 +19,8 @@ struct OffsetRange {
 OffsetRange 印刷余白範囲(const QString& 型番, const PrintFormRecord& layout);
 
 // Where the paper's printed content lies with zero offsets, in twips from the
-// paper's top-left corner, over every kind of page; and the paper's size.
+// paper's top-left corner, over every kind of page (rules and frames with
+// their pen); and the paper's size.
 struct PrintedExtent {
     QRectF content;
     QSizeF paper;

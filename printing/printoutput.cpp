@@ -72,7 +72,7 @@ void PaintPage(QPainter& p, double scale, const LaidOutPage& page)
     const auto R = [scale](const QRectF& r) {
         return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
     };
-    const double penWidth = std::max(1.0, scale * 15);  // one screen pixel
+    const double penWidth = std::max(1.0, scale * RulePen);
     for (const DrawItem& i : page.items) {
         switch (i.kind) {
         case DrawItem::Line: {

@@ -9,6 +9,10 @@ class QPainter;
 class QPrintDialog;
 class QPrinter;
 
+// The pen of rules and frames, in twips: 0.26 mm, one screen pixel. A rule
+// reaches half of it beyond its centre line, at its ends too (square caps).
+constexpr double RulePen = 15;
+
 // Paints one laid-out page with the painter: twips times scale give the
 // device's units.
 void PaintPage(QPainter& p, double scale, const LaidOutPage& page);

@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -242,8 +243,10 @@ FittedText FitText(const TextToFit& t)
     out.size = t.size;
     if (!HaveFonts() || t.text.isEmpty() || t.size <= 0)
         return out;
-    const bool canWrap = !t.figure && (t.block || t.mayWrap);
     const auto oneLine = [&](double s) { return t.block ? std::nullopt : FitAt(t, t.text, s, false); };
+    // Breaking a word inside ("セッ" over "ト") reads worse than a small size.
+    const bool oneWord = std::none_of(t.text.cbegin(), t.text.cend(), [](QChar c) { return c.isSpace(); });
+    const bool canWrap = !t.figure && (t.block || (t.mayWrap && !(oneWord && oneLine(std::min(t.size, SmallestTextSize)))));
     const auto wrapped = [&](double s) { return canWrap ? FitAt(t, t.text, s, true) : std::nullopt; };
     const auto take = [&](double s, std::optional<double> shift, bool wrap) {
         out.size = s;

@@ -76,7 +76,9 @@ struct FittedText {
     QList<double> lineTops;
 };
 // The largest size, in half points up to the designed one, at which the text
-// fits: on one line, or on the lines its box holds. A word never goes below
+// fits: on one line, or on the lines its box holds. A single word (no space
+// or line end) that fits on one line at SmallestTextSize is set smaller on
+// one line rather than split over two. A word never goes below
 // SmallestTextSize; there it loses its last characters to CutMark. A figure
 // keeps every digit and is set as small as it needs.
 FittedText FitText(const TextToFit& t);

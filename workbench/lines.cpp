@@ -104,19 +104,6 @@ int PriceDecimals(const QString& 小数)
     return (小数 == QStringLiteral("数量+単価") || 小数 == QStringLiteral("単価")) ? 2 : 0;
 }
 
-std::optional<double> ParseTypedNumber(const QString& text)
-{
-    QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
-    t.remove(',');
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 
 void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString* message)
 {

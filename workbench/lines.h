@@ -3,6 +3,8 @@
 // cell edit and of the line moves. No widgets and no SQL here: the page reads
 // w明細 into a vector of LineCount lines, applies these rules and writes the
 // result back (workbench/linestore.h).
+#include "app/helpers.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -68,10 +70,6 @@ EntryLine PlainLine(EntryLine line);
 // Decimals shown (and kept) for quantity and price by the decimals setting.
 int QuantityDecimals(const QString& 小数);
 int PriceDecimals(const QString& 小数);
-
-// A typed number: digit grouping and full-width digits allowed. Nothing when
-// the text is not a number.
-std::optional<double> ParseTypedNumber(const QString& text);
 
 // Product master values found for a name (Seek商品).
 struct ProductLookupRecord {

@@ -95,22 +95,18 @@ bool NumberBox::showsValue() const
 
 bool NumberBox::commitText()
 {
-    QString t = text().trimmed();
-    t.remove(',');
     refused_ = false;
     refusal_.clear();
-    if (t.isEmpty()) {
+    if (text().trimmed().isEmpty()) {
         const bool changed = value_.isValid();
         value_ = QVariant();
         if (changed)
             emit valueEdited();
         return true;
     }
-    bool ok = false;
-    double v = t.toDouble(&ok);
-    if (ok)
-        v = RoundToDecimals(v, decimals_);
-    if (!ok || !std::isfinite(v) || v < min_ || v > max_) {
+    const std::optional<double> typed = ParseTypedNumber(text());
+    const double v = typed ? RoundToDecimals(*typed, decimals_) : 0;
+    if (!typed || !std::isfinite(v) || v < min_ || v > max_) {
         refusal_ = !refusalText_.isEmpty() ? refusalText_
                                            : QStringLiteral("%1 から %2 までの数で入力してください。")
                                                  .arg(displayText(min_), displayText(max_));

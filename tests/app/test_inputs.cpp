@@ -13,6 +13,8 @@ private slots:
     void parse_data();
     void parse();
     void numberBoxNullAndRounding();
+    void numberBoxTakesFullWidth_data();
+    void numberBoxTakesFullWidth();
     void dateRefusal_data();
     void dateRefusal();
     void commitEntriesTakesEveryBox();
@@ -94,6 +96,39 @@ void InputsTest::numberBoxNullAndRounding()
     QCOMPARE(box.text(), QString());
     box.setValue(0);
     QCOMPARE(box.text(), QString("0.00"));
+}
+
+void InputsTest::numberBoxTakesFullWidth_data()
+{
+    // The input method's full-width forms count as the plain ones, in a box of
+    // -73 to 48 with one decimal.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value");  // invalid: refused
+    QTest::newRow("digits") << QStringLiteral("１２") << QVariant(12.0);
+    QTest::newRow("full-width minus") << QStringLiteral("－７３") << QVariant(-73.0);
+    QTest::newRow("minus sign") << QStringLiteral("−５") << QVariant(-5.0);
+    QTest::newRow("full-width plus") << QStringLiteral("＋４８") << QVariant(48.0);
+    QTest::newRow("full-width point") << QStringLiteral("１２．５") << QVariant(12.5);
+    QTest::newRow("mixed") << QStringLiteral("－1２.５") << QVariant(-12.5);
+    QTest::newRow("ideographic spaces") << QStringLiteral("　３　") << QVariant(3.0);
+    QTest::newRow("above the range") << QStringLiteral("４９") << QVariant();
+    QTest::newRow("below the range") << QStringLiteral("−７４") << QVariant();
+    QTest::newRow("letters") << QStringLiteral("１２ａ") << QVariant();
+}
+
+void InputsTest::numberBoxTakesFullWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+    NumberBox box;
+    box.setRange(-73, 48);
+    box.setDecimals(1);
+    box.setValue(1.0);
+    box.setText(text);
+    QCOMPARE(box.commit(), value.isValid());
+    QCOMPARE(box.value(), value.isValid() ? value : QVariant(1.0));
+    if (!value.isValid())
+        QVERIFY2(box.refusal().contains(QStringLiteral("-73.0 から 48.0 まで")), qPrintable(box.refusal()));
 }
 
 void InputsTest::dateRefusal_data()

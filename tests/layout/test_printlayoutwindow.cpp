@@ -592,7 +592,8 @@ void PrintLayoutWindowTest::refusedBoxes_data()
     QTest::newRow("size blanks around") << "SA5" << "txt顧客情報サイズ" << " 9 " << "" << QVariant(9);
     QTest::newRow("size empty stores the default") << "SA4" << "txt顧客名サイズ" << "" << "" << QVariant(14);
 
-    // Margins: MIN and MAX stand for the paper's allowed range.
+    // Margins: MIN and MAX stand for the paper's allowed range (worked out by
+    // hand from its figures).
     for (const char* key : {"SA4", "SB5", "SA4B", "SA4C", "SA5"}) {
         for (const auto& [box, caption] : {std::pair{"numTM", "トップマージン(TM)"}, std::pair{"numLM", "レフトマージン(LM)"}}) {
             QTest::addRow("%s %s 0", key, box) << key << box << "0" << "" << QVariant(0);
@@ -609,6 +610,12 @@ void PrintLayoutWindowTest::refusedBoxes_data()
         }
     }
     QTest::newRow("margin abc") << "SA4" << "numTM" << "abc" << "トップマージン(TM)" << QVariant();
+    // The input method's full-width forms are the plain ones.
+    QTest::newRow("A5 TM full-width 12") << "SA5" << "numTM" << QStringLiteral("１２") << "" << QVariant(12);
+    QTest::newRow("A5 TM full-width minus 73") << "SA5" << "numTM" << QStringLiteral("－７３") << "" << QVariant(-73);
+    QTest::newRow("A5 TM minus sign 74") << "SA5" << "numTM" << QStringLiteral("−７４") << "トップマージン(TM)" << QVariant();
+    QTest::newRow("B5 LM full-width -89") << "SB5" << "numLM" << QStringLiteral("－８９") << "" << QVariant(-89);
+    QTest::newRow("size full-width 10.5") << "SA4" << "txt顧客名サイズ" << QStringLiteral("１０．５") << "" << QVariant(10.5);
     QTest::newRow("margin beyond the box") << "SA5" << "numLM" << "150000" << "レフトマージン(LM)" << QVariant();
 }
 
@@ -622,20 +629,13 @@ void PrintLayoutWindowTest::refusedBoxes()
     PrintLayoutWindow* w = ShowPrintLayoutWindow(key);
     auto* edit = w->findChild<QLineEdit*>(box);
     QVERIFY(edit);
-    const LayoutBoxRule rule = [&] {
-        for (const LayoutBoxRule& r : LayoutBoxRules(w->paper(), w->values()))
-            if (r.box == box)
-                return r;
-        return LayoutBoxRule{};
-    }();
-    QCOMPARE(rule.box, box);
-    // Every paper leaves room to move the print both ways.
-    if (box.startsWith("num"))
-        QVERIFY2(rule.min < 0 && rule.max > 0, qPrintable(QString("%1 to %2").arg(rule.min).arg(rule.max)));
-    // The paper's bounds, as the printing computes them.
-    const QHash<QString, double> bounds{{"MAX", rule.max},         {"MAX+1", rule.max + 1},     {"MIN", rule.min},
-                                        {"MIN-1", rule.min - 1},   {"MAX+0.4", rule.max + 0.4}, {"MAX+0.5", rule.max + 0.5},
-                                        {"MIN-0.4", rule.min - 0.4}};
+    // The box's range: sizes 6 to 72 points; margins as the paper allows.
+    const PaperOffsetLimits limits = OffsetLimitsOf(key);
+    const double min = box == "numTM" ? limits.minTop : box == "numLM" ? limits.minLeft : 6;
+    const double max = box == "numTM" ? limits.maxTop : box == "numLM" ? limits.maxLeft : 72;
+    const QHash<QString, double> bounds{{"MAX", max},         {"MAX+1", max + 1},     {"MIN", min},
+                                        {"MIN-1", min - 1},   {"MAX+0.4", max + 0.4}, {"MAX+0.5", max + 0.5},
+                                        {"MIN-0.4", min - 0.4}};
     if (bounds.contains(typed))
         typed = FontSizeText(bounds[typed]);
     if (bounds.contains(stored.toString()))
@@ -657,9 +657,7 @@ void PrintLayoutWindowTest::refusedBoxes()
     QCOMPARE(msgs_->shown[0].style, MsgWarning);
     const QString text = msgs_->lastText();
     QVERIFY2(text.contains(caption), qPrintable(text));
-    QVERIFY2(text.contains(QString("%1 から %2").arg(FontSizeText(rule.min), FontSizeText(rule.max))), qPrintable(text));
-    if (box.startsWith("txt"))
-        QVERIFY2(text.contains("6 から 72"), qPrintable(text));
+    QVERIFY2(text.contains(QString("%1 から %2").arg(min).arg(max)), qPrintable(text));
     QCOMPARE(SqlScalar(DataDb(), "select count(*) from 印刷フォーム where 型番 = ?", {key}).toInt(), 0);
     // The box keeps what was typed, to be corrected.
     QCOMPARE(edit->text(), typed);
@@ -769,15 +767,12 @@ void PrintLayoutWindowTest::marginLeftRefused()
     QVERIFY(edit);
     QTest::keyClick(edit, Qt::Key(leave));
     QTRY_COMPARE(msgs_->shown.size(), 1);
-    LayoutBoxRule rule{};
-    for (const LayoutBoxRule& r : LayoutBoxRules(w->paper(), w->values()))
-        if (r.box == box)
-            rule = r;
-    QCOMPARE(rule.box, box);
+    const PaperOffsetLimits limits = OffsetLimitsOf(key);
+    const int min = box == "numTM" ? limits.minTop : limits.minLeft, max = box == "numTM" ? limits.maxTop : limits.maxLeft;
     const QString text = msgs_->lastText();
     QCOMPARE(msgs_->shown[0].style, MsgWarning);
     QVERIFY2(text.contains(caption), qPrintable(text));
-    QVERIFY2(text.contains(QString("%1 から %2").arg(FontSizeText(rule.min), FontSizeText(rule.max))), qPrintable(text));
+    QVERIFY2(text.contains(QString("%1 から %2").arg(min).arg(max)), qPrintable(text));
     QVERIFY2(!text.contains("99999"), qPrintable(text));
     QCOMPARE(edit->text(), typed);
 }

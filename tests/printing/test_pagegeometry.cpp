@@ -24,6 +24,14 @@ const Paper papers[] = {
     {"A4白紙", "SA4", 30}, {"A4 Type B", "SA4B", 34}, {"A4 Type C", "SA4C", 17}, {"A5白紙", "SA5", 8}, {"B5白紙", "SB5", 12},
 };
 
+// A "paper" column with one row per paper.
+void PaperRows()
+{
+    QTest::addColumn<QString>("paper");
+    for (const Paper& p : papers)
+        QTest::newRow(p.name) << QString::fromUtf8(p.name);
+}
+
 // The first count lines filled, the rest of the 99 empty.
 bool WriteLines(int count) { return WriteWorkLines(FilledWorkLines(count, 2, 1500, 3000)); }
 
@@ -181,6 +189,8 @@ private slots:
     void offsetsMoveTheImage();
     void limitsAreTight_data();
     void limitsAreTight();
+    void limitsCountThePen_data();
+    void limitsCountThePen();
     void marksKeepOutOfTheEdgeBand_data();
     void marksKeepOutOfTheEdgeBand();
     void unknownPaper();
@@ -330,6 +340,23 @@ void PageGeometryTest::limitsAreTight()
     QVERIFY(e.content.left() + twips(r.minLeft - 1) < inside.left());
     QVERIFY(r.allowsTop(r.maxTop) && r.allowsTop(r.minTop) && !r.allowsTop(r.maxTop + 1) && !r.allowsTop(r.minTop - 1));
     QVERIFY(r.allowsLeft(r.maxLeft) && r.allowsLeft(r.minLeft) && !r.allowsLeft(r.maxLeft + 1) && !r.allowsLeft(r.minLeft - 1));
+}
+
+void PageGeometryTest::limitsCountThePen_data() { PaperRows(); }
+
+// The limits are those worked out by hand from each paper's figures, where a
+// rule's pen counts: at the smallest LM the top rule's left end, pen and all,
+// stays 5 mm inside the sheet.
+void PageGeometryTest::limitsCountThePen()
+{
+    QFETCH(QString, paper);
+    const PaperDef* def = PaperNamed(paper);
+    const OffsetRange r = RangeOf(def->型番);
+    const PaperOffsetLimits want = OffsetLimitsOf(def->型番);
+    QCOMPARE(r.minTop, double(want.minTop));
+    QCOMPARE(r.maxTop, double(want.maxTop));
+    QCOMPARE(r.minLeft, double(want.minLeft));
+    QCOMPARE(r.maxLeft, double(want.maxLeft));
 }
 
 void PageGeometryTest::storedOffsetsOutsideTheRange_data()
@@ -659,12 +686,7 @@ void PageGeometryTest::boxesEndOnTheGrid()
     }
 }
 
-void PageGeometryTest::honorificKeepsASpace_data()
-{
-    QTest::addColumn<QString>("paper");
-    for (const Paper& p : papers)
-        QTest::newRow(p.name) << QString::fromUtf8(p.name);
-}
+void PageGeometryTest::honorificKeepsASpace_data() { PaperRows(); }
 
 // The honorific keeps about a space (100 twips, 1.8 mm) from the customer's
 // name before it and from the company name beside it.

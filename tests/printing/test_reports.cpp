@@ -120,20 +120,24 @@ void ReportsTest::pagePlan_data()
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("next");
+    QTest::addColumn<QSizeF>("sheet");  // the named paper a printer gets, mm
+    // A5 on its side is 210 x 148 mm as named; the report's own sheet, half
+    // an A4, is 148.5 deep.
     const struct {
         const char* paper;
         int first, next;
+        QSizeF sheet;
         QList<std::pair<int, int>> cases;
     } plans[] = {
-        {"A4白紙", 30, 43, {{0, 1}, {1, 1}, {30, 1}, {31, 2}, {60, 2}, {73, 2}, {74, 3}, {99, 3}}},
-        {"B5白紙", 12, 19, {{99, 6}, {32, 3}}},
-        {"A5白紙", 8, 19, {{99, 6}, {28, 3}, {8, 1}}},
-        {"A4 Type B", 34, 47, {{99, 3}, {82, 3}}},
-        {"A4 Type C", 17, 24, {{99, 5}, {42, 3}, {0, 1}}},
+        {"A4白紙", 30, 43, {210, 297}, {{0, 1}, {1, 1}, {30, 1}, {31, 2}, {60, 2}, {73, 2}, {74, 3}, {99, 3}}},
+        {"B5白紙", 12, 19, {182, 257}, {{99, 6}, {32, 3}}},
+        {"A5白紙", 8, 19, {210, 148}, {{99, 6}, {28, 3}, {8, 1}}},
+        {"A4 Type B", 34, 47, {210, 297}, {{99, 3}, {82, 3}}},
+        {"A4 Type C", 17, 24, {210, 297}, {{99, 5}, {42, 3}, {0, 1}}},
     };
     for (const auto& p : plans)
         for (auto [n, pages] : p.cases)
-            QTest::addRow("%s %d", p.paper, n) << QString::fromUtf8(p.paper) << n << pages << p.first << p.next;
+            QTest::addRow("%s %d", p.paper, n) << QString::fromUtf8(p.paper) << n << pages << p.first << p.next << p.sheet;
 }
 
 void ReportsTest::pagePlan()
@@ -143,15 +147,15 @@ void ReportsTest::pagePlan()
     QFETCH(int, pages);
     QFETCH(int, first);
     QFETCH(int, next);
+    QFETCH(QSizeF, sheet);
     QVERIFY(WriteWorkLines(Filled(lines)));
     const PaperDef* def = PaperNamed(paper);
     QVERIFY(def);
     const LaidOutReport r = PreparePrintRun(*def, Source());
     QCOMPARE(int(r.pages.size()), pages);
-    // The device page is the report's paper: the named paper it all but is
-    // (A5 is 148 mm deep, the report's sheet 148.5).
+    // The device page is the named paper the report's sheet all but is.
     const QSizeF mm = ReportPageLayout(r).fullRect(QPageLayout::Millimeter).size();
-    QVERIFY2(qAbs(mm.width() - r.paper.width() / 1440 * 25.4) < 1 && qAbs(mm.height() - r.paper.height() / 1440 * 25.4) < 1,
+    QVERIFY2(qAbs(mm.width() - sheet.width()) < 0.05 && qAbs(mm.height() - sheet.height()) < 0.05,
              qPrintable(QStringLiteral("%1 x %2").arg(mm.width()).arg(mm.height())));
     const bool blank = !def->setsNo;
     const QString rule = blank ? QStringLiteral("Line25") : QStringLiteral("Line2");
@@ -446,14 +450,35 @@ void ReportsTest::detailFormats()
     }
 }
 
-void ReportsTest::figuresShareOneSize_data() { invoiceWithoutLines_data(); }
+void ReportsTest::figuresShareOneSize_data()
+{
+    // The widest figures in the face's own advances (IPAPMincho, 2048 units to
+    // the em; digits 1266, comma and point 487): "1,234,567.89" is 12855
+    // units = 6.277 em, "3,771,167,300" 14121 = 6.895 em. A figure takes the
+    // largest half point at which it fits 0.98 of its box's width.
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<double>("priceSize");
+    QTest::addColumn<double>("totalsSize");
+    // Prices: 0.98 × 1455 = 1425.9 / 125.5 twips a point = 11.36 → 11.
+    // Totals: 0.98 × 1425 = 1396.5 / 137.9 = 10.13 → 10.
+    QTest::newRow("A4白紙") << "A4白紙" << 11.0 << 10.0;
+    // Prices: 0.98 × 1029 = 1008.4 / 125.5 = 8.03 → 8. Totals: 0.98 × 1383 = 1355.3 / 137.9 = 9.83 → 9.5.
+    QTest::newRow("B5白紙") << "B5白紙" << 8.0 << 9.5;
+    // Prices: 0.98 × 1559 = 1527.8 / 125.5 = 12.17 → 12 (designed 12; Type C
+    // 14.5). Totals: 0.98 × 1610 = 1577.8 / 137.9 = 11.44 → 11.
+    QTest::newRow("A4 Type B") << "A4 Type B" << 12.0 << 11.0;
+    QTest::newRow("A4 Type C") << "A4 Type C" << 12.0 << 11.0;
+    QTest::newRow("A5白紙") << "A5白紙" << 12.0 << 11.0;
+}
 
 // The unit prices 1,480.00, 98,000.00 and 1,234,567.89 on one page print in
-// one size, the size the widest of them takes alone; so do the totals
-// 377,116,730, 37,711,673 and 3,771,167,300 of the totals block.
+// one size, the size the widest of them takes; so do the totals 377,116,730,
+// 37,711,673 and 3,771,167,300 of the totals block.
 void ReportsTest::figuresShareOneSize()
 {
     QFETCH(QString, paper);
+    QFETCH(double, priceSize);
+    QFETCH(double, totalsSize);
     g小数 = QStringLiteral("数量+単価");
     const PaperDef& def = *PaperNamed(paper);
     const auto line = [](double price) { return WorkLine{QStringLiteral("品物"), 1, QStringLiteral("個"), price, qint64(price)}; };
@@ -479,11 +504,12 @@ void ReportsTest::figuresShareOneSize()
     const LaidOutPage page = PreparePrintRun(def, s).pages[0];
     const QList<double> prices = sizes(page, {"txt単価"});
     QCOMPARE(prices.size(), 3);
-    QCOMPARE(prices, QList<double>(3, sizes(widest, {"txt単価"}).value(0)));
+    QCOMPARE(prices, QList<double>(3, priceSize));
+    QCOMPARE(sizes(widest, {"txt単価"}).value(0), priceSize);
     QVERIFY(sizes(narrowest, {"txt単価"}).value(0) >= prices[0]);
     const QList<double> totals = sizes(page, {"txt税抜計", "txt消費税", "txt合計"});
     QCOMPARE(totals.size(), 3);
-    QCOMPARE(totals, QList<double>(3, sizes(widest, {"txt合計"}).value(0)));
+    QCOMPARE(totals, QList<double>(3, totalsSize));
     // 3,771,167,300 fits no paper's box at the designed 14.5 pt, so the
     // totals block is set smaller as a whole.
     QVERIFY(totals[0] < 14.5);

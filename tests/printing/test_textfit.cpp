@@ -49,6 +49,11 @@ void TextFitTest::fitting_data()
     // One line would need 4862 / 44 / 20 = 5.5 pt; two lines of 1.1 em fit
     // 300 twips up to 6.8 pt and hold 2 × 37 = 74 characters at 6.5.
     QTest::newRow("subject of 44") << Subject.left(44) << subjectBox << 12.0 << 0.0 << 2 << 6.5 << -1 << 0;
+    // One word short enough for one line at 6 pt (40 × 120 = 4800 <= 4862)
+    // shrinks there rather than break over two lines at 6.5.
+    QTest::newRow("subject of 40") << Subject.left(40) << subjectBox << 12.0 << 0.0 << 1 << 6.0 << -1 << 0;
+    // 41 × 120 = 4920 > 4862: too long for one line at 6 pt, so it wraps.
+    QTest::newRow("subject of 41") << Subject.left(41) << subjectBox << 12.0 << 0.0 << 2 << 6.5 << -1 << 0;
     // 75 > 74: 6 pt holds 2 × 40.
     QTest::newRow("subject of 75") << Subject << subjectBox << 12.0 << 0.0 << 2 << 6.0 << -1 << 0;
     // 100 do not fit two lines of 40 at 6 pt: the start of it, then "…".
@@ -60,6 +65,9 @@ void TextFitTest::fitting_data()
     QTest::newRow("customer of 44") << Subject.left(44) << QSizeF(4659, 426) << 16.0 << 381.0 << 2 << 9.5 << -1 << 0;
     // A box one line high: 30 characters become 1960 / 120 = 16 at 6 pt, the mark included.
     QTest::newRow("one-line box of 30") << Subject.left(30) << QSizeF(2000, 255) << 12.0 << 0.0 << 1 << 6.0 << 16 << 13;
+    // A unit in a 548 × 600 cell: 0.98 × 548 = 537 holds 3 em up to 537 / 60
+    // = 8.9 pt, so 8.5 on one line, never "セッ" over "ト" at 12.
+    QTest::newRow("unit in a tall row") << QStringLiteral("セット") << QSizeF(548, 600) << 12.0 << 0.0 << 1 << 8.5 << -1 << 0;
     // A short text keeps its designed size.
     QTest::newRow("honorific") << QStringLiteral("御中") << QSizeF(780, 355) << 16.0 << 0.0 << 1 << 16.0 << -1 << 0;
 }

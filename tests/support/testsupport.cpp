@@ -222,3 +222,40 @@ QString FontFamilyListFault(const QStringList& listed)
     }
     return QString();
 }
+
+PaperOffsetLimits OffsetLimitsOf(const QString& 型番)
+{
+    // Every mark keeps 5 mm = 283.46 twips from the sheet's edges; a rule
+    // reaches 7.5 twips (half its 0.26 mm pen) beyond its centre line and its
+    // ends. A limit is the largest whole v whose v × 5.67 twips, rounded, fit
+    // the room. Sheets: A4 11905.51 × 16837.80, A5 on its side 11905.51 ×
+    // 8418.90, B5 10318.11 × 14570.08.
+    if (型番 == QStringLiteral("SA4")) {
+        // Top: the title's box at 1000, set 7.77 up clear of its rule:
+        //   992.23 - 283.46 = 708.77; 124 → 703, 125 → 709.
+        // Bottom: the row rules end at 15835:
+        //   16837.80 - 283.46 - 15835 - 7.5 = 711.84; 125 → 709, 126 → 714.
+        // Left: the top rule from 900: 900 - 7.5 - 283.46 = 609.04; 107 → 607, 108 → 612.
+        // Right: the page number's box to 11530: 11905.51 - 283.46 - 11530 = 92.05; 16 → 91, 17 → 96.
+        return {-124, 125, -107, 16};
+    }
+    if (型番 == QStringLiteral("SA4B") || 型番 == QStringLiteral("SA4C")) {
+        // Top: the title's box at 700: 416.54; 73 → 414, 74 → 420.
+        // Bottom: the memo's box to 16187.80: 16837.80 - 283.46 - 16187.80 = 366.54; 64 → 363, 65 → 369.
+        // Left: the top rule from 800 + 71: 871 - 7.5 - 283.46 = 580.04; 102 → 578, 103 → 584.
+        // Right: the company name's box to 11255: 11905.51 - 283.46 - 11255 = 367.05; 64 → 363.
+        return {-73, 64, -102, 64};
+    }
+    if (型番 == QStringLiteral("SA5")) {
+        // As Type B, but the memo's box ends at 7858.90: 8418.90 - 283.46 - 7858.90 = 276.54; 48 → 272, 49 → 278.
+        return {-73, 48, -102, 64};
+    }
+    if (型番 == QStringLiteral("SB5")) {
+        // Top: the title's box at 900, set 7.77 up: 892.23 - 283.46 = 608.77; 107 → 607, 108 → 612.
+        // Bottom: the total's box to 13485.10: 14570.08 - 283.46 - 13485.10 = 801.52; 141 → 799, 142 → 805.
+        // Left: the top rule from 800: 800 - 7.5 - 283.46 = 509.04; 89 → 505, 90 → 510.
+        // Right: the company block's box to 10013: 10318.11 - 283.46 - 10013 = 21.65; 3 → 17, 4 → 23.
+        return {-107, 141, -89, 3};
+    }
+    return {};
+}

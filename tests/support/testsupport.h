@@ -105,3 +105,10 @@ bool RunQueuedCalls();
 // with the foundry Qt appends ("C059 [urw]"), a family named twice, or one Qt
 // knows that is missing. Empty when the list is sound.
 QString FontFamilyListFault(const QStringList& listed);
+
+// The offsets (TM, LM in tenths of a millimetre) each invoice paper allows,
+// worked out by hand from its figures (the sums are in testsupport.cpp).
+struct PaperOffsetLimits {
+    int minTop = 0, maxTop = 0, minLeft = 0, maxLeft = 0;
+};
+PaperOffsetLimits OffsetLimitsOf(const QString& 型番);

@@ -4,6 +4,7 @@
 #include "app/hint/hintwindow.h"
 #include "app/infowindow.h"
 #include "app/services.h"
+#include "app/ui/fitlabel.h"
 #include "app/ui/windows.h"
 #include "masters/customerwindow.h"
 #include "support/testsupport.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QtTest>
@@ -56,6 +58,41 @@ FileState StateOf(const QString& path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return {f.readAll(), QFileInfo(path).fileTime(QFileDevice::FileModificationTime)};
+}
+
+// Where a picture's ink lies: the pixels at least half way from the
+// background's lightness to the ink's.
+QRect InkOf(const QImage& picture, const QColor& background, const QColor& ink)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    const int bg = background.lightness(), mid = (bg + ink.lightness()) / 2;
+    QRect out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (std::abs(QColor(img.pixel(x, y)).lightness() - bg) >= std::abs(mid - bg))
+                out |= QRect(x, y, 1, 1);
+    return out;
+}
+
+// The ink of a label as it is painted, and of its text drawn whole in the font
+// it claims, on a sheet with room to spare at the label's resolution.
+struct PaintedInk {
+    QRect painted, whole;
+};
+PaintedInk InkOfLabel(FitLabel* label)
+{
+    const QColor bg = label->palette().color(label->backgroundRole()), fg = label->palette().color(label->foregroundRole());
+    QImage sheet(label->width() * 4 + 40, label->height() * 4 + 40, QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(qRound(label->logicalDpiX() / 0.0254));
+    sheet.setDotsPerMeterY(qRound(label->logicalDpiY() / 0.0254));
+    sheet.fill(bg);
+    {
+        QPainter p(&sheet);
+        p.setFont(label->shownFont());
+        p.setPen(fg);
+        p.drawText(sheet.rect().adjusted(20, 20, 0, 0), Qt::AlignLeft | Qt::AlignTop, label->shownText());
+    }
+    return {InkOf(label->grab().toImage(), bg, fg), InkOf(sheet, bg, fg)};
 }
 
 void Leave(QWidget* from, QWidget* to)
@@ -434,6 +471,21 @@ void MainWindowTest::companyLabelsShowWhole()
         QVERIFY2(fm.horizontalAdvance(line) <= blockRoom.width(), qPrintable(line));
     QVERIFY(fm.lineSpacing() * (block.size() - 1) + fm.height() <= blockRoom.height());
     QCOMPARE(page->lbl自社情報->shownText().split('\n'), block);
+
+    // What is painted is the whole text in that font: the label's ink is as
+    // wide and tall as the text drawn whole, and lies inside the label.
+    for (FitLabel* label : {page->lbl自社名, page->lbl自社情報}) {
+        const PaintedInk ink = InkOfLabel(label);
+        QVERIFY2(!ink.whole.isEmpty(), qPrintable(label->objectName()));
+        QVERIFY2(label->contentsRect().contains(ink.painted), qPrintable(label->objectName()));
+        QVERIFY2(std::abs(ink.painted.width() - ink.whole.width()) <= 1 && std::abs(ink.painted.height() - ink.whole.height()) <= 1,
+                 qPrintable(QStringLiteral("%1 painted %2 × %3, whole %4 × %5")
+                                .arg(label->objectName())
+                                .arg(ink.painted.width())
+                                .arg(ink.painted.height())
+                                .arg(ink.whole.width())
+                                .arg(ink.whole.height())));
+    }
 
     // Name above the block, the block above the subtotal buttons.
     QVERIFY(page->lbl自社名->geometry().bottom() < page->lbl自社情報->geometry().top());
