@@ -21,6 +21,7 @@
 #include "workbench/mainwindow.h"
 #include "workbench/settingspage.h"
 #include "workbench/totals.h"
+#include "workbench/unstoredwork.h"
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
@@ -426,6 +427,8 @@ void InvoicePage::setupHeaderEntry()
 
     connect(cmdクリア, &QPushButton::clicked, this, [this] {
         CommitGridEdit();
+        if (!MayDropUnstoredWork(this, false, QStringLiteral("クリアします")))
+            return;
         Clear請求書(true);
         txtNo->setFocus();
     });

@@ -778,6 +778,19 @@ void StorePagesTest::typedWorkAsksFirst_data()
     QTest::newRow("window closed, Yes") << "customer" << "close window" << true << end;
     // Passing through the number the page shows reads nothing again.
     QTest::newRow("the same number") << "customer" << "same number" << false << QString();
+    // クリア drops the page for a new invoice.
+    const QString clear = QStringLiteral("請求書画面に登録されていない変更があります。変更を破棄してクリアします、よろしいですか");
+    QTest::newRow("クリア, No") << "customer" << "clear" << false << clear;
+    QTest::newRow("クリア, Yes") << "customer" << "clear" << true << clear;
+    QTest::newRow("クリア after a line deleted, No") << "line" << "clear" << false << clear;
+    QTest::newRow("クリア, nothing typed") << "" << "clear" << false << QString();
+    // Every header field the user types into counts.
+    QTest::newRow("件名 typed, 閉じる") << "subject" << "close button" << false << end;
+    QTest::newRow("メモ typed, 閉じる") << "memo" << "close button" << false << end;
+    QTest::newRow("顧客情報 typed, 閉じる") << "address" << "close button" << false << end;
+    QTest::newRow("敬称 typed, 閉じる") << "honorific" << "close button" << false << end;
+    QTest::newRow("請求金額 typed, 閉じる") << "billed" << "close button" << false << end;
+    QTest::newRow("税区分 picked, ▶") << "tax class" << "next" << false << show6;
 }
 
 void StorePagesTest::typedWorkAsksFirst()
@@ -801,6 +814,19 @@ void StorePagesTest::typedWorkAsksFirst()
         page()->cmd行削除->click();
     } else if (typing == "date") {
         page()->dt日付->setText(QStringLiteral("2024/02"));
+    } else if (typing == "subject") {
+        page()->txt件名->setText(QStringLiteral("書きかけ"));
+    } else if (typing == "memo") {
+        page()->txtメモ->setText(QStringLiteral("書きかけ"));
+    } else if (typing == "address") {
+        page()->txt顧客情報->setPlainText(QStringLiteral("書きかけ"));
+    } else if (typing == "honorific") {
+        page()->cmb敬称->setEditText(QStringLiteral("殿"));
+    } else if (typing == "billed") {
+        // Typed, not yet taken into the value.
+        page()->num請求金額->setText(QStringLiteral("1000"));
+    } else if (typing == "tax class") {
+        page()->cmb顧客税区分->setText(QStringLiteral("非課税"));
     }
     QCOMPARE(page()->HasUnstoredChanges(), !typing.isEmpty());
     const QString customerBefore = page()->cmb顧客名->currentText();
@@ -828,6 +854,9 @@ void StorePagesTest::typedWorkAsksFirst()
             ++row;
         h->Grid履歴リスト->setCurrentIndex(h->listModel()->index(row, 3));
         h->cmd請求書->click();
+    } else if (command == "clear") {
+        target = 7;
+        page()->cmdクリア->click();
     } else if (command == "close button") {
         page()->cmd閉じる->click();
     } else if (command == "close window") {
@@ -846,6 +875,12 @@ void StorePagesTest::typedWorkAsksFirst()
     } else if (command == "close window") {
         QCOMPARE(closed, goesOn);
         QCOMPARE(DataDb().isOpen(), !goesOn);
+    } else if (goesOn && command == "clear") {
+        // A new invoice under the next number.
+        QCOMPARE(page()->txtNo->text(), QString::number(target));
+        QCOMPARE(page()->cmb顧客名->currentText(), QString());
+        QVERIFY(!ReadLines().lines[0].hasData());
+        QVERIFY(!page()->HasUnstoredChanges());
     } else if (goesOn && command != "same number") {
         QCOMPARE(page()->txtNo->text(), QString::number(target));
         QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客%1").arg(target));
