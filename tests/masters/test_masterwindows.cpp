@@ -1752,6 +1752,8 @@ void MasterWindowsTest::openedCellIsNoChange_data()
     QTest::newRow("invoice line, name, F2 click") << invoice << int(Col品名) << "F2 click" << QString();
     QTest::newRow("invoice line, quantity, F2 close") << invoice << int(Col数量) << "F2 close" << QString();
     QTest::newRow("invoice line, price, click, click") << invoice << int(Col単価) << "click" << QString();
+    QTest::newRow("invoice line, name, double click, click") << invoice << int(Col品名) << "double click" << QString();
+    QTest::newRow("invoice line, price, double click, Enter") << invoice << int(Col単価) << "double click Enter" << QString();
     QTest::newRow("invoice line, price, typed") << invoice << int(Col単価) << "F2 Enter" << "5";
     QTest::newRow("customer list, reading, F2 Enter") << "Frm顧客情報" << 3 << "F2 Enter" << QString();
     QTest::newRow("customer list, reading, click") << "Frm顧客情報" << 3 << "click" << QString();
@@ -1819,9 +1821,17 @@ void MasterWindowsTest::openedCellIsNoChange()
     Settle();
 
     // Opened: by F2, or by a click on the current cell (the second click of two).
-    if (how == "click")
+    if (how == "click") {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-    else
+    } else if (how.startsWith("double click")) {
+        const QPoint at = view->visualRect(cell).center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &e);
+        }
+    } else
         QTest::keyClick(view, Qt::Key_F2);
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != view);
     QPointer<QWidget> editor = QApplication::focusWidget();

@@ -143,6 +143,8 @@ private slots:
     void historyEndDayKeepsInvoicesWithATime();
     void typedWorkAsksFirst_data();
     void typedWorkAsksFirst();
+    void visitedNameKeepsTheAddress_data();
+    void visitedNameKeepsTheAddress();
 
 private:
     void fillPage(const QString& no, const QString& customer);
@@ -892,6 +894,78 @@ void StorePagesTest::typedWorkAsksFirst()
         QCOMPARE(std::optional<EntryLine>(ReadLines().lines[0]), lineBefore);
         QCOMPARE(page()->HasUnstoredChanges(), !typing.isEmpty());
     }
+}
+
+// A read invoice leaves the focus in the customer name. Leaving the name
+// unchanged keeps the stored address block and honorific, though the master's
+// have changed since, and the page holds nothing to store; a name typed, or
+// handed over by the customer window, is looked up.
+void StorePagesTest::visitedNameKeepsTheAddress_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("▶, visit") << "next" << "" << "旧住所" << "様";
+    QTest::newRow("history 請求書, visit") << "history" << "" << "旧住所" << "様";
+    QTest::newRow("▶, another name typed") << "next" << "typed" << "田中住所" << "殿";
+    QTest::newRow("▶, the same name handed over") << "next" << "handed" << "新住所" << "御中";
+}
+
+void StorePagesTest::visitedNameKeepsTheAddress()
+{
+    QFETCH(QString, read);
+    QFETCH(QString, then);
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    StoreDirect(1, QStringLiteral("一番"), QDate(2024, 1, 1), QStringLiteral("品1"));
+    InvoiceHeader h;
+    h.伝票番号 = 2;
+    h.日付 = QDate(2024, 2, 2);
+    h.顧客名 = QStringLiteral("山田商店");
+    h.顧客情報 = QStringLiteral("旧住所");
+    h.敬称 = QStringLiteral("様");
+    h.請求金額 = 100;
+    EntryLines lines{Line(QStringLiteral("品2"), 1, 100)};
+    lines.resize(LineCount);
+    QVERIFY(StoreInvoice(h, lines));
+    // The master's address and honorific changed since the invoice was stored.
+    QVERIFY(SqlExec(DataDb(), "delete from 顧客マスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, 敬称, ふりがな) values "
+                              "('山田商店', '新住所', '御中', 'やまだ'), ('田中商店', '田中住所', '殿', 'たなか')"));
+    page()->Clear請求書(true);
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page()->txtNo->setText("1");
+    page()->Read請求書();
+
+    if (read == "next") {
+        QTest::mouseClick(page()->cmd次伝票, Qt::LeftButton);
+    } else {
+        HistoryPage* hp = main_->history;
+        hp->cmd読込->click();
+        int row = 0;
+        while (row < hp->listModel()->rowCount() && hp->listModel()->numberText(row) != "2")
+            ++row;
+        hp->Grid履歴リスト->setCurrentIndex(hp->listModel()->index(row, 3));
+        hp->cmd請求書->click();
+    }
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("2"));
+    QTRY_VERIFY(page()->cmb顧客名->hasFocus());
+    QCOMPARE(page()->txt顧客情報->toPlainText(), QStringLiteral("旧住所"));
+    if (then == "typed")
+        page()->cmb顧客名->setEditText(QStringLiteral("田中商店"));
+    else if (then == "handed")
+        page()->ApplyCustomer(QStringLiteral("山田商店"), QString());
+    // The next click anywhere leaves the name.
+    QTest::mouseClick(page()->txt件名, Qt::LeftButton);
+    QTRY_VERIFY(page()->txt件名->hasFocus());
+
+    QCOMPARE(page()->txt顧客情報->toPlainText(), address);
+    QCOMPARE(page()->cmb敬称->currentText(), title);
+    QCOMPARE(page()->HasUnstoredChanges(), !then.isEmpty());
+    QVERIFY(msgs_->shown.isEmpty());
 }
 
 QTEST_MAIN(StorePagesTest)
