@@ -908,6 +908,7 @@ void StorePagesTest::visitedNameKeepsTheAddress_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("▶, visit") << "next" << "" << "旧住所" << "様";
     QTest::newRow("history 請求書, visit") << "history" << "" << "旧住所" << "様";
+    QTest::newRow("▶, the number visited too") << "next" << "number" << "旧住所" << "様";
     QTest::newRow("▶, another name typed") << "next" << "typed" << "田中住所" << "殿";
     QTest::newRow("▶, the same name handed over") << "next" << "handed" << "新住所" << "御中";
 }
@@ -958,13 +959,22 @@ void StorePagesTest::visitedNameKeepsTheAddress()
         page()->cmb顧客名->setEditText(QStringLiteral("田中商店"));
     else if (then == "handed")
         page()->ApplyCustomer(QStringLiteral("山田商店"), QString());
+    const QModelIndex cell = page()->linesModel()->index(6, Col数量);
+    if (then == "number") {
+        // Passing through the number reads nothing again: the grid stays where it was.
+        page()->Grid明細->setCurrentIndex(cell);
+        QTest::mouseClick(page()->txtNo, Qt::LeftButton);
+        QTRY_VERIFY(page()->txtNo->hasFocus());
+    }
     // The next click anywhere leaves the name.
     QTest::mouseClick(page()->txt件名, Qt::LeftButton);
     QTRY_VERIFY(page()->txt件名->hasFocus());
 
     QCOMPARE(page()->txt顧客情報->toPlainText(), address);
     QCOMPARE(page()->cmb敬称->currentText(), title);
-    QCOMPARE(page()->HasUnstoredChanges(), !then.isEmpty());
+    QCOMPARE(page()->HasUnstoredChanges(), then == "typed" || then == "handed");
+    if (then == "number")
+        QCOMPARE(page()->Grid明細->currentIndex(), cell);
     QVERIFY(msgs_->shown.isEmpty());
 }
 
