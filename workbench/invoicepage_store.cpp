@@ -11,7 +11,6 @@
 #include "workbench/workbenchstate.h"
 #include "workbench/worknotice.h"
 
-#include <QFocusEvent>
 
 namespace {
 

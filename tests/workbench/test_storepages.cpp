@@ -44,6 +44,17 @@ void StoreDirect(qint32 no, const QString& customer, const QDate& date, const QS
 
 int Count(const QString& sql) { return SqlScalar(DataDb(), sql).toInt(); }
 
+// The history's list read, the invoice of number chosen and opened by 請求書.
+void OpenFromHistory(HistoryPage* h, const QString& number)
+{
+    h->cmd読込->click();
+    int row = 0;
+    while (row < h->listModel()->rowCount() && h->listModel()->numberText(row) != number)
+        ++row;
+    h->Grid履歴リスト->setCurrentIndex(h->listModel()->index(row, 3));
+    h->cmd請求書->click();
+}
+
 // Writes bytes over the first page of a table in the data file, as a failing
 // disk would, and opens the data connection on it again.
 bool DamageTable(const QString& table)
@@ -849,13 +860,7 @@ void StorePagesTest::typedWorkAsksFirst()
         (command == "previous" ? page()->cmd前伝票 : page()->cmd次伝票)->click();
     } else if (command == "history") {
         target = 4;
-        HistoryPage* h = main_->history;
-        h->cmd読込->click();
-        int row = 0;
-        while (row < h->listModel()->rowCount() && h->listModel()->numberText(row) != "4")
-            ++row;
-        h->Grid履歴リスト->setCurrentIndex(h->listModel()->index(row, 3));
-        h->cmd請求書->click();
+        OpenFromHistory(main_->history, "4");
     } else if (command == "clear") {
         target = 7;
         page()->cmdクリア->click();
@@ -944,13 +949,7 @@ void StorePagesTest::visitedNameKeepsTheAddress()
     if (read == "next") {
         QTest::mouseClick(page()->cmd次伝票, Qt::LeftButton);
     } else {
-        HistoryPage* hp = main_->history;
-        hp->cmd読込->click();
-        int row = 0;
-        while (row < hp->listModel()->rowCount() && hp->listModel()->numberText(row) != "2")
-            ++row;
-        hp->Grid履歴リスト->setCurrentIndex(hp->listModel()->index(row, 3));
-        hp->cmd請求書->click();
+        OpenFromHistory(main_->history, "2");
     }
     QCOMPARE(page()->txtNo->text(), QStringLiteral("2"));
     QTRY_VERIFY(page()->cmb顧客名->hasFocus());
