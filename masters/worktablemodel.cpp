@@ -132,10 +132,11 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
         if (role != Qt::EditRole)
             return false;
         const QString text = input.toString();
+        // A cell left as it opened is no edit: nothing is written or marked,
+        // and a number keeps every stored digit.
+        if (text == data(index, Qt::EditRole).toString())
+            return true;
         if (c.kind == Kind::Number) {
-            // An edit that leaves the number as it was keeps every stored digit.
-            if (text == data(index, Qt::EditRole).toString())
-                return true;
             QString why;
             if (numberParser_) {
                 if (!numberParser_(text, &stored, &why)) {
@@ -265,9 +266,7 @@ void NameListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void NameListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    auto* box = static_cast<QComboBox*>(editor);
-    if (box->currentText() != index.data(Qt::EditRole).toString())
-        model->setData(index, box->currentText(), Qt::EditRole);
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
 }
 
 GridView::GridView(QWidget* parent) : CellGrid(parent)

@@ -21,6 +21,7 @@
 #include "workbench/mainwindow.h"
 #include "workbench/settingspage.h"
 #include "workbench/totals.h"
+#include "workbench/unstoredwork.h"
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
@@ -418,14 +419,14 @@ void InvoicePage::setupHeaderEntry()
         Grid明細->setFocus(Qt::TabFocusReason);
         return true;
     });
-    new EventHook(cmb顧客名, [this](QObject*, QEvent* e) {
-        if (IsLeave(e))
-            Seek顧客情報();
-        return false;
-    });
+    // Only a name the user changed (typed, picked, handed over) is looked up:
+    // a visit keeps the address block and honorific the page shows.
+    new ChangeOnLeave(cmb顧客名, [this] { Seek顧客情報(); });
 
     connect(cmdクリア, &QPushButton::clicked, this, [this] {
         CommitGridEdit();
+        if (!MayDropUnstoredWork(this, false, QStringLiteral("クリアします")))
+            return;
         Clear請求書(true);
         txtNo->setFocus();
     });
@@ -433,8 +434,11 @@ void InvoicePage::setupHeaderEntry()
         CommitGridEdit();
         // No component installed: nothing happens but the focus.
         const std::optional<QString> name = RunCustomerSearch(DataFilePath);
-        if (name && !name->isEmpty())
+        if (name && !name->isEmpty()) {
             cmb顧客名->setEditText(*name);
+            if (ChangeOnLeave* typed = ChangeOnLeave::of(cmb顧客名))
+                typed->markChanged();
+        }
         cmb顧客名->setFocus(Qt::OtherFocusReason);
     });
     connect(cmd郵便, &QPushButton::clicked, this, [this] {
@@ -553,6 +557,9 @@ void InvoicePage::KeepAsStored()
     const StoredLines now = ReadLines();
     entry_->kept = true;
     entry_->keptHeader = HeaderState(*this);
+    // A name the program put there is no change of the user's.
+    if (ChangeOnLeave* name = ChangeOnLeave::of(cmb顧客名))
+        name->keep();
     entry_->keptLines = now.ok ? now.lines : EmptyLines();
 }
 

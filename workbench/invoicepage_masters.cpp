@@ -22,8 +22,11 @@ void ShowInvoicePage(InvoicePage* page)
 
 void InvoicePage::ApplyCustomer(const QString& 顧客名, const QString& 顧客情報)
 {
-    if (!顧客名.isEmpty())
+    if (!顧客名.isEmpty()) {
         cmb顧客名->setEditText(顧客名);
+        if (ChangeOnLeave* name = ChangeOnLeave::of(cmb顧客名))
+            name->markChanged();
+    }
     if (!顧客情報.isEmpty())
         txt顧客情報->setPlainText(顧客情報);
     ShowInvoicePage(this);

@@ -11,30 +11,8 @@
 #include "workbench/workbenchstate.h"
 #include "workbench/worknotice.h"
 
-#include <QFocusEvent>
 
 namespace {
-
-// Runs a function when the user leaves a control (not when a message box or
-// another window takes the focus).
-class LeaveFilter : public QObject {
-public:
-    LeaveFilter(QWidget* target, std::function<void()> fn) : QObject(target), fn_(std::move(fn))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (IsLeave(e))
-            fn_();
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    std::function<void()> fn_;
-};
 
 const QString NumberName = QStringLiteral("伝票番号");
 
@@ -68,7 +46,8 @@ void InvoicePage::SetupStore()
     connect(cmd削除, &QPushButton::clicked, this, [this] { Delete請求書(); });
     connect(cmd次伝票, &QPushButton::clicked, this, [this] { Step伝票(1); });
     connect(cmd前伝票, &QPushButton::clicked, this, [this] { Step伝票(-1); });
-    new LeaveFilter(txtNo, [this] { txtNo_Leave(); });
+    // A number passed through unchanged reads nothing again.
+    new ChangeOnLeave(txtNo, [this] { txtNo_Leave(); });
 }
 
 void InvoicePage::cmd登録_Click()

@@ -47,8 +47,10 @@ void SettingsPage::connectCommands()
             [this] { chooseLinkPath(cmb顧客リンクアプリ, txt顧客リンクパス, QStringLiteral("顧客")); });
     connect(cmd商品リンクパス, &QPushButton::clicked, this,
             [this] { chooseLinkPath(cmb商品リンクアプリ, txt商品リンクパス, QStringLiteral("商品")); });
+    // Only a text changed in the box is saved or applied as it is left: a
+    // visit (after クリア, say) stores nothing.
     for (QWidget* w : std::initializer_list<QWidget*>{txt自社名, txt自社情報, cmb自社名フォント})
-        w->installEventFilter(this);
+        new ChangeOnLeave(w, [this, w] { leave(w); });
     if (main_) {
         main_->invoice->lbl自社名->installEventFilter(this);
         main_->invoice->lbl自社情報->installEventFilter(this);
@@ -57,9 +59,7 @@ void SettingsPage::connectCommands()
 
 bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (IsLeave(event)) {
-        leave(watched);
-    } else if (event->type() == QEvent::MouseButtonDblClick && main_ &&
+    if (event->type() == QEvent::MouseButtonDblClick && main_ &&
                (watched == main_->invoice->lbl自社名 || watched == main_->invoice->lbl自社情報)) {
         main_->SSTab1->setCurrentIndex(2);
         if (watched == main_->invoice->lbl自社名)
@@ -93,7 +93,7 @@ bool SettingsPage::TakeEntries()
     QWidget* focus = QApplication::focusWidget();
     for (QWidget* box : std::initializer_list<QWidget*>{txt自社名, txt自社情報, cmb自社名フォント})
         if (focus && (focus == box || box->isAncestorOf(focus)))
-            leave(box);
+            ChangeOnLeave::of(box)->take();
     return true;
 }
 

@@ -117,16 +117,18 @@ QDate ParseDate(const QString& input, const QString& format, const QDate& today)
         s += c;
     }
     QRegularExpressionMatch m;
-    // Era forms: 令和08年12月17日, 令和 8年12月17日, R08/12/17, R8.12.17
+    // Era forms: 令和08年12月17日, 令和 8年12月17日, R08/12/17, R8.12.17;
+    // the first year of an era is written 元年 as well (令和元年5月1日).
     static const QRegularExpression eraRe(
-        QStringLiteral("^(明治|大正|昭和|平成|令和|[MTSHRmtshr])\\s*(\\d{1,2})[年/.\\-](\\d{1,2})[月/.\\-](\\d{1,2})日?$"));
+        QStringLiteral("^(明治|大正|昭和|平成|令和|[MTSHRmtshr])\\s*(\\d{1,2}|元)[年/.\\-](\\d{1,2})[月/.\\-](\\d{1,2})日?$"));
     m = eraRe.match(s);
     if (m.hasMatch()) {
         const int index = EraIndexByName(m.captured(1));
         const int first = EraFirstYear(index);
         if (first == 0)
             return {};
-        const QDate d(first + m.captured(2).toInt() - 1, m.captured(3).toInt(), m.captured(4).toInt());
+        const int year = m.captured(2) == QStringLiteral("元") ? 1 : m.captured(2).toInt();
+        const QDate d(first + year - 1, m.captured(3).toInt(), m.captured(4).toInt());
         // The date must lie in that era (平成31年5月1日 does not exist).
         return EraOf(d).name == QString::fromUtf8(ModernEras[index].name) ? d : QDate();
     }

@@ -229,6 +229,56 @@ bool IsLeave(const QEvent* e)
     return e->type() == QEvent::FocusOut && IsLeave(static_cast<const QFocusEvent*>(e)->reason());
 }
 
+ChangeOnLeave::ChangeOnLeave(QWidget* box, std::function<void()> act)
+    : QObject(box), box_(box), act_(std::move(act)), kept_(text())
+{
+    box->installEventFilter(this);
+}
+
+ChangeOnLeave* ChangeOnLeave::of(const QWidget* box)
+{
+    return box ? box->findChild<ChangeOnLeave*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QString ChangeOnLeave::text() const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box_))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(box_))
+        return edit->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box_))
+        return plain->toPlainText();
+    return QString();
+}
+
+void ChangeOnLeave::keep()
+{
+    kept_ = text();
+    marked_ = false;
+}
+
+void ChangeOnLeave::take()
+{
+    if (!marked_ && text() == kept_)
+        return;
+    keep();
+    act_();
+}
+
+bool ChangeOnLeave::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && !inside_) {
+        // Entered (not the focus coming back from a message box or popup):
+        // what the user changes from here on is measured against this text.
+        inside_ = true;
+        kept_ = text();
+    } else if (IsLeave(e)) {
+        inside_ = false;
+        take();
+    }
+    return QObject::eventFilter(watched, e);
+}
+
 void FocusRefused(QWidget* box)
 {
     if (!box || !box->isVisibleTo(box->window()))

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QVariant>
+#include <functional>
 
 // The user left the control (Tab, mouse, shortcut): not a message box or
 // another window taking the focus, which leaves what was typed alone.
@@ -15,6 +16,36 @@ bool IsLeave(const QEvent* e);
 // user went to is not left by this, so its own leave does not run. A box
 // whose page is no longer shown keeps its text and waits there.
 void FocusRefused(QWidget* box);
+
+// A leave handler that acts only on what the user changed: act runs when the
+// user leaves box (a line edit, combo box or plain text box) with a text
+// other than the one it held when it got the focus. A visit changes nothing;
+// a message box or popup taking the focus meanwhile is no leave.
+class ChangeOnLeave : public QObject {
+    Q_OBJECT
+public:
+    ChangeOnLeave(QWidget* box, std::function<void()> act);
+    // The one watching box, if any.
+    static ChangeOnLeave* of(const QWidget* box);
+    // The program set the box's text: the next leave compares with it.
+    void keep();
+    // A text handed over from elsewhere: the next leave acts on it as typed.
+    void markChanged() { marked_ = true; }
+    // A command taken while the box still has the focus: acts as leaving
+    // would, once.
+    void take();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QString text() const;
+    QWidget* box_;
+    std::function<void()> act_;
+    QString kept_;
+    bool inside_ = false;
+    bool marked_ = false;
+};
 
 // What the number and date boxes share. A typed text becomes the box's value
 // when the user leaves the box, presses Return, or a command takes the

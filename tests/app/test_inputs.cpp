@@ -51,6 +51,17 @@ void InputsTest::parse_data()
     QTest::newRow("era") << QStringLiteral("令和08年12月17日") << QDate(2026, 12, 17);
     QTest::newRow("era short") << QStringLiteral("R8/12/17") << QDate(2026, 12, 17);
     QTest::newRow("heisei 31 may") << QStringLiteral("平成31年05月01日") << QDate();
+    QTest::newRow("era, one-digit year") << QStringLiteral("令和6年5月1日") << QDate(2024, 5, 1);
+    QTest::newRow("era short, dots") << QStringLiteral("R1.5.1") << QDate(2019, 5, 1);
+    // The first year of an era is typed 元年; it must still lie in that era.
+    QTest::newRow("reiwa gannen") << QStringLiteral("令和元年5月1日") << QDate(2019, 5, 1);
+    QTest::newRow("reiwa gannen spaced") << QStringLiteral("令和 元年05月01日") << QDate(2019, 5, 1);
+    QTest::newRow("heisei gannen") << QStringLiteral("平成元年1月8日") << QDate(1989, 1, 8);
+    QTest::newRow("showa gannen") << QStringLiteral("昭和元年12月25日") << QDate(1926, 12, 25);
+    QTest::newRow("gannen initial") << QStringLiteral("H元/1/8") << QDate(1989, 1, 8);
+    QTest::newRow("heisei gannen before its first day") << QStringLiteral("平成元年1月7日") << QDate();
+    QTest::newRow("reiwa gannen before its first day") << QStringLiteral("令和元年4月30日") << QDate();
+    QTest::newRow("gannen without an era") << QStringLiteral("元年5月1日") << QDate();
     QTest::newRow("slashes") << "2026/12/17" << QDate(2026, 12, 17);
     QTest::newRow("compact") << "20261217" << QDate(2026, 12, 17);
     QTest::newRow("month day") << "3/4" << QDate(2026, 3, 4);

@@ -4,6 +4,7 @@
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 #include "app/hint/hintwindow.h"
+#include "app/services.h"
 #include "app/ui/windows.h"
 #include "masters/codewindow.h"
 #include "masters/customerwindow.h"
@@ -13,10 +14,12 @@
 #include "support/fakepostal.h"
 #include "support/testsupport.h"
 #include "workbench/invoicepage.h"
+#include "workbench/invoicestore.h"
 #include "workbench/lines.h"
 #include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
+#include "workbench/unstoredwork.h"
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
@@ -131,6 +134,8 @@ private slots:
     void windowKeepsItsDesignSize();
     void productNameFitsALine_data();
     void productNameFitsALine();
+    void openedCellIsNoChange_data();
+    void openedCellIsNoChange();
 
 private:
     template <class W>
@@ -1902,6 +1907,136 @@ void MasterWindowsTest::productNameFitsALine()
         QVERIFY2(told[0].text.contains("「" + cut + "」"), qPrintable(told[0].text));
         if (way != "list" && way != "panel")  // the hand-over and the import name the name they cut
             QVERIFY2(told[0].text.contains("「" + name + "」"), qPrintable(told[0].text));
+    }
+}
+
+// A cell opened and left with nothing typed changes nothing: nothing is
+// written, and the window's 閉じる asks nothing; in every list and the invoice
+// grid alike. Typing into it is a change, and 閉じる asks.
+void MasterWindowsTest::openedCellIsNoChange_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed");  // empty: nothing
+    const QString invoice = QStringLiteral("MarvS");
+    QTest::newRow("invoice line, name, F2 Enter") << invoice << int(Col品名) << "F2 Enter" << QString();
+    QTest::newRow("invoice line, quantity, F2 Enter") << invoice << int(Col数量) << "F2 Enter" << QString();
+    QTest::newRow("invoice line, unit, F2 Enter") << invoice << int(Col単位) << "F2 Enter" << QString();
+    QTest::newRow("invoice line, price, F2 Enter") << invoice << int(Col単価) << "F2 Enter" << QString();
+    QTest::newRow("invoice line, amount, F2 Enter") << invoice << int(Col金額) << "F2 Enter" << QString();
+    QTest::newRow("invoice line, name, F2 click") << invoice << int(Col品名) << "F2 click" << QString();
+    QTest::newRow("invoice line, quantity, F2 close") << invoice << int(Col数量) << "F2 close" << QString();
+    QTest::newRow("invoice line, price, click, click") << invoice << int(Col単価) << "click" << QString();
+    QTest::newRow("invoice line, name, double click, click") << invoice << int(Col品名) << "double click" << QString();
+    QTest::newRow("invoice line, price, double click, Enter") << invoice << int(Col単価) << "double click Enter" << QString();
+    QTest::newRow("invoice line, price, typed") << invoice << int(Col単価) << "F2 Enter" << "5";
+    QTest::newRow("customer list, reading, F2 Enter") << "Frm顧客情報" << 3 << "F2 Enter" << QString();
+    QTest::newRow("customer list, reading, click") << "Frm顧客情報" << 3 << "click" << QString();
+    QTest::newRow("customer list, reading, F2 click") << "Frm顧客情報" << 3 << "F2 click" << QString();
+    QTest::newRow("customer list, reading, F2 close") << "Frm顧客情報" << 3 << "F2 close" << QString();
+    QTest::newRow("customer list, name, F2 Enter") << "Frm顧客情報" << 1 << "F2 Enter" << QString();
+    QTest::newRow("customer list, reading, typed") << "Frm顧客情報" << 3 << "F2 Enter" << "a";
+    QTest::newRow("product list, name, F2 Enter") << "Frm商品情報" << 1 << "F2 Enter" << QString();
+    QTest::newRow("product list, price, F2 Enter") << "Frm商品情報" << 3 << "F2 Enter" << QString();
+    QTest::newRow("product list, reading, click") << "Frm商品情報" << 5 << "click" << QString();
+    QTest::newRow("code list, name, F2 Enter") << "Frmコード" << 3 << "F2 Enter" << QString();
+    QTest::newRow("code list, name, typed") << "Frmコード" << 3 << "F2 Enter" << "a";
+}
+
+void MasterWindowsTest::openedCellIsNoChange()
+{
+    QFETCH(QString, form);
+    QFETCH(int, column);
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QWidget* window = main_.data();
+    QTableView* view = main_->invoice->Grid明細;
+    QPushButton* closeButton = main_->invoice->cmd閉じる;
+    if (form == "MarvS") {
+        // A stored invoice read onto the page, so the page holds nothing unstored.
+        InvoiceHeader h;
+        h.伝票番号 = 1;
+        h.日付 = QDate(2024, 5, 1);
+        h.顧客名 = QStringLiteral("山田商店");
+        EntryLine line;
+        line.品名 = QStringLiteral("鉛筆");
+        line.数量 = 3;
+        line.単位 = QStringLiteral("本");
+        line.単価 = 1500;
+        line.金額 = 4500;
+        EntryLines lines{line};
+        lines.resize(LineCount);
+        QVERIFY(StoreInvoice(h, lines));
+        main_->invoice->txtNo->setText("1");
+        main_->invoice->Read請求書();
+        QCOMPARE(main_->invoice->linesModel()->line(0).品名.value_or(QString()), QStringLiteral("鉛筆"));
+    } else {
+        window = openOnOneRow(form);
+        QVERIFY(window);
+        if (auto* k = qobject_cast<CodeWindow*>(window)) {
+            view = k->Gridコードマスタ;
+            closeButton = k->cmd閉じる;
+        } else {
+            auto* m = qobject_cast<MasterWindow*>(window);
+            view = m->grid()->paneOf(column);
+            closeButton = m->cmd閉じる;
+        }
+    }
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    int row = 0;
+    while (row < view->model()->rowCount() && view->model()->index(row, column).data(Qt::EditRole).toString().isEmpty())
+        ++row;
+    const QModelIndex cell = view->model()->index(row, column);
+    const QString before = cell.data(Qt::EditRole).toString();
+    QVERIFY(!before.isEmpty());
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    Settle();
+
+    // Opened: by F2, or by a click on the current cell (the second click of two).
+    if (how == "click") {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    } else if (how.startsWith("double click")) {
+        const QPoint at = view->visualRect(cell).center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &e);
+        }
+    } else
+        QTest::keyClick(view, Qt::Key_F2);
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != view);
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    Type(editor, typed);
+    // Left: by Enter, or by a click elsewhere (another cell, the close button).
+    if (how.endsWith("Enter")) {
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else if (how != "F2 close") {
+        const QModelIndex other = view->model()->index(row + 1, column);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(other).center());
+    }
+    Settle();
+    if (how != "F2 close")
+        QTRY_VERIFY(!editor || !editor->isVisible());
+
+    if (typed.isEmpty())
+        QCOMPARE(view->model()->index(row, column).data(Qt::EditRole).toString(), before);
+    const auto endProcess = Services().endProcess;
+    Services().endProcess = [](int) {};
+    msgs_->shown.clear();
+    msgs_->answers = {false};
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    Settle();
+    Services().endProcess = endProcess;
+    if (typed.isEmpty()) {
+        QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->shown.value(0).text));
+    } else {
+        QCOMPARE(msgs_->shown.size(), 1);
+        QVERIFY(msgs_->shown[0].text.contains(QStringLiteral("登録されていない変更があります")));
     }
 }
 

@@ -585,7 +585,10 @@ void MainWindowTest::silentSaveWritesOneColumn()
     main->SSTab1->setCurrentIndex(2);
     main->activateWindow();
     SettingsPage* s = main->settings;
+    QVERIFY(QTest::qWaitForWindowActive(main));
     s->cmb年号->setCurrentIndex(1);  // not registered
+    // Typed into the box, then left.
+    s->txt自社名->setFocus(Qt::MouseFocusReason);
     s->txt自社名->setText(QStringLiteral("新しい名前"));
     Leave(s->txt自社名, s->txt自社情報);
     QCOMPARE(main->invoice->lbl自社名->text(), QStringLiteral("新しい名前"));
@@ -598,7 +601,29 @@ void MainWindowTest::silentSaveWritesOneColumn()
     Leave(s->txt自社名, s->txt自社情報);
     QCOMPARE(SqlScalar(DataDb(), "select 自社名 from 自社情報 order by rowid limit 1").toString(), QStringLiteral("stored"));
 
+    // After クリア the boxes are empty; passing through them by a click and
+    // Tab twice stores nothing, and the labels keep what is stored.
+    QVERIFY(SqlExec(DataDb(), "update 自社情報 set 自社情報 = 'stored info'"));
+    s->Read設定();
+    const QString nameShown = main->invoice->lbl自社名->text();
+    const QString infoShown = main->invoice->lbl自社情報->text();
+    s->cmd設定クリア->click();
+    QCOMPARE(s->txt自社名->text(), QString());
+    QCOMPARE(s->txt自社情報->toPlainText(), QString());
+    QTest::mouseClick(s->txt自社名, Qt::LeftButton);
+    QTRY_VERIFY(s->txt自社名->hasFocus());
+    QTest::keyClick(s->txt自社名, Qt::Key_Tab);
+    QVERIFY(s->txt自社情報->hasFocus());
+    QTest::keyClick(s->txt自社情報, Qt::Key_Tab);
+    QVERIFY(!s->txt自社情報->hasFocus());
+    QCOMPARE(SqlScalar(DataDb(), "select 自社名 from 自社情報 order by rowid limit 1").toString(), QStringLiteral("stored"));
+    QCOMPARE(SqlScalar(DataDb(), "select 自社情報 from 自社情報 order by rowid limit 1").toString(), QStringLiteral("stored info"));
+    QCOMPARE(main->invoice->lbl自社名->text(), nameShown);
+    QCOMPARE(main->invoice->lbl自社情報->text(), infoShown);
+    QVERIFY(msgs->shown.isEmpty());
+
     // A chosen face reaches the company label when the box is left.
+    s->cmb自社名フォント->setFocus(Qt::MouseFocusReason);
     s->cmb自社名フォント->setText(QStringLiteral("IPAPMincho"));
     Leave(s->cmb自社名フォント, s->txt自社名);
     QCOMPARE(main->invoice->lbl自社名->font().family(), QStringLiteral("IPAPMincho"));

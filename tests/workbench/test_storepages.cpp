@@ -44,6 +44,17 @@ void StoreDirect(qint32 no, const QString& customer, const QDate& date, const QS
 
 int Count(const QString& sql) { return SqlScalar(DataDb(), sql).toInt(); }
 
+// The history's list read, the invoice of number chosen and opened by 請求書.
+void OpenFromHistory(HistoryPage* h, const QString& number)
+{
+    h->cmd読込->click();
+    int row = 0;
+    while (row < h->listModel()->rowCount() && h->listModel()->numberText(row) != number)
+        ++row;
+    h->Grid履歴リスト->setCurrentIndex(h->listModel()->index(row, 3));
+    h->cmd請求書->click();
+}
+
 // Writes bytes over the first page of a table in the data file, as a failing
 // disk would, and opens the data connection on it again.
 bool DamageTable(const QString& table)
@@ -143,6 +154,8 @@ private slots:
     void historyEndDayKeepsInvoicesWithATime();
     void typedWorkAsksFirst_data();
     void typedWorkAsksFirst();
+    void visitedNameKeepsTheAddress_data();
+    void visitedNameKeepsTheAddress();
 
 private:
     void fillPage(const QString& no, const QString& customer);
@@ -778,6 +791,19 @@ void StorePagesTest::typedWorkAsksFirst_data()
     QTest::newRow("window closed, Yes") << "customer" << "close window" << true << end;
     // Passing through the number the page shows reads nothing again.
     QTest::newRow("the same number") << "customer" << "same number" << false << QString();
+    // クリア drops the page for a new invoice.
+    const QString clear = QStringLiteral("請求書画面に登録されていない変更があります。変更を破棄してクリアします、よろしいですか");
+    QTest::newRow("クリア, No") << "customer" << "clear" << false << clear;
+    QTest::newRow("クリア, Yes") << "customer" << "clear" << true << clear;
+    QTest::newRow("クリア after a line deleted, No") << "line" << "clear" << false << clear;
+    QTest::newRow("クリア, nothing typed") << "" << "clear" << false << QString();
+    // Every header field the user types into counts.
+    QTest::newRow("件名 typed, 閉じる") << "subject" << "close button" << false << end;
+    QTest::newRow("メモ typed, 閉じる") << "memo" << "close button" << false << end;
+    QTest::newRow("顧客情報 typed, 閉じる") << "address" << "close button" << false << end;
+    QTest::newRow("敬称 typed, 閉じる") << "honorific" << "close button" << false << end;
+    QTest::newRow("請求金額 typed, 閉じる") << "billed" << "close button" << false << end;
+    QTest::newRow("税区分 picked, ▶") << "tax class" << "next" << false << show6;
 }
 
 void StorePagesTest::typedWorkAsksFirst()
@@ -801,6 +827,19 @@ void StorePagesTest::typedWorkAsksFirst()
         page()->cmd行削除->click();
     } else if (typing == "date") {
         page()->dt日付->setText(QStringLiteral("2024/02"));
+    } else if (typing == "subject") {
+        page()->txt件名->setText(QStringLiteral("書きかけ"));
+    } else if (typing == "memo") {
+        page()->txtメモ->setText(QStringLiteral("書きかけ"));
+    } else if (typing == "address") {
+        page()->txt顧客情報->setPlainText(QStringLiteral("書きかけ"));
+    } else if (typing == "honorific") {
+        page()->cmb敬称->setEditText(QStringLiteral("殿"));
+    } else if (typing == "billed") {
+        // Typed, not yet taken into the value.
+        page()->num請求金額->setText(QStringLiteral("1000"));
+    } else if (typing == "tax class") {
+        page()->cmb顧客税区分->setText(QStringLiteral("非課税"));
     }
     QCOMPARE(page()->HasUnstoredChanges(), !typing.isEmpty());
     const QString customerBefore = page()->cmb顧客名->currentText();
@@ -821,13 +860,10 @@ void StorePagesTest::typedWorkAsksFirst()
         (command == "previous" ? page()->cmd前伝票 : page()->cmd次伝票)->click();
     } else if (command == "history") {
         target = 4;
-        HistoryPage* h = main_->history;
-        h->cmd読込->click();
-        int row = 0;
-        while (row < h->listModel()->rowCount() && h->listModel()->numberText(row) != "4")
-            ++row;
-        h->Grid履歴リスト->setCurrentIndex(h->listModel()->index(row, 3));
-        h->cmd請求書->click();
+        OpenFromHistory(main_->history, "4");
+    } else if (command == "clear") {
+        target = 7;
+        page()->cmdクリア->click();
     } else if (command == "close button") {
         page()->cmd閉じる->click();
     } else if (command == "close window") {
@@ -846,6 +882,12 @@ void StorePagesTest::typedWorkAsksFirst()
     } else if (command == "close window") {
         QCOMPARE(closed, goesOn);
         QCOMPARE(DataDb().isOpen(), !goesOn);
+    } else if (goesOn && command == "clear") {
+        // A new invoice under the next number.
+        QCOMPARE(page()->txtNo->text(), QString::number(target));
+        QCOMPARE(page()->cmb顧客名->currentText(), QString());
+        QVERIFY(!ReadLines().lines[0].hasData());
+        QVERIFY(!page()->HasUnstoredChanges());
     } else if (goesOn && command != "same number") {
         QCOMPARE(page()->txtNo->text(), QString::number(target));
         QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客%1").arg(target));
@@ -857,6 +899,82 @@ void StorePagesTest::typedWorkAsksFirst()
         QCOMPARE(std::optional<EntryLine>(ReadLines().lines[0]), lineBefore);
         QCOMPARE(page()->HasUnstoredChanges(), !typing.isEmpty());
     }
+}
+
+// A read invoice leaves the focus in the customer name. Leaving the name
+// unchanged keeps the stored address block and honorific, though the master's
+// have changed since, and the page holds nothing to store; a name typed, or
+// handed over by the customer window, is looked up.
+void StorePagesTest::visitedNameKeepsTheAddress_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("▶, visit") << "next" << "" << "旧住所" << "様";
+    QTest::newRow("history 請求書, visit") << "history" << "" << "旧住所" << "様";
+    QTest::newRow("▶, the number visited too") << "next" << "number" << "旧住所" << "様";
+    QTest::newRow("▶, another name typed") << "next" << "typed" << "田中住所" << "殿";
+    QTest::newRow("▶, the same name handed over") << "next" << "handed" << "新住所" << "御中";
+}
+
+void StorePagesTest::visitedNameKeepsTheAddress()
+{
+    QFETCH(QString, read);
+    QFETCH(QString, then);
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    StoreDirect(1, QStringLiteral("一番"), QDate(2024, 1, 1), QStringLiteral("品1"));
+    InvoiceHeader h;
+    h.伝票番号 = 2;
+    h.日付 = QDate(2024, 2, 2);
+    h.顧客名 = QStringLiteral("山田商店");
+    h.顧客情報 = QStringLiteral("旧住所");
+    h.敬称 = QStringLiteral("様");
+    h.請求金額 = 100;
+    EntryLines lines{Line(QStringLiteral("品2"), 1, 100)};
+    lines.resize(LineCount);
+    QVERIFY(StoreInvoice(h, lines));
+    // The master's address and honorific changed since the invoice was stored.
+    QVERIFY(SqlExec(DataDb(), "delete from 顧客マスタ"));
+    QVERIFY(SqlExec(DataDb(), "insert into 顧客マスタ (顧客名, 顧客情報, 敬称, ふりがな) values "
+                              "('山田商店', '新住所', '御中', 'やまだ'), ('田中商店', '田中住所', '殿', 'たなか')"));
+    page()->Clear請求書(true);
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    page()->txtNo->setText("1");
+    page()->Read請求書();
+
+    if (read == "next") {
+        QTest::mouseClick(page()->cmd次伝票, Qt::LeftButton);
+    } else {
+        OpenFromHistory(main_->history, "2");
+    }
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("2"));
+    QTRY_VERIFY(page()->cmb顧客名->hasFocus());
+    QCOMPARE(page()->txt顧客情報->toPlainText(), QStringLiteral("旧住所"));
+    if (then == "typed")
+        page()->cmb顧客名->setEditText(QStringLiteral("田中商店"));
+    else if (then == "handed")
+        page()->ApplyCustomer(QStringLiteral("山田商店"), QString());
+    const QModelIndex cell = page()->linesModel()->index(6, Col数量);
+    if (then == "number") {
+        // Passing through the number reads nothing again: the grid stays where it was.
+        page()->Grid明細->setCurrentIndex(cell);
+        QTest::mouseClick(page()->txtNo, Qt::LeftButton);
+        QTRY_VERIFY(page()->txtNo->hasFocus());
+    }
+    // The next click anywhere leaves the name.
+    QTest::mouseClick(page()->txt件名, Qt::LeftButton);
+    QTRY_VERIFY(page()->txt件名->hasFocus());
+
+    QCOMPARE(page()->txt顧客情報->toPlainText(), address);
+    QCOMPARE(page()->cmb敬称->currentText(), title);
+    QCOMPARE(page()->HasUnstoredChanges(), then == "typed" || then == "handed");
+    if (then == "number")
+        QCOMPARE(page()->Grid明細->currentIndex(), cell);
+    QVERIFY(msgs_->shown.isEmpty());
 }
 
 QTEST_MAIN(StorePagesTest)
