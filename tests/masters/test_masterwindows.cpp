@@ -129,6 +129,7 @@ private slots:
     void windowKeepsItsDesignSize();
     void productNameFitsALine_data();
     void productNameFitsALine();
+    void handedOverBesideItsCut();
 
 private:
     template <class W>
@@ -1727,6 +1728,48 @@ void MasterWindowsTest::productNameFitsALine()
         if (way != "list" && way != "panel")  // the hand-over and the import name the name they cut
             QVERIFY2(told[0].text.contains("「" + name + "」"), qPrintable(told[0].text));
     }
+}
+
+// A product handed over whose cut name is another stored product's: the
+// message names both, and storing the invoice changes neither product.
+void MasterWindowsTest::handedOverBesideItsCut()
+{
+    const QString shortName = QStringLiteral("特製ボールペン黒インク替芯付き十本セット");  // 40 bytes
+    const QString longName = shortName + QStringLiteral("（業務用大箱）");
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税) values (?, '箱', 1000, 0), (?, 'ケース', 9000, 0)",
+                    {shortName, longName}));
+    auto* w = static_cast<ProductWindow*>(openShown(true));
+    QVERIFY(w);
+    int row = -1;
+    for (int r = 0; r < w->model()->storedRows(); ++r)
+        if (w->model()->value(r, 1).toString() == longName)
+            row = r;
+    QVERIFY(row >= 0);
+    InvoicePage* page = main_->invoice;
+    page->Grid明細->setCurrentIndex(page->linesModel()->index(0, Col品名));
+    w->Grid商品マスタ->setCurrentCell(row, 1);
+    w->cmd選択->click();
+    Settle();
+    QCOMPARE(msgs_->shown.size(), 1);
+    const QString told = msgs_->shown[0].text;
+    QVERIFY2(told.contains("「" + longName + "」") && told.section('\n', 1).contains("「" + shortName + "」") &&
+                 told.contains("別の商品"),
+             qPrintable(told));
+    EntryLine line = page->linesModel()->line(0);
+    QCOMPARE(line.品名.value_or(QString()), shortName);
+    QCOMPARE(line.単位.value_or(QString()), QStringLiteral("ケース"));
+    QCOMPARE(line.単価.value_or(0), 9000.0);
+
+    QVERIFY(page->linesModel()->setData(page->linesModel()->index(0, Col数量), "1", Qt::EditRole));
+    page->txtNo->setText("1");
+    page->dt日付->setDate(QDate(2024, 5, 1));
+    page->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    msgs_->answers = {true, true, true};
+    page->cmd登録->click();
+    Settle();
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 1);
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), "select 品名, 単位, 単価 from 商品マスタ order by rowid")),
+             QStringList({shortName + "|箱|1000", longName + "|ケース|9000"}));
 }
 
 QTEST_MAIN(MasterWindowsTest)
