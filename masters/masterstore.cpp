@@ -335,10 +335,13 @@ bool ParsePriceEntry(const QString& text, QVariant* value, QString* why)
 
 QString ProductNamedAlready(const QString& name, const QString& own, bool inList)
 {
-    QString sql = QStringLiteral("select 品名 from data.商品マスタ where 品名 = ?1 and 品名 <> coalesce(?2, '')");
-    if (inList)
-        sql += QStringLiteral(" union all select 品名 from w商品マスタ where 品名 = ?1 and 品名 <> coalesce(?2, '')");
-    return SqlScalar(WorkDb(), sql + QStringLiteral(" limit 1"), {name, own}).toString();
+    QString sql = QStringLiteral("select 品名 from data.商品マスタ where 品名 = ? and 品名 <> coalesce(?, '')");
+    QVariantList binds{name, own};
+    if (inList) {
+        sql += QStringLiteral(" union all select 品名 from w商品マスタ where 品名 = ? and 品名 <> coalesce(?, '')");
+        binds << name << own;
+    }
+    return SqlScalar(WorkDb(), sql + QStringLiteral(" limit 1"), binds).toString();
 }
 
 QString CutNameClashText(const QString& typed, const QString& cut, const QString& other)
