@@ -1680,11 +1680,8 @@ void MasterWindowsTest::productNameFitsALine()
     QVERIFY(w);
     const int before = msgs_->shown.size();
     QString stored;
-    int row = 0;
-    while (row < w->model()->storedRows() && w->model()->value(row, 1).toString() != stored[0])
-        ++row;
     if (way == "list") {
-        w->Grid商品マスタ->setCurrentCell(row, 1);
+        w->Grid商品マスタ->setCurrentCell(0, 1);
         QTest::keyClick(w->Grid商品マスタ->leftPane(), Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);

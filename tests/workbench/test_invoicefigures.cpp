@@ -174,7 +174,6 @@ void InvoiceFiguresTest::pickFromDropDown(int row, const QString& name)
     QVERIFY(i >= 0);
     combo->setCurrentIndex(i);
     emit combo->activated(i);
-    QTest::keyClick(combo, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 
