@@ -324,19 +324,12 @@ void InvoiceFiguresTest::pickTakesEffectAtOnce()
     QFETCH(bool, throughWindow);
     AddProduct("米", 400, false);
     load(QStringLiteral("外税"), Mode四捨五入, QStringLiteral("数量"));
-    QTableView* grid = page_->Grid明細;
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(0, Col品名));
     if (throughWindow) {
+        page_->Grid明細->setFocus();
+        page_->Grid明細->setCurrentIndex(page_->linesModel()->index(0, Col品名));
         page_->Put商品("米", QStringLiteral("個"), 400, false, "米", QString());
     } else {
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
-        QVERIFY(combo);
-        const int i = combo->findText("米");
-        QVERIFY(i >= 0);
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
+        pickFromDropDown(0, "米");
     }
     // Typed at once, each key to whatever has the focus.
     for (const QChar ch : QStringLiteral("1.5"))
