@@ -7,6 +7,7 @@
 #include "workbench/lines.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -205,14 +206,31 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
         return LinkResult::Failed;
     file.close();
 
+    // The names that fit as they are, compared as the key compares: a cut
+    // that gives one of them (or a stored product's name, or a name cut before
+    // it) would merge two products on 登録; that name stays whole, and is told.
+    QHash<QString, QString> taken;
+    for (int i = 0; i < products.size(); ++i) {
+        const QVariant name = Text(products.value(i, QStringLiteral("品名")));
+        if (!name.isNull() && CutProductName(name.toString()) == name.toString())
+            taken.insert(FoldAscii(name.toString()), name.toString());
+    }
     std::vector<QVariantList> list;
-    QStringList cut;
+    QStringList cut, clashes;
     for (int i = 0; i < products.size(); ++i) {
         QVariant name = Text(products.value(i, QStringLiteral("品名")));
         if (!name.isNull() && CutProductName(name.toString()) != name.toString()) {
             const QString fitted = CutProductName(name.toString());
-            cut << QStringLiteral("「%1」→「%2」").arg(name.toString(), fitted);
-            name = fitted;
+            QString other = taken.value(FoldAscii(fitted));
+            if (other.isEmpty())
+                other = ProductNamedAlready(fitted, QString(), false);
+            if (!other.isEmpty()) {
+                clashes << QStringLiteral("「%1」→「%2」（別の商品「%3」と同じ品名）").arg(name.toString(), fitted, other);
+            } else {
+                cut << QStringLiteral("「%1」→「%2」").arg(name.toString(), fitted);
+                taken.insert(FoldAscii(fitted), fitted);
+                name = fitted;
+            }
         }
         const QVariant price = products.value(i, QStringLiteral("単価"));
         const QVariant taxFree = products.value(i, QStringLiteral("非課税"));
@@ -222,16 +240,29 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
                         Text(products.value(i, QStringLiteral("ふりがな"))), Text(products.value(i, QStringLiteral("商品区分")))});
     }
     const LinkResult result = ReplaceList(ProductLink, ProductTable().fields, list, rows, error);
-    if (result == LinkResult::Imported && !cut.isEmpty() && notice) {
-        // A long list is told by its first names and a count.
+    if (result != LinkResult::Imported || !notice)
+        return result;
+    // A long list is told by its first names and a count.
+    auto names = [](const QStringList& all) {
         constexpr int Shown = 10;
         QString more;
-        if (cut.size() > Shown)
-            more = QStringLiteral("\nほか %1 件").arg(cut.size() - Shown);
-        *notice = QStringLiteral("次の品名は請求書の品名に入る%1バイト（全角%2文字）を超えるため、入りきらない分を切って読み込みました。\n")
-                      .arg(ProductNameBytes)
-                      .arg(ProductNameBytes / 2) +
-                  cut.mid(0, Shown).join(QLatin1Char('\n')) + more;
-    }
+        if (all.size() > Shown)
+            more = QStringLiteral("\nほか %1 件").arg(all.size() - Shown);
+        return all.mid(0, Shown).join(QLatin1Char('\n')) + more;
+    };
+    QStringList parts;
+    if (!clashes.isEmpty())
+        parts << QStringLiteral("次の品名は請求書の品名に入る%1バイト（全角%2文字）を超えますが、切ると別の商品と同じ品名になり、"
+                                "登録で二つの商品が一つになってしまうため、切らずに読み込みました。"
+                                "登録の前にどちらかの品名を変えてください。\n")
+                         .arg(ProductNameBytes)
+                         .arg(ProductNameBytes / 2) +
+                     names(clashes);
+    if (!cut.isEmpty())
+        parts << QStringLiteral("次の品名は請求書の品名に入る%1バイト（全角%2文字）を超えるため、入りきらない分を切って読み込みました。\n")
+                         .arg(ProductNameBytes)
+                         .arg(ProductNameBytes / 2) +
+                     names(cut);
+    *notice = parts.join(QStringLiteral("\n\n"));
     return result;
 }

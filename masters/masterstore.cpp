@@ -333,10 +333,39 @@ bool ParsePriceEntry(const QString& text, QVariant* value, QString* why)
     return true;
 }
 
-QString FitProductName(const QString& typed, QString* notice)
+QString ProductNamedAlready(const QString& name, const QString& own, bool inList)
+{
+    QString sql = QStringLiteral("select 品名 from data.商品マスタ where 品名 = ? and 品名 <> coalesce(?, '')");
+    QVariantList binds{name, own};
+    if (inList) {
+        sql += QStringLiteral(" union all select 品名 from w商品マスタ where 品名 = ? and 品名 <> coalesce(?, '')");
+        binds << name << own;
+    }
+    return SqlScalar(WorkDb(), sql + QStringLiteral(" limit 1"), binds).toString();
+}
+
+QString CutNameClashText(const QString& typed, const QString& cut, const QString& other)
+{
+    return QStringLiteral("品名「%1」は請求書の品名に入る%2バイト（全角%3文字）を超えます。切ると「%4」になり、"
+                          "別の商品「%5」と同じ品名になって、二つの商品が一つになってしまいます。"
+                          "どちらかの品名を変えてください。")
+        .arg(typed)
+        .arg(ProductNameBytes)
+        .arg(ProductNameBytes / 2)
+        .arg(cut, other);
+}
+
+std::optional<QString> FitProductName(const QString& typed, const QString& own, QString* notice)
 {
     const QString cut = CutProductName(typed);
-    if (cut != typed && notice)
+    if (cut == typed)
+        return cut;
+    if (const QString other = ProductNamedAlready(cut, own, true); !other.isEmpty()) {
+        if (notice)
+            *notice = CutNameClashText(typed, cut, other);
+        return std::nullopt;
+    }
+    if (notice)
         *notice = QStringLiteral("品名は請求書の品名に入る%1バイト（全角%2文字）までです。入りきらない分を切り、「%3」としました。")
                       .arg(ProductNameBytes)
                       .arg(ProductNameBytes / 2)

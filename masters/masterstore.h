@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 // The customer and product lists of the master windows work on a copy: the
 // work tables w顧客マスタ / w商品マスタ. These functions hold all their SQL.
@@ -61,8 +62,16 @@ QString PriceRefusalText();
 bool ParsePriceEntry(const QString& text, QVariant* value, QString* why = nullptr);
 // Product names take what an invoice line's 品名 holds (CutProductName), in
 // the panel and in the list alike: a longer typed name is cut, and *notice
-// says to what.
-QString FitProductName(const QString& typed, QString* notice);
+// says to what. A cut that gives the name of another product, stored or in
+// the list (own, the name the row holds, is its own), is refused (nothing
+// returned) and *notice names both: the two would be stored as one.
+std::optional<QString> FitProductName(const QString& typed, const QString& own, QString* notice);
+// The name under which the product master holds a product named name
+// (compared as its key compares), and with inList the product list too, a
+// row named own passed over; empty when none.
+QString ProductNamedAlready(const QString& name, const QString& own, bool inList);
+// What the user hears when the cut of typed is the name of another product.
+QString CutNameClashText(const QString& typed, const QString& cut, const QString& other);
 
 // ---- customers ----
 struct CustomerRow {

@@ -352,7 +352,14 @@ void MasterWindow::entryDetail()
     if (def_.fitName) {
         // A name longer than it may be is cut in its box and told, before the question names it.
         QString notice;
-        name = def_.fitName(name, &notice);
+        const std::optional<QString> fitted = def_.fitName(name, QString(), &notice);
+        if (!fitted) {
+            // A cut that would merge it with another product: the user renames one.
+            WarnMaster(notice);
+            detailNameBox->setFocus();
+            return;
+        }
+        name = *fitted;
         if (!notice.isEmpty()) {
             detailNameBox->setText(name);
             WarnMaster(notice);

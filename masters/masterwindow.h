@@ -63,8 +63,9 @@ struct MasterWindowDef {
     // empty box (an imported row's) keeps what the master holds.
     QStringList detailKeepsWhenEmpty;
     // Names typed into the list or the panel: the name as stored, and what
-    // the user is told when it differs (nullptr: taken as typed).
-    QString (*fitName)(const QString& typed, QString* notice);
+    // the user is told when it differs, or nothing when it is refused and
+    // why (nullptr: taken as typed).
+    std::optional<QString> (*fitName)(const QString& typed, const QString& own, QString* notice);
     // The link import.
     const QString* linkApp;
     const QString* linkPath;

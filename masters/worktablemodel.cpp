@@ -151,9 +151,18 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
                 stored = text.isEmpty() ? NullValue() : QVariant(d);
             }
         } else {
-            // The rule takes what the user changed, not a value only passed through.
+            // The rule takes what the user changed, not a value only passed
+            // through: a stored long name left as it was is not cut.
             const TextRule rule = textRules_.value(index.column());
-            stored = EmptyToNull(rule && text != data(index, Qt::EditRole).toString() ? rule(text, &notice) : text);
+            const QString before = data(index, Qt::EditRole).toString();
+            std::optional<QString> taken = text;
+            if (rule && text != before)
+                taken = rule(text, before, &notice);
+            if (!taken) {
+                refuse(notice);
+                return false;
+            }
+            stored = EmptyToNull(*taken);
         }
     }
     const int row = index.row();

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QItemSelectionModel;
@@ -35,9 +36,10 @@ public:
     // Takes a typed number (value set) or refuses it (false, why set).
     using NumberParser = std::function<bool(const QString& text, QVariant* value, QString* why)>;
     void setNumberParser(NumberParser parse) { numberParser_ = std::move(parse); }
-    // A rule for what is typed into a text column: the text as stored, and
-    // what the user is told when it differs from the typed one.
-    using TextRule = std::function<QString(const QString& typed, QString* notice)>;
+    // A rule for what is typed into a text column over before (what the cell
+    // held): the text as stored, and what the user is told when it differs
+    // from the typed one; nothing when the text is refused (notice says why).
+    using TextRule = std::function<std::optional<QString>(const QString& typed, const QString& before, QString* notice)>;
     void setTextRule(int column, TextRule rule);
     // True once an entry has been refused since the last call.
     bool takeRefusal() { return std::exchange(refused_, false); }

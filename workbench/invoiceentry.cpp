@@ -262,7 +262,7 @@ void InvoicePage::setupGridEntry()
         LinesModel* m = entry_->model;
         EntryLine line = m->line(row);
         CellEditSettings s{g行端数, m->quantityDecimals(), m->priceDecimals()};
-        const CellEditResult r = ApplyProductPick(line, pick, s);
+        const CellEditResult r = ApplyProductPick(line, pick, s, StoredProductNamed);
         if (!r.message.isEmpty())
             WarnLater(r.message);
         if (!r.accepted)
@@ -277,11 +277,9 @@ void InvoicePage::setupGridEntry()
             g明細変更 = true;
         // A pick can change the non-taxable flag alone: the tax follows it.
         Calc明細();
-        QPointer<QTableView> grid = Grid明細;
-        QTimer::singleShot(0, this, [grid, row] {
-            if (grid && grid->model())
-                grid->setCurrentIndex(grid->model()->index(row, Col数量));
-        });
+        // The editor is closed: the next key goes to 数量, as after the product window's hand-over.
+        Grid明細->setFocus();
+        Grid明細->setCurrentIndex(m->index(row, Col数量));
     };
     delegate->onEnter = [this](int row, int column) {
         if (Grid明細->property("stayInColumn").toBool()) {
@@ -792,7 +790,8 @@ void InvoicePage::Put商品(const QString& 品名, const QString& 単位, const 
     product.ふりがな = ふりがな;
     EntryLine line = m->line(row);
     const CellEditResult r =
-        ApplyMasterProduct(line, product, 商品区分, CellEditSettings{g行端数, m->quantityDecimals(), m->priceDecimals()});
+        ApplyMasterProduct(line, product, 商品区分, CellEditSettings{g行端数, m->quantityDecimals(), m->priceDecimals()},
+                           StoredProductNamed);
     if (!r.message.isEmpty())
         Warn(r.message);
     if (r.accepted && !LineFits(*this, row, line))

@@ -204,36 +204,22 @@ bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
 
 namespace {
 
-// Names compared as the data file's key column compares them (NOCASE: Latin
-// letters without regard to case).
-bool SameName(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x != y && !(x < 128 && y < 128 && QChar(x).toLower() == QChar(y).toLower()))
-            return false;
-    }
-    return true;
-}
-
-// The first product stored under a name longer than a line holds (an older
-// release took any length) that a line holds cut as name: the same product.
-bool FindCutProduct(QSqlQuery& longer, const QString& name, QVariant* rowid, QString* stored, const QString& step,
-                    QString* error)
+// The products stored under a name longer than a line holds (an older release
+// took any length) that a line holds cut as name, in rowid order, up to two
+// (more tell nothing new).
+bool FindCutProducts(QSqlQuery& longer, const QString& name, QList<std::pair<QVariant, QString>>* found,
+                     const QString& step, QString* error)
 {
     // More than ProductNameBytes bytes takes more than half as many characters.
     if (!Run(longer, {ProductNameBytes / 2}, step, error))
         return false;
-    while (longer.next()) {
+    // Compared as the key column compares (nocase: Latin letters without case).
+    const QString key = FoldAscii(name);
+    while (found->size() < 2 && longer.next()) {
         const QString s = longer.value(1).toString();
         const QString cut = CutProductName(s);
-        if (cut != s && SameName(cut.trimmed(), name)) {
-            *rowid = longer.value(0);
-            *stored = s;
-            break;
-        }
+        if (cut != s && FoldAscii(cut.trimmed()) == key)
+            found->append({longer.value(0), s});
     }
     longer.finish();
     return true;
@@ -261,22 +247,28 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error)
         const QString name = l.品名->trimmed();
         if (!Run(find, {name}, step, error))
             return false;
-        QVariant rowid;
-        QString stored = name;
+        // Every product the line may stand for: the one of its exact name,
+        // and those stored under a longer name that the line holds cut.
+        QList<std::pair<QVariant, QString>> candidates;
         if (find.next())
-            rowid = find.value(0);
+            candidates.append({find.value(0), name});
         find.finish();
-        // A line handed a longer stored name holds it cut: that product is
-        // updated under its own name, never doubled under the cut one.
-        if (!rowid.isValid() && !FindCutProduct(longer, name, &rowid, &stored, step, error))
+        if (!FindCutProducts(longer, name, &candidates, step, error))
             return false;
-        if (rowid.isValid()) {
-            if (!Run(up, {stored, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step, error))
-                return false;
-        } else {
+        if (candidates.isEmpty()) {
             if (!Run(add, {name, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな)}, step, error))
                 return false;
+            continue;
         }
+        // Two products under one line name: the line can't say which one it
+        // is, and one must never take the other's values. Both stay as they
+        // are (the hand-over told the clash).
+        if (candidates.size() > 1)
+            continue;
+        // One product: updated under its own name (a longer one stays whole).
+        const auto& [rowid, stored] = candidates.first();
+        if (!Run(up, {stored, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step, error))
+            return false;
     }
     return true;
 }

@@ -16,7 +16,6 @@
 #include <QTableView>
 
 namespace {
-constexpr const char* PickedRowProperty = "pickedRow";
 constexpr const char* RowProperty = "editRow";
 constexpr const char* ColumnProperty = "editColumn";
 // The text a refused cell opened again with.
@@ -79,9 +78,18 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             width += view->columnWidth(c);
         view->setMinimumWidth(qMax(480, width));
         combo->setCurrentIndex(-1);
-        combo->setProperty(PickedRowProperty, -1);
-        connect(combo, qOverload<int>(&QComboBox::activated), combo,
-                [combo](int i) { combo->setProperty(PickedRowProperty, i); });
+        // A pick takes effect at once, as the product window's hand-over
+        // does: the cell closes (nothing typed after it joins the name) and
+        // the page applies the product and moves the cursor on.
+        auto* self = const_cast<LineDelegate*>(this);
+        const int row = index.row();
+        connect(combo, qOverload<int>(&QComboBox::activated), combo, [self, combo, row, products = products_](int i) {
+            if (i < 0 || i >= int(products.size()))
+                return;
+            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+            if (self->onPick)
+                self->onPick(row, products[size_t(i)]);
+        });
         SetImeOpen(combo, true);
         editor = combo;
     } else if (index.column() == Col単位) {
@@ -138,13 +146,6 @@ void LineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QString text = combo->currentText();
-        const int picked = combo->property(PickedRowProperty).toInt();
-        if (index.column() == Col品名 && picked >= 0 && picked < int(products_.size()) &&
-            products_[picked].品名.value_or(QString()) == text) {
-            if (onPick)
-                onPick(index.row(), products_[picked]);
-            return;
-        }
         // A cell typed into is an edit even when the text came out the same
         // (retyping a quantity recomputes the amount); one only opened is not.
         const bool typed = combo->lineEdit() && combo->lineEdit()->isModified();

@@ -221,18 +221,27 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
 
 namespace {
 
-// A handed-over name as the line takes it; a cut one is told.
-std::optional<QString> HandedName(const std::optional<QString>& name, QString* message)
+// A handed-over name as the line takes it; a cut one is told, and so is a
+// cut that another stored product is named by.
+std::optional<QString> HandedName(const std::optional<QString>& name, QString* message,
+                                  const ProductNameStored& stored)
 {
     if (!name)
         return name;
     const QString cut = CutProductName(*name);
-    if (cut != *name)
-        *message = QStringLiteral("品名「%1」は請求書の品名（%2バイト、全角%3文字まで）に入りきらないため、「%4」として記入しました。")
-                       .arg(*name)
-                       .arg(ProductNameBytes)
-                       .arg(ProductNameBytes / 2)
-                       .arg(cut);
+    if (cut == *name)
+        return cut;
+    *message = QStringLiteral("品名「%1」は請求書の品名（%2バイト、全角%3文字まで）に入りきらないため、「%4」として記入しました。")
+                   .arg(*name)
+                   .arg(ProductNameBytes)
+                   .arg(ProductNameBytes / 2)
+                   .arg(cut);
+    // The store can't tell the two apart by the line's name: it leaves both.
+    if (stored && stored(cut))
+        *message += QStringLiteral("\n商品マスタには品名「%1」の別の商品があり、「%2」と同じ品名になります。"
+                                   "この行を登録しても、どちらの商品も商品マスタでは更新されません。"
+                                   "商品情報でどちらかの品名を変えてください。")
+                        .arg(cut, *name);
     return cut;
 }
 
@@ -249,7 +258,8 @@ void ApplyHandedAmount(EntryLine& line, const CellEditSettings& settings, QStrin
 
 QString CutProductName(const QString& name) { return Cp932Cut(name, ProductNameBytes); }
 
-CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& picked, const CellEditSettings& settings)
+CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& picked, const CellEditSettings& settings,
+                                const ProductNameStored& stored)
 {
     CellEditResult r;
     if (line.小計) {
@@ -257,7 +267,7 @@ CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& picked, co
         return r;
     }
     PickedProduct pick = picked;
-    pick.品名 = HandedName(pick.品名, &r.message);
+    pick.品名 = HandedName(pick.品名, &r.message, stored);
     const std::optional<double> oldPrice = line.単価;
     line.品名 = pick.品名 && !pick.品名->isEmpty() ? pick.品名 : std::nullopt;
     line.単位 = pick.単位 && !pick.単位->isEmpty() ? pick.単位 : std::nullopt;
@@ -273,7 +283,7 @@ CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& picked, co
 }
 
 CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product, const QString& 商品区分,
-                                  const CellEditSettings& settings)
+                                  const CellEditSettings& settings, const ProductNameStored& stored)
 {
     CellEditResult r;
     if (line.小計) {
@@ -282,7 +292,7 @@ CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product,
     }
     const std::optional<double> oldPrice = line.単価;
     if (product.品名 && !product.品名->isEmpty())
-        line.品名 = HandedName(product.品名, &r.message);
+        line.品名 = HandedName(product.品名, &r.message, stored);
     if (product.単位 && !product.単位->isEmpty())
         line.単位 = product.単位;
     if (product.単価)

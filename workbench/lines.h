@@ -127,14 +127,19 @@ struct PickedProduct {
     bool 非課税 = false;
     std::optional<QString> ふりがな;
 };
+// Whether the product master holds a product of this name.
+using ProductNameStored = std::function<bool(const QString& name)>;
 // A name longer than a line holds (a product stored by an older release) is
-// cut, and the message says so.
-CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, const CellEditSettings& settings);
+// cut, and the message says so; a cut that gives the name of another stored
+// product (stored tells) is told as a clash, naming both, since the invoice
+// store then updates neither from the line.
+CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& pick, const CellEditSettings& settings,
+                                const ProductNameStored& stored = {});
 // A product chosen in the product window: name, unit, price, reading and
 // category each only when not empty, the flag always; the amount follows a
 // changed price. A longer name is cut as for a pick.
 CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product, const QString& 商品区分,
-                                  const CellEditSettings& settings);
+                                  const CellEditSettings& settings, const ProductNameStored& stored = {});
 
 // ---- Line moves over the LineCount lines; positions are line numbers 1..99 ----
 

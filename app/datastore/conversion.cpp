@@ -57,15 +57,6 @@ bool IsCaselessKey(const QString& field)
     return field == QStringLiteral("顧客名") || field == QStringLiteral("品名");
 }
 
-QString FoldAscii(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
-}
-
 std::optional<qint64> WholeNumber(const QVariant& v)
 {
     if (IsNull(v))

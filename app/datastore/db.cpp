@@ -531,6 +531,15 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table, const QSt
     return names;
 }
 
+QString FoldAscii(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
 QString LikePattern(const QString& userPattern)
 {
     QString out;

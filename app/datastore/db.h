@@ -119,6 +119,9 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table, const QSt
 // A user's pattern for `like ... escape '\'`: %, _ and \ are escaped, * and ?
 // become % and _.
 QString LikePattern(const QString& userPattern);
+// A key text as a "collate nocase" column compares it: Latin capitals folded,
+// nothing else.
+QString FoldAscii(const QString& s);
 
 // Stored forms of the value kinds.
 QVariant DateToDb(const QDate& d);                 // "yyyy-MM-dd", Null for an invalid date

@@ -48,6 +48,8 @@ private slots:
     void fileLackingAColumnIsRefused_data();
     void fileLackingAColumnIsRefused();
     void productLink();
+    void cutNameNeverMerges_data();
+    void cutNameNeverMerges();
     void registeringImportKeepsStored();
 
 private:
@@ -282,6 +284,65 @@ void LinkImportTest::productLink()
     QCOMPARE(rows, (QStringList{"Joe's クリップ|箱|250|0|消耗品|-", "ボールペン黒|本|98.5|0|消耗品|-",
                                 "ボールペン黒|箱|980|0|消耗品|-", "見積作成費|式|15000|0|サービス|-",
                                 "郵送料|通|84|1|-|-"}));
+}
+
+void LinkImportTest::cutNameNeverMerges_data()
+{
+    // The link file's first two products (見積作成費 15,000, then ボールペン黒
+    // 98.5) renamed. A name cut to what a line holds must not become another
+    // product's name, imported or stored: 登録 would store the two as one.
+    // Such a name stays whole in the list and the notice names both.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("stored");     // stored before at 1 yen, or none
+    QTest::addColumn<QStringList>("listed");   // あ… names of the list, name|price
+    QTest::addColumn<QStringList>("clashes");  // "whole name|other name" told as clashes
+    QTest::addColumn<QStringList>("after");    // あ… names of the master after 登録
+    const QString a20(20, QChar(0x3042)), a20A = a20 + "A", a20B = a20 + "B";
+    QTest::newRow("cut gives another imported name")
+        << QStringList{a20, a20A} << QString() << QStringList{a20 + "|15000", a20A + "|98.5"}
+        << QStringList{a20A + "|" + a20} << QStringList{a20 + "|15000", a20A + "|98.5"};
+    QTest::newRow("cut gives a stored name")
+        << QStringList{"見積作成費", a20A} << a20 << QStringList{a20A + "|98.5"} << QStringList{a20A + "|" + a20}
+        << QStringList{a20 + "|1", a20A + "|98.5"};
+    const QString latin = "abcdefghij" + a20, upper = "ABCDEFGHIJ" + QString(15, QChar(0x3042));
+    QTest::newRow("cut gives a stored name without case")
+        << QStringList{"見積作成費", latin} << upper << QStringList{latin + "|98.5"} << QStringList{latin + "|" + upper}
+        << QStringList{upper + "|1", latin + "|98.5"};
+    // Read in reading order: ボールペン黒's row is cut first, the other then clashes with it.
+    QTest::newRow("two names with one cut")
+        << QStringList{a20B, a20A} << QString() << QStringList{a20 + "|98.5", a20B + "|15000"}
+        << QStringList{a20B + "|" + a20} << QStringList{a20 + "|98.5", a20B + "|15000"};
+    QTest::newRow("a cut of its own") << QStringList{a20B} << QString() << QStringList{a20 + "|15000"} << QStringList{}
+                                      << QStringList{a20 + "|15000"};
+}
+
+void LinkImportTest::cutNameNeverMerges()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, clashes);
+    QFETCH(QStringList, after);
+    if (!stored.isEmpty())
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 1, 0)", {stored}));
+    AccessFile::SetReaderProgram(QStringLiteral(REPLACING_READER));
+    qputenv("MARV_STANDIN_COLUMN", "品名");
+    qputenv("MARV_STANDIN_VALUES", names.join('\n').toUtf8());
+    QString error, notice;
+    const LinkResult result =
+        ImportProductLink(AppMarvM, Fixture("link-products.mdb", store_->folder()), nullptr, &error, &notice);
+    AccessFile::SetReaderProgram(QString());
+    qunsetenv("MARV_STANDIN_COLUMN");
+    qunsetenv("MARV_STANDIN_VALUES");
+    QCOMPARE(result, LinkResult::Imported);
+    const char* ours = "select 品名, 単価 from %1 where 品名 like 'あ%' or 品名 like 'a%' order by 品名";
+    QCOMPARE(RowTexts(SqlQuery(WorkDb(), QString(ours).arg("w商品マスタ"))), listed);
+    for (const QString& c : clashes)
+        QVERIFY2(notice.contains("「" + c.section('|', 0, 0) + "」→") && notice.contains("別の商品「" + c.section('|', 1) + "」"),
+                 qPrintable(notice));
+    QCOMPARE(notice.contains("別の商品"), !clashes.isEmpty());
+    QVERIFY(Entry商品情報());
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), QString(ours).arg("商品マスタ"))), after);
 }
 
 QTEST_GUILESS_MAIN(LinkImportTest)

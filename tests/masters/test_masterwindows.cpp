@@ -136,6 +136,9 @@ private slots:
     void productNameFitsALine();
     void openedCellIsNoChange_data();
     void openedCellIsNoChange();
+    void handedOverBesideItsCut();
+    void cutNameNeverMerges_data();
+    void cutNameNeverMerges();
 
 private:
     template <class W>
@@ -2038,6 +2041,122 @@ void MasterWindowsTest::openedCellIsNoChange()
         QCOMPARE(msgs_->shown.size(), 1);
         QVERIFY(msgs_->shown[0].text.contains(QStringLiteral("登録されていない変更があります")));
     }
+// A product handed over whose cut name is another stored product's: the
+// message names both, and storing the invoice changes neither product.
+void MasterWindowsTest::handedOverBesideItsCut()
+{
+    const QString shortName = QStringLiteral("特製ボールペン黒インク替芯付き十本セット");  // 40 bytes
+    const QString longName = shortName + QStringLiteral("（業務用大箱）");
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税) values (?, '箱', 1000, 0), (?, 'ケース', 9000, 0)",
+                    {shortName, longName}));
+    auto* w = static_cast<ProductWindow*>(openShown(true));
+    QVERIFY(w);
+    int row = -1;
+    for (int r = 0; r < w->model()->storedRows(); ++r)
+        if (w->model()->value(r, 1).toString() == longName)
+            row = r;
+    QVERIFY(row >= 0);
+    InvoicePage* page = main_->invoice;
+    page->Grid明細->setCurrentIndex(page->linesModel()->index(0, Col品名));
+    w->Grid商品マスタ->setCurrentCell(row, 1);
+    w->cmd選択->click();
+    Settle();
+    QCOMPARE(msgs_->shown.size(), 1);
+    const QString told = msgs_->shown[0].text;
+    QVERIFY2(told.contains("「" + longName + "」") && told.section('\n', 1).contains("「" + shortName + "」") &&
+                 told.contains("別の商品"),
+             qPrintable(told));
+    EntryLine line = page->linesModel()->line(0);
+    QCOMPARE(line.品名.value_or(QString()), shortName);
+    QCOMPARE(line.単位.value_or(QString()), QStringLiteral("ケース"));
+    QCOMPARE(line.単価.value_or(0), 9000.0);
+
+    QVERIFY(page->linesModel()->setData(page->linesModel()->index(0, Col数量), "1", Qt::EditRole));
+    page->txtNo->setText("1");
+    page->dt日付->setDate(QDate(2024, 5, 1));
+    page->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    msgs_->answers = {true, true, true};
+    page->cmd登録->click();
+    Settle();
+    QCOMPARE(SqlScalar(DataDb(), "select count(*) from 請求書ヘッダ").toInt(), 1);
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), "select 品名, 単位, 単価 from 商品マスタ order by rowid")),
+             QStringList({shortName + "|箱|1000", longName + "|ケース|9000"}));
+}
+
+void MasterWindowsTest::cutNameNeverMerges_data()
+{
+    // A name typed into the list or the panel whose cut is another product's
+    // name (stored, or in the list) is refused, naming both: 登録 would store
+    // the two as one. A stored long name opened and left as it was is not cut.
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QStringList>("stored");  // 商品マスタ before
+    QTest::addColumn<QString>("typed");       // into the row of the first ("": opened and left)
+    QTest::addColumn<QString>("listed");      // that row's name afterwards
+    QTest::addColumn<QString>("other");       // the other product named by the refusal
+    const QString a20(20, QChar(0x3042)), a30(30, QChar(0x3042));
+    QTest::newRow("list, cut gives a stored name") << "list" << QStringList{"旧名", a20} << a20 + "A" << "旧名" << a20;
+    QTest::newRow("list, cut gives a listed name") << "list" << QStringList{"旧名"} << a20 + "A" << "旧名" << a20;
+    QTest::newRow("list, cut of its own name") << "list" << QStringList{a20} << a20 + "A" << a20 << "";
+    QTest::newRow("list, long name left unchanged") << "list" << QStringList{a30} << "" << a30 << "";
+    QTest::newRow("panel, cut gives a stored name") << "panel" << QStringList{"旧名", a20} << a20 + "A" << "旧名" << a20;
+}
+
+void MasterWindowsTest::cutNameNeverMerges()
+{
+    QFETCH(QString, way);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, listed);
+    QFETCH(QString, other);
+    for (const QString& name : stored)
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 100, 0)", {name}));
+    auto* w = static_cast<ProductWindow*>(openShown(true));
+    QVERIFY(w);
+    const QString a20(20, QChar(0x3042));
+    if (QTest::currentDataTag() == QByteArray("list, cut gives a listed name")) {
+        // A new row, not stored yet.
+        const int added = w->model()->storedRows();
+        QVERIFY(w->model()->setData(w->model()->index(added, 1), a20, Qt::EditRole));
+        QCOMPARE(w->model()->value(added, 1).toString(), a20);
+    }
+    const QStringList before = Column(DataDb(), "select 品名 from 商品マスタ order by rowid");
+    const int shown = msgs_->shown.size();
+    int row = 0;
+    while (row < w->model()->storedRows() && w->model()->value(row, 1).toString() != stored[0])
+        ++row;
+    if (way == "list") {
+        w->Grid商品マスタ->setCurrentCell(row, 1);
+        QTest::keyClick(w->Grid商品マスタ->leftPane(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        if (!typed.isEmpty()) {
+            editor->selectAll();
+            editor->insert(typed);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        Settle();
+        QCOMPARE(w->model()->value(row, 1).toString(), listed);
+    } else {
+        w->cmd新規->click();
+        w->txt品名詳細->setText(typed);
+        msgs_->answers = {true};
+        w->cmd登録詳細->click();
+        Settle();
+        // Refused before the question; the typed name stays to be renamed.
+        QCOMPARE(w->txt品名詳細->text(), typed);
+    }
+    const QList<MsgBox> told = msgs_->shown.mid(shown);
+    if (other.isEmpty()) {
+        QCOMPARE(told.size(), typed.isEmpty() ? 0 : 1);  // a cut alone is told as a cut
+        if (!told.isEmpty())
+            QVERIFY2(!told[0].text.contains("別の商品"), qPrintable(told[0].text));
+    } else {
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].title, QStringLiteral("注意"));
+        QVERIFY2(told[0].text.contains("「" + typed + "」") && told[0].text.contains("別の商品「" + other + "」"),
+                 qPrintable(told[0].text));
+    }
+    QCOMPARE(Column(DataDb(), "select 品名 from 商品マスタ order by rowid"), before);
 }
 
 QTEST_MAIN(MasterWindowsTest)

@@ -440,7 +440,8 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     QTRY_COMPARE(grid->currentIndex(), model->index(7, Col数量));
     QCOMPARE(model->line(6).数量.value_or(0), 7.0);
 
-    // A pick from the product drop-down fills the line; the amount follows the new price.
+    // A pick from the product drop-down fills the line as it is picked; the
+    // amount follows the new price.
     typeCell(8, Col数量, "2");
     grid->setFocus();
     grid->setCurrentIndex(model->index(8, Col品名));
@@ -452,12 +453,11 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     QVERIFY(stamp >= 0);
     combo->setCurrentIndex(stamp);
     emit combo->activated(stamp);
-    QTest::keyClick(combo, Qt::Key_Return);
     QCOMPARE(*model->line(8).品名, QStringLiteral("切手"));
     QCOMPARE(*model->line(8).単位, QStringLiteral("枚"));
     QVERIFY(model->line(8).非課税);
     QCOMPARE(model->line(8).金額.value_or(0), 168LL);
-    QTRY_COMPARE(grid->currentIndex(), model->index(8, Col数量));
+    QCOMPARE(grid->currentIndex(), model->index(8, Col数量));
 
     // The product window's choice: empty values leave the line's own, cursor to 数量.
     grid->setCurrentIndex(model->index(4, Col品名));

@@ -83,6 +83,8 @@ private slots:
     void classAndRoundingChanges();
     void picksFlipNonTaxable_data();
     void picksFlipNonTaxable();
+    void pickTakesEffectAtOnce_data();
+    void pickTakesEffectAtOnce();
     void unknownNameKeepsAmount();
     void totalsLimit_data();
     void totalsLimit();
@@ -172,7 +174,6 @@ void InvoiceFiguresTest::pickFromDropDown(int row, const QString& name)
     QVERIFY(i >= 0);
     combo->setCurrentIndex(i);
     emit combo->activated(i);
-    QTest::keyClick(combo, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 
@@ -305,6 +306,42 @@ void InvoiceFiguresTest::picksFlipNonTaxable()
     QCOMPARE(page_->linesModel()->line(0).非課税, second == QStringLiteral("切手"));
     QCOMPARE(Box(page_->num消費税), taxAfterSecond);
     QCOMPARE(Box(page_->num合計), QVariant(1000 + taxAfterSecond.toLongLong()));
+    QVERIFY(msgs_->shown.isEmpty());
+}
+
+void InvoiceFiguresTest::pickTakesEffectAtOnce_data()
+{
+    // A product picked from the line's list is applied as it is picked (name,
+    // unit, price), as the product window's hand-over applies it, and the keys
+    // typed right after go where the hand-over puts the cursor: 数量.
+    QTest::addColumn<bool>("throughWindow");
+    QTest::newRow("picked from the list") << false;
+    QTest::newRow("handed over by the product window") << true;
+}
+
+void InvoiceFiguresTest::pickTakesEffectAtOnce()
+{
+    QFETCH(bool, throughWindow);
+    AddProduct("米", 400, false);
+    load(QStringLiteral("外税"), Mode四捨五入, QStringLiteral("数量"));
+    if (throughWindow) {
+        page_->Grid明細->setFocus();
+        page_->Grid明細->setCurrentIndex(page_->linesModel()->index(0, Col品名));
+        page_->Put商品("米", QStringLiteral("個"), 400, false, "米", QString());
+    } else {
+        pickFromDropDown(0, "米");
+    }
+    // Typed at once, each key to whatever has the focus.
+    for (const QChar ch : QStringLiteral("1.5"))
+        TypeText(QApplication::focusWidget(), ch);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const EntryLine l = page_->linesModel()->line(0);
+    QCOMPARE(l.品名.value_or(QString()), QStringLiteral("米"));
+    QCOMPARE(l.単位.value_or(QString()), QStringLiteral("個"));
+    QCOMPARE(l.単価.value_or(-1), 400.0);
+    QCOMPARE(l.数量.value_or(-1), 1.5);
+    QCOMPARE(l.金額.value_or(-1), 600LL);  // 1.5 × 400
     QVERIFY(msgs_->shown.isEmpty());
 }
 

@@ -476,27 +476,42 @@ void InvoiceStoreTest::productStoredUnderALongerName_data()
     // A product stored by an older release under a name longer than a line
     // holds comes onto a line cut to 40 CP932 bytes. Storing that line updates
     // the product, under its own name; it never adds the cut name beside it.
-    QTest::addColumn<QString>("stored");
+    // When the line's name fits two products (its own exact name and a longer
+    // one cut, or two longer ones), the line can't say which it is: neither
+    // takes the line's values.
+    QTest::addColumn<QStringList>("stored");  // 商品マスタ before, each at 100
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("after");  // 商品マスタ: name|price, in rowid order
     const QString a19(19, QChar(0x3042)), a20(20, QChar(0x3042)), a30(30, QChar(0x3042));
-    QTest::newRow("60 bytes, cut") << a30 << a20 << QStringList{a30 + "|350"};
-    QTest::newRow("41 bytes, cut") << a20 + "a" << a20 << QStringList{a20 + "a|350"};
-    QTest::newRow("split character dropped") << a19 + "a" + QChar(0x3044) << a19 + "a"
+    QTest::newRow("60 bytes, cut") << QStringList{a30} << a20 << QStringList{a30 + "|350"};
+    QTest::newRow("41 bytes, cut") << QStringList{a20 + "a"} << a20 << QStringList{a20 + "a|350"};
+    QTest::newRow("split character dropped") << QStringList{a19 + "a" + QChar(0x3044)} << a19 + "a"
                                              << QStringList{a19 + "a" + QChar(0x3044) + "|350"};
-    QTest::newRow("Latin letters without case") << QString("Abcdefghij").repeated(5) << QString("ABCDEFGHIJ").repeated(4)
+    QTest::newRow("Latin letters without case") << QStringList{QString("Abcdefghij").repeated(5)}
+                                                << QString("ABCDEFGHIJ").repeated(4)
                                                 << QStringList{QString("Abcdefghij").repeated(5) + "|350"};
     // Not its cut: another product.
-    QTest::newRow("shorter than the cut") << a30 << a19 << QStringList{a30 + "|100", a19 + "|350"};
-    QTest::newRow("40 bytes stored fits") << a20 << a19 << QStringList{a20 + "|100", a19 + "|350"};
+    QTest::newRow("shorter than the cut") << QStringList{a30} << a19 << QStringList{a30 + "|100", a19 + "|350"};
+    QTest::newRow("40 bytes stored fits") << QStringList{a20} << a19 << QStringList{a20 + "|100", a19 + "|350"};
+    QTest::newRow("exact name alone") << QStringList{a20} << a20 << QStringList{a20 + "|350"};
+    // Two products the line may stand for.
+    QTest::newRow("exact name and a longer one, exact first")
+        << QStringList{a20, a20 + "a"} << a20 << QStringList{a20 + "|100", a20 + "a|100"};
+    QTest::newRow("exact name and a longer one, longer first")
+        << QStringList{a20 + "a", a20} << a20 << QStringList{a20 + "a|100", a20 + "|100"};
+    QTest::newRow("exact name differing in case and a longer one")
+        << QStringList{QString("abcdefghij").repeated(4), QString("Abcdefghij").repeated(5)} << QString("ABCDEFGHIJ").repeated(4)
+        << QStringList{QString("abcdefghij").repeated(4) + "|100", QString("Abcdefghij").repeated(5) + "|100"};
+    QTest::newRow("two longer ones") << QStringList{a20 + "a", a30} << a20 << QStringList{a20 + "a|100", a30 + "|100"};
 }
 
 void InvoiceStoreTest::productStoredUnderALongerName()
 {
-    QFETCH(QString, stored);
+    QFETCH(QStringList, stored);
     QFETCH(QString, line);
     QFETCH(QStringList, after);
-    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 100, 0)", {stored}));
+    for (const QString& name : stored)
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 100, 0)", {name}));
     QVERIFY(StoreInvoice(Header(1), Work({Line(line, 1, 350, 350)})));
     QCOMPARE(RowTexts(SqlQuery(DataDb(), "select 品名, 単価 from 商品マスタ order by rowid")), after);
 }

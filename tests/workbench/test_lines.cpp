@@ -345,15 +345,22 @@ void LinesTest::handedNameCutAndTold_data()
     // A product handed to a line (picked from the invoice's list or chosen in
     // the product window) whose stored name is longer than the line holds:
     // the line takes it cut to 40 bytes, and the message says so.
+    // A cut that gives the name of another stored product is told as a
+    // clash, naming both (a name that fits is the product's own).
     QTest::addColumn<bool>("pick");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cut");
+    QTest::addColumn<QStringList>("stored");  // the other products of the master
     const QString a20(20, QChar(0x3042));
     for (const bool pick : {true, false}) {
         const QString way = pick ? "pick" : "product window";
-        QTest::newRow(qPrintable(way + ", 40 bytes")) << pick << a20 << a20;
-        QTest::newRow(qPrintable(way + ", 41 bytes")) << pick << a20 + "a" << a20;
-        QTest::newRow(qPrintable(way + ", 60 bytes")) << pick << QString(30, QChar(0x3042)) << a20;
+        QTest::newRow(qPrintable(way + ", 40 bytes")) << pick << a20 << a20 << QStringList{};
+        QTest::newRow(qPrintable(way + ", 41 bytes")) << pick << a20 + "a" << a20 << QStringList{};
+        QTest::newRow(qPrintable(way + ", 60 bytes")) << pick << QString(30, QChar(0x3042)) << a20 << QStringList{};
+        QTest::newRow(qPrintable(way + ", 40 bytes, stored")) << pick << a20 << a20 << QStringList{a20};
+        QTest::newRow(qPrintable(way + ", 41 bytes, cut stored")) << pick << a20 + "a" << a20 << QStringList{a20};
+        QTest::newRow(qPrintable(way + ", 41 bytes, another stored"))
+            << pick << a20 + "a" << a20 << QStringList{a20 + "b"};
     }
 }
 
@@ -362,13 +369,16 @@ void LinesTest::handedNameCutAndTold()
     QFETCH(bool, pick);
     QFETCH(QString, name);
     QFETCH(QString, cut);
+    QFETCH(QStringList, stored);
     const CellEditSettings s{Mode四捨五入, 0, 0};
+    const ProductNameStored isStored = [&](const QString& n) { return stored.contains(n); };
     PickedProduct product;
     product.品名 = name;
     product.単価 = 100;
     EntryLine line;
     line.数量 = 2;
-    CellEditResult r = pick ? ApplyProductPick(line, product, s) : ApplyMasterProduct(line, product, QString(), s);
+    CellEditResult r = pick ? ApplyProductPick(line, product, s, isStored)
+                            : ApplyMasterProduct(line, product, QString(), s, isStored);
     QVERIFY(r.accepted);
     QCOMPARE(*line.品名, cut);
     QCOMPARE(*line.金額, 200LL);
@@ -377,6 +387,13 @@ void LinesTest::handedNameCutAndTold()
         return;
     }
     QVERIFY2(r.message.contains("「" + name + "」") && r.message.contains("「" + cut + "」"), qPrintable(r.message));
+    // The clash comes after the cut, naming both products; no clash, no more.
+    const QString clash = r.message.section('\n', 1);
+    if (stored.contains(cut))
+        QVERIFY2(clash.contains("「" + cut + "」") && clash.contains("「" + name + "」") && clash.contains("別の商品"),
+                 qPrintable(r.message));
+    else
+        QCOMPARE(clash, QString());
     // An amount beyond the limit is told as well, after the name.
     EntryLine big;
     big.数量 = 999999;
