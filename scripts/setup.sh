@@ -8,11 +8,14 @@ build=${MARV_BUILD_DIR:-$here/build}
 packages=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
   libgl-dev mdbtools mdbtools-dev libicu-dev libsqlite3-dev fonts-ipafont-gothic fonts-ipafont-mincho
   fonts-noto-cjk poppler-utils)
+# One query for the whole list: a query per package costs half a second.
+declare -A installed=()
+while IFS=$'\t' read -r p status; do
+  [ "$status" = "install ok installed" ] && installed[$p]=1
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  # npm may come with another Node.js package (it conflicts with Debian's npm).
-  [ "$p" = npm ] && command -v npm >/dev/null 2>&1 && continue
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 # npm may come with a nodejs of another origin; Debian's npm only when none is there.
 command -v npm >/dev/null 2>&1 || missing+=(npm)
@@ -28,7 +31,10 @@ for step in "$here"/scripts/setup.d/*.sh; do
   [ -e "$step" ] && MARV_BUILD_DIR="$build" bash "$step"
 done
 
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured once: the build configures again by itself when a CMakeLists
+# changes. A configure that failed before it wrote the build files runs again.
+[ -f "$build/CMakeCache.txt" ] && [ -f "$build/Makefile" -o -f "$build/build.ninja" ] ||
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"

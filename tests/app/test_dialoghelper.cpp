@@ -27,12 +27,17 @@ void DialogHelperTest::leftOpenByTheAct()
     QDialog dialog;
     auto* button = new QPushButton(QStringLiteral("何もしない"), &dialog);
     const auto acted = WhenDialogShows([button](QDialog*) { button->click(); });
-    // Should the helper leave it open, this ends the wait: the expected
-    // failure then does not come, and the test fails.
-    QTimer::singleShot(30000, &dialog, &QDialog::reject);
+    // Should the helper leave it open, this ends the wait, and the test fails:
+    // the helper closes the dialog at once, not this timer.
+    bool closedByTimer = false;
+    QTimer::singleShot(30000, &dialog, [&] {
+        closedByTimer = true;
+        dialog.reject();
+    });
     QEXPECT_FAIL("", "the act leaves the dialog open", Continue);
     const int result = dialog.exec();
     QVERIFY(*acted);
+    QVERIFY2(!closedByTimer, "the helper left the dialog open");
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
 }

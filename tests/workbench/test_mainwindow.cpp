@@ -22,14 +22,75 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QtTest>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
 // A program folder with a data folder of fresh template files.
 struct ProgramFolder {
     QTemporaryDir dir;
-    ProgramFolder() { CreateMissingDataFiles(dir.path() + "/data"); }
+    explicit ProgramFolder(const QString& parent = QDir::tempPath()) : dir(parent + "/marvs-XXXXXX")
+    {
+        CreateMissingDataFiles(dir.path() + "/data");
+    }
     QString path() const { return dir.path(); }
+};
+
+// Whether every folder on the way to path lets others pass.
+bool OthersReach(const QString& path)
+{
+    for (QDir d(QFileInfo(path).canonicalFilePath());; d.cdUp()) {
+        if (!(QFile::permissions(d.path()) & QFile::ExeOther))
+            return false;
+        if (d.isRoot())
+            return true;
+    }
+}
+
+// Root writes whatever the permissions say: a test of them runs as the user
+// nobody while this lives, over files that nobody owns then. Root stays the
+// saved id, to come back.
+class AsNobody {
+public:
+    static bool Own(const QString& folder)
+    {
+        bool ok = ::chown(QFile::encodeName(folder).constData(), Uid(), Gid()) == 0;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ok = ::lchown(QFile::encodeName(it.next()).constData(), Uid(), Gid()) == 0 && ok;
+        return ok;
+    }
+    explicit AsNobody(bool when) : active_(when)
+    {
+        if (!active_)
+            return;
+        groups_.resize(std::max(0, ::getgroups(0, nullptr)));
+        groups_.resize(std::max(0, ::getgroups(groups_.size(), groups_.data())));
+        ok_ = ::setgroups(0, nullptr) == 0 && ::setresgid(Gid(), Gid(), 0) == 0 && ::setresuid(Uid(), Uid(), 0) == 0;
+    }
+    ~AsNobody()
+    {
+        if (active_ && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 || ::setgroups(groups_.size(), groups_.data()) != 0))
+            qFatal("could not become root again");
+    }
+    bool ok() const { return ok_; }
+
+private:
+    static uid_t Uid()
+    {
+        const passwd* pw = ::getpwnam("nobody");
+        return pw ? pw->pw_uid : 65534;
+    }
+    static gid_t Gid()
+    {
+        const passwd* pw = ::getpwnam("nobody");
+        return pw ? pw->pw_gid : 65534;
+    }
+    bool active_;
+    std::vector<gid_t> groups_;
+    bool ok_ = true;
 };
 
 // Runs statements on a file through a connection of its own.
@@ -247,7 +308,12 @@ void MainWindowTest::unusableFileStopsLoad()
     QFETCH(QString, file);
     QFETCH(QString, fault);
     QFETCH(QString, says);
-    ProgramFolder folder;
+    // Root runs the permission rows as nobody, in a folder nobody can reach.
+    const bool asNobody = ::geteuid() == 0 && (fault == "read-only permission" || fault == "read-only folder");
+    const QString parent = !asNobody || OthersReach(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+    if (asNobody && !OthersReach(parent))
+        QSKIP("neither TMPDIR nor /tmp lets the user nobody pass");
+    ProgramFolder folder(parent);
     const QString data = folder.path() + "/data/";
     const QString path = data + file;
     if (fault == "empty") {
@@ -268,23 +334,26 @@ void MainWindowTest::unusableFileStopsLoad()
         // which the engine may not open (root neither).
         QVERIFY(RunOn(path, {"pragma journal_mode = wal"}));
         QVERIFY(QFile::link(data + "nowhere", path + "-shm"));
+    } else if (fault == "read-only folder") {
+        // As a program that ran before leaves it: with a write-ahead log.
+        QVERIFY(RunOn(path, {"pragma journal_mode = wal"}));
+        QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
     } else {
-        if (::geteuid() == 0)
-            QSKIP("root writes whatever the permissions say; the read-only format row covers root");
-        if (fault == "read-only folder") {
-            // As a program that ran before leaves it: with a write-ahead log.
-            QVERIFY(RunOn(path, {"pragma journal_mode = wal"}));
-            QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
-        } else {
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        }
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
+    QVERIFY(!asNobody || AsNobody::Own(folder.path()));
     const FileState dataBefore = StateOf(data + "MarvSData2K.db");
     const FileState workBefore = StateOf(data + "MarvSWork2K.db");
     QTest::qWait(20);  // a write would now show in the time of change
 
     main = new MainWindow;
-    QVERIFY(!main->Load(folder.path()));
+    bool loaded = true;
+    {
+        const AsNobody nobody(asNobody);
+        QVERIFY(nobody.ok());
+        loaded = main->Load(folder.path());
+    }
+    QVERIFY(!loaded);
     QCOMPARE(msgs->shown.size(), 1);
     QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
     QVERIFY2(msgs->lastText().count(path) == 1 && msgs->lastText().contains(says), qPrintable(msgs->lastText()));
