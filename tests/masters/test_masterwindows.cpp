@@ -2041,6 +2041,8 @@ void MasterWindowsTest::openedCellIsNoChange()
         QCOMPARE(msgs_->shown.size(), 1);
         QVERIFY(msgs_->shown[0].text.contains(QStringLiteral("登録されていない変更があります")));
     }
+}
+
 // A product handed over whose cut name is another stored product's: the
 // message names both, and storing the invoice changes neither product.
 void MasterWindowsTest::handedOverBesideItsCut()
