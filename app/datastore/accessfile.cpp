@@ -56,8 +56,13 @@ struct AccessFile::Child {
     bool start(QString* why)
     {
         const QString program = ReaderProgram();
-        if (!QFileInfo(program).isExecutable()) {
+        const QFileInfo info(program);
+        if (!info.exists()) {
             *why = ReaderNotStartedText(QStringLiteral("そのフォルダにありません。"));
+            return false;
+        }
+        if (!info.isFile() || !info.isExecutable()) {
+            *why = ReaderNotStartedText(QStringLiteral("そのファイルを実行する許可がありません。"));
             return false;
         }
         proc.setProgram(program);

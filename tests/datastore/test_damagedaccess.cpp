@@ -340,18 +340,26 @@ void DamagedAccessTest::damagedPageRefused()
 void DamagedAccessTest::readerNotStarted_data()
 {
     QTest::addColumn<QString>("reader");  // what stands at the reader's place
+    QTest::addColumn<bool>("executable");
     QTest::addColumn<QString>("route");
-    QTest::newRow("missing, conversion") << "" << "conversion";
-    QTest::newRow("missing, Norv link") << "" << AppNorv;
-    QTest::newRow("no program, conversion") << "no program" << "conversion";
-    QTest::newRow("ends at once, conversion") << "#!/bin/sh\nexit 127\n" << "conversion";
-    QTest::newRow("ends at once, product link") << "#!/bin/sh\nexit 127\n" << AppMarvM;
+    QTest::addColumn<QString>("cause");  // told before the remedy; "" not checked
+    const QString missing = QStringLiteral("そのフォルダにありません。");
+    const QString notAllowed = QStringLiteral("そのファイルを実行する許可がありません。");
+    QTest::newRow("missing, conversion") << "" << false << "conversion" << missing;
+    QTest::newRow("missing, Norv link") << "" << false << AppNorv << missing;
+    QTest::newRow("not executable, conversion") << "#!/bin/sh\nexit 0\n" << false << "conversion" << notAllowed;
+    QTest::newRow("not executable, product link") << "#!/bin/sh\nexit 0\n" << false << AppMarvM << notAllowed;
+    QTest::newRow("no program, conversion") << "no program" << true << "conversion" << "";
+    QTest::newRow("ends at once, conversion") << "#!/bin/sh\nexit 127\n" << true << "conversion" << "終了コード 127。";
+    QTest::newRow("ends at once, product link") << "#!/bin/sh\nexit 127\n" << true << AppMarvM << "終了コード 127。";
 }
 
 void DamagedAccessTest::readerNotStarted()
 {
     QFETCH(QString, reader);
+    QFETCH(bool, executable);
     QFETCH(QString, route);
+    QFETCH(QString, cause);
     QTemporaryDir folder;
     const QString program = folder.filePath("MarvAccessReader");
     if (!reader.isEmpty()) {
@@ -359,7 +367,8 @@ void DamagedAccessTest::readerNotStarted()
         QVERIFY(p.open(QIODevice::WriteOnly));
         p.write(reader.toUtf8());
         p.close();
-        QVERIFY(p.setPermissions(p.permissions() | QFile::ExeOwner));
+        const QFile::Permissions exe = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(p.setPermissions(executable ? p.permissions() | QFile::ExeOwner : p.permissions() & ~exe));
     }
     AccessFile::SetReaderProgram(program);
     const QStringList before = Everything();
@@ -385,7 +394,7 @@ void DamagedAccessTest::readerNotStarted()
     QVERIFY2(text.contains(QStringLiteral("Access のファイルを読むプログラム MarvAccessReader（%1）を起動できませんでした。")
                                .arg(QDir::toNativeSeparators(folder.path()))),
              qPrintable(text));
-    QVERIFY2(text.contains("プログラムを入れ直してください。"), qPrintable(text));
+    QVERIFY2(text.contains(cause + "プログラムを入れ直してください。"), qPrintable(text));
     QVERIFY2(!text.contains("壊れています"), qPrintable(text));
     QCOMPARE(Everything(), before);
 }
