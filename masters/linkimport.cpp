@@ -3,6 +3,7 @@
 #include "app/datastore/accessfile.h"
 #include "app/datastore/db.h"
 #include "app/helpers.h"
+#include "app/messages/msg.h"
 #include "masters/masterstore.h"
 #include "workbench/lines.h"
 
@@ -220,15 +221,10 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
     }
     const LinkResult result = ReplaceList(ProductLink, ProductTable().fields, list, rows, error);
     if (result == LinkResult::Imported && !cut.isEmpty() && notice) {
-        // A long list is told by its first names and a count.
-        constexpr int Shown = 10;
-        QString more;
-        if (cut.size() > Shown)
-            more = QStringLiteral("\nほか %1 件").arg(cut.size() - Shown);
         *notice = QStringLiteral("次の品名は請求書の品名に入る%1バイト（全角%2文字）を超えるため、入りきらない分を切って読み込みました。\n")
                       .arg(ProductNameBytes)
                       .arg(ProductNameBytes / 2) +
-                  cut.mid(0, Shown).join(QLatin1Char('\n')) + more;
+                  ListForMessage(cut);
     }
     return result;
 }
