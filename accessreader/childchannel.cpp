@@ -3,8 +3,12 @@
 #include "accessreader/wire.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef MARV_SANITIZE
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace ReaderChild {
 namespace {
@@ -35,6 +39,12 @@ bool TakeReplyChannel(int pipeBytes)
     const int null = open("/dev/null", O_WRONLY);
     if (replyFd < 0 || null < 0)
         return false;
+#ifdef MARV_SANITIZE
+    // A sanitizer's report still reaches the program, which halts on it.
+    const int reportFd = dup(STDERR_FILENO);
+    if (reportFd >= 0)
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(reportFd)));
+#endif
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     close(null);

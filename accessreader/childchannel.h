@@ -12,7 +12,8 @@ namespace ReaderChild {
 
 // Keeps a copy of stdout for the replies and sends stdout and stderr
 // themselves (libmdb's page dumps and warnings) nowhere; pipeBytes > 0 asks
-// for a pipe of that size. False when that can't be done.
+// for a pipe of that size. False when that can't be done. A sanitized build
+// keeps stderr for the sanitizers' reports.
 bool TakeReplyChannel(int pipeBytes = 0);
 
 // Writes a whole frame; ends the process when the program is gone.

@@ -14,6 +14,13 @@
 #include <sys/resource.h>
 #include <csignal>
 
+#ifdef MARV_SANITIZE
+// A crash of libmdb on a damaged file ends the reader by the signal, as in
+// the program's own build, and stays a damaged file; what the sanitizers
+// report is a fault of the reader (see AccessFile).
+extern "C" const char* __asan_default_options() { return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0"; }
+#endif
+
 namespace {
 
 // Sends rows in frames of about 256 KiB, and a sign of life at least every

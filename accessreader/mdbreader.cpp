@@ -358,14 +358,22 @@ private:
             damaged_ = true;
             return {};
         }
-        return text(reinterpret_cast<const unsigned char*>(bytes->constData()), int(bytes->size()));
+        QVariant value = text(reinterpret_cast<const unsigned char*>(bytes->constData()), int(bytes->size()));
+        // Access's boxes take no NUL; the property lists of its system tables
+        // are full of them. A long text holding one points at such bytes.
+        if (static_cast<const QString*>(value.constData())->contains(QChar(0))) {
+            damaged_ = true;
+            return {};
+        }
+        return value;
     }
 
     // The bytes of a long text: in the row itself, in one row of a
-    // long-value page, or in a chain of such rows. nullopt when a page it
-    // points to is no long-value page, a row is missing or deleted, the chain
-    // runs in a circle or ends early, or the rows hold less than the length
-    // the text states.
+    // long-value page, or in a chain of such rows. A sound file states each
+    // size exactly: the one row holds the stated length, the rows of a chain
+    // add up to it and the last points nowhere. nullopt for anything else (a
+    // page that is no long-value page, a row missing or deleted, a chain in
+    // a circle), which is a damaged table, never a shorter or longer text.
     std::optional<QByteArray> memoBytes(int start, int siz)
     {
         const unsigned char* pg = mdb_->pg_buf;
@@ -380,9 +388,8 @@ private:
             return QByteArray(reinterpret_cast<const char*>(pg + start + MDB_MEMO_OVERHEAD), qsizetype(length));
         case 0x40000000u: {  // one row of a long-value page
             std::optional<QByteArray> row = longValueRow(LittleEndian32(pg + start + 4));
-            if (!row || row->size() < length)
+            if (!row || row->size() != length)
                 return std::nullopt;
-            row->truncate(qsizetype(length));
             return row;
         }
         case 0:  // a chain of rows, each starting with the next one's place
@@ -393,15 +400,17 @@ private:
         QByteArray out;
         std::set<quint32> seen;
         quint32 next = LittleEndian32(pg + start + 4);
-        while (out.size() < length) {
-            if (next == 0 || !seen.insert(next).second)
+        while (next != 0) {
+            if (!seen.insert(next).second)
                 return std::nullopt;
             const std::optional<QByteArray> row = longValueRow(next);
-            if (!row || row->size() <= 4)
+            if (!row || row->size() <= 4 || out.size() + row->size() - 4 > length)
                 return std::nullopt;
             next = LittleEndian32(reinterpret_cast<const unsigned char*>(row->constData()));
-            out.append(row->constData() + 4, qsizetype(std::min<qint64>(row->size() - 4, length - out.size())));
+            out.append(row->constData() + 4, row->size() - 4);
         }
+        if (out.size() != length)
+            return std::nullopt;
         return out;
     }
 

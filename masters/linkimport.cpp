@@ -3,6 +3,7 @@
 #include "app/datastore/accessfile.h"
 #include "app/datastore/db.h"
 #include "app/helpers.h"
+#include "app/messages/msg.h"
 #include "masters/masterstore.h"
 #include "workbench/lines.h"
 
@@ -242,14 +243,6 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
     const LinkResult result = ReplaceList(ProductLink, ProductTable().fields, list, rows, error);
     if (result != LinkResult::Imported || !notice)
         return result;
-    // A long list is told by its first names and a count.
-    auto names = [](const QStringList& all) {
-        constexpr int Shown = 10;
-        QString more;
-        if (all.size() > Shown)
-            more = QStringLiteral("\nほか %1 件").arg(all.size() - Shown);
-        return all.mid(0, Shown).join(QLatin1Char('\n')) + more;
-    };
     QStringList parts;
     if (!clashes.isEmpty())
         parts << QStringLiteral("次の品名は請求書の品名に入る%1バイト（全角%2文字）を超えますが、切ると別の商品と同じ品名になり、"
@@ -257,12 +250,12 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
                                 "登録の前にどちらかの品名を変えてください。\n")
                          .arg(ProductNameBytes)
                          .arg(ProductNameBytes / 2) +
-                     names(clashes);
+                     ListForMessage(clashes);
     if (!cut.isEmpty())
         parts << QStringLiteral("次の品名は請求書の品名に入る%1バイト（全角%2文字）を超えるため、入りきらない分を切って読み込みました。\n")
                          .arg(ProductNameBytes)
                          .arg(ProductNameBytes / 2) +
-                     names(cut);
+                     ListForMessage(cut);
     *notice = parts.join(QStringLiteral("\n\n"));
     return result;
 }

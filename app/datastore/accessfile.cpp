@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -56,13 +57,17 @@ struct AccessFile::Child {
     bool start(QString* why)
     {
         const QString program = ReaderProgram();
-        if (!QFileInfo(program).isExecutable()) {
+        const QFileInfo info(program);
+        if (!info.exists()) {
             *why = ReaderNotStartedText(QStringLiteral("そのフォルダにありません。"));
+            return false;
+        }
+        if (!info.isFile() || !info.isExecutable()) {
+            *why = ReaderNotStartedText(QStringLiteral("そのファイルを実行する許可がありません。"));
             return false;
         }
         proc.setProgram(program);
         proc.setArguments({QStringLiteral("--memory-mb"), QString::number(Limits().memoryMb)});
-        proc.setStandardErrorFile(QProcess::nullDevice());
         proc.start(QIODevice::ReadWrite);
         if (!proc.waitForStarted(Limits().silenceMs)) {
             *why = ReaderNotStartedText(QStringLiteral("（%1）").arg(proc.errorString()));
@@ -90,6 +95,7 @@ struct AccessFile::Child {
             proc.kill();
             proc.waitForFinished(2000);
         }
+        takeErrorOutput();
     }
 
     void finish()
@@ -102,6 +108,23 @@ struct AccessFile::Child {
             }
         }
         dead = true;
+        takeErrorOutput();
+    }
+
+    // The child's error output, passed on. It holds nothing but a sanitized
+    // build's reports: a fault found in the reader halts that run, as one in
+    // this process does, instead of reading as a damaged file. A crash of
+    // libmdb on a damaged file ends the child by its signal, with no report.
+    void takeErrorOutput()
+    {
+        const QByteArray report = proc.readAllStandardError();
+        if (report.isEmpty())
+            return;
+        std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
+#ifdef MARV_SANITIZE
+        if (report.contains("Sanitizer") || report.contains("runtime error"))
+            qFatal("MarvAccessReader ended with a sanitizer report (above)");
+#endif
     }
 
     bool send(char kind, const QString& arg)

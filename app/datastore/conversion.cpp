@@ -798,7 +798,7 @@ QString ConversionDoneText(const ConversionResult& result)
         for (qint64 n : result.skippedInvoices)
             numbers << QString::number(n);
         text += QStringLiteral("\n\n次の伝票番号は別の顧客・日付の請求書として登録済みのため、変換しませんでした：\n") +
-                numbers.join(QStringLiteral(", "));
+                ListForMessage(numbers, QStringLiteral(", "));
     }
     if (result.nullKeyRows > 0)
         text += QStringLiteral("\n\nキー項目が空欄のため変換しなかった行：%1 件").arg(result.nullKeyRows);

@@ -388,10 +388,33 @@ SqlTransaction::SqlTransaction(QSqlDatabase db) : db_(std::move(db))
         error_ = DbErrorText(q.lastError(), db_);
 }
 
+namespace {
+// Larger than any everyday store; a conversion or a data reset goes past it.
+constexpr qint64 LargestKeptLog = 4 << 20;
+
+// Writes the logs over LargestKeptLog into their files and cuts them to
+// nothing. The engine leaves a log at its largest until the file is closed,
+// rolled-back frames included: on a small disk every later write would fail.
+void GiveBackLogs(const QSqlDatabase& db)
+{
+    sqlite3* h = SqliteHandle(db);
+    if (!h)
+        return;
+    for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
+        const char* file = sqlite3_db_filename(h, schema);
+        if (!file || !*file)
+            continue;  // temp, or a file in memory
+        if (QFileInfo(QString::fromUtf8(file) + QStringLiteral("-wal")).size() > LargestKeptLog)
+            sqlite3_wal_checkpoint_v2(h, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+}
+}  // namespace
+
 SqlTransaction::~SqlTransaction()
 {
     if (active_)
         rollback();
+    GiveBackLogs(db_);
 }
 
 bool SqlTransaction::commit()

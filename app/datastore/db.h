@@ -67,7 +67,10 @@ QVariant SqlScalar(const QSqlDatabase& db, const QString& sql, const QVariantLis
 // It takes the file's write lock at once (begin immediate), so a writer on
 // another connection makes it wait the busy timeout instead of failing half
 // way. A connection with attached files begins deferred: an immediate begin
-// would lock every attached file too.
+// would lock every attached file too. Once it has ended and its statements
+// are gone (at its end of scope), a write-ahead log grown large by it, kept
+// or rolled back, is written into its file and cut back, so the disk space
+// it took is free again at once.
 class SqlTransaction {
 public:
     explicit SqlTransaction(QSqlDatabase db);

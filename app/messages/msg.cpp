@@ -143,3 +143,12 @@ bool ShowMsg登録(const QString& detail, const QString& subject) { return Show(
 bool ShowMsg削除(const QString& detail, const QString& subject) { return Show(Find(Rows削除, detail, subject)); }
 bool ShowMsg入力(const QString& detail, const QString& subject) { return Show(Find(Rows入力, detail, subject)); }
 bool ShowMsgその他(const QString& detail, const QString& subject) { return Show(Find(Rowsその他, detail, subject)); }
+
+QString ListForMessage(const QStringList& items, const QString& separator)
+{
+    constexpr int Shown = 10;
+    QString text = items.mid(0, Shown).join(separator);
+    if (items.size() > Shown)
+        text += QStringLiteral("\nほか %1 件").arg(items.size() - Shown);
+    return text;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Message box styles, with the platform's numeric values.
@@ -37,3 +38,8 @@ bool ShowMsg登録(const QString& detail, const QString& subject);
 bool ShowMsg削除(const QString& detail, const QString& subject);
 bool ShowMsg入力(const QString& detail, const QString& subject);
 bool ShowMsgその他(const QString& detail, const QString& subject);
+
+// A list for a message: its first ten items joined by separator, then
+// "ほか N 件" on a line of its own when there are more, so that a box never
+// grows past the screen.
+QString ListForMessage(const QStringList& items, const QString& separator = QStringLiteral("\n"));

@@ -25,6 +25,8 @@ private slots:
     void upgradeFailureLeavesNoStamp();
     void transactionsTakeTheirOwnFilesWriteLock_data();
     void transactionsTakeTheirOwnFilesWriteLock();
+    void largeWriteGivesTheDiskBack_data();
+    void largeWriteGivesTheDiskBack();
     void upgradeNeedsCatalogue_data();
     void upgradeNeedsCatalogue();
     void upgradeCreatesEveryCatalogueType_data();
@@ -281,6 +283,45 @@ void DataStoreTest::transactionsTakeTheirOwnFilesWriteLock()
     QVERIFY2(wrote == othersMayWrite, qPrintable(why));
     if (!wrote)
         QVERIFY2(why.contains("locked"), qPrintable(why));
+}
+
+void DataStoreTest::largeWriteGivesTheDiskBack_data()
+{
+    QTest::addColumn<bool>("onDataDb");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("data connection, committed") << true << true;
+    QTest::newRow("data connection, rolled back") << true << false;
+    QTest::newRow("work connection, committed") << false << true;
+    QTest::newRow("work connection, rolled back") << false << false;
+}
+
+// A transaction of 16 MB (4,000 rows of 4,000 bytes) leaves its file's
+// write-ahead log at no more than 1 MB once it is over, kept or not.
+void DataStoreTest::largeWriteGivesTheDiskBack()
+{
+    QFETCH(bool, onDataDb);
+    QFETCH(bool, kept);
+    TempDataStore store;
+    QVERIFY2(store.ok(), qPrintable(store.error()));
+    const QSqlDatabase db = onDataDb ? DataDb() : WorkDb();
+    const QString log = (onDataDb ? DataFilePath : WorkFilePath) + "-wal";
+    const QString table = onDataDb ? "顧客マスタ" : "w顧客マスタ";
+    const QString text(4000, QLatin1Char('x'));
+    {
+        SqlTransaction tx(db);
+        QVERIFY2(tx.active(), qPrintable(tx.error()));
+        for (int i = 0; i < 4000; ++i)
+            QVERIFY(SqlExec(db, QStringLiteral("insert into %1 (顧客名, 顧客情報) values (?, ?)").arg(table),
+                            {QString::number(i), text}));
+        // The engine spills what the transaction wrote into the log before it ends.
+        QVERIFY2(QFileInfo(log).size() > (8 << 20), qPrintable(QString::number(QFileInfo(log).size())));
+        if (kept)
+            QVERIFY(tx.commit());
+        else
+            tx.rollback();
+    }
+    QVERIFY2(QFileInfo(log).size() <= (1 << 20), qPrintable(QString::number(QFileInfo(log).size())));
+    QCOMPARE(SqlScalar(db, QStringLiteral("select count(*) from %1").arg(table)).toInt(), kept ? 4000 : 0);
 }
 
 // A catalogue that can't be read or holds no rows upgrades nothing, so the

@@ -114,7 +114,11 @@ private slots:
     void valuesAsReadTextsAsTyped();
     void rowsTheEarlierFileLacksStay();
     void invoiceNumbersAlreadyTaken();
+    void sameInvoiceAtAnotherTimeOfDay_data();
+    void sameInvoiceAtAnotherTimeOfDay();
     void nullKeysSkippedAndCounted();
+    void skippedNumbersNamedFirstTen_data();
+    void skippedNumbersNamedFirstTen();
     void counterAboveEveryStoredNumber_data();
     void counterAboveEveryStoredNumber();
     void failingStepRollsBackEverything();
@@ -378,6 +382,43 @@ void ConversionTest::invoiceNumbersAlreadyTaken()
     QCOMPARE(Value("select 最大請求書番号 from 自社情報").toLongLong(), 2000LL);
 }
 
+void ConversionTest::sameInvoiceAtAnotherTimeOfDay_data()
+{
+    QTest::addColumn<QStringList>("stored");  // statements
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("figures");  // of the earlier invoice, by hand
+    // An invoice is its customer and day; the time of day a date carries
+    // tells nothing. The earlier headers hold dates without one.
+    QTest::newRow("header with a time of day")
+        << QStringList{"insert into 請求書ヘッダ (伝票番号, 日付, 顧客名, 合計) values (1002, '2005-05-10 09:15:00', "
+                       "'O''Brien商会', 1)",
+                       "insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 金額) values (1002, 1, 0, "
+                       "'O''Brien商会', '2005-05-10 09:15:00', '既存品', 1)"}
+        << 1002LL << "1|2250/112/2362|2250/112/2362";
+    QTest::newRow("lines only, with a time of day")
+        << QStringList{"insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 金額) values (1005, 1, 0, "
+                       "'山田太郎', '2005-06-01 18:45:00', '既存品', 1)",
+                       "insert into 請求書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名, 金額) values (1005, 1, 1, "
+                       "'山田太郎', '2005-06-01 18:45:00', '既存品', 1)"}
+        << 1005LL << "1|110/5/115|110/5/115";
+}
+
+void ConversionTest::sameInvoiceAtAnotherTimeOfDay()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(qint64, number);
+    QFETCH(QString, figures);
+    placeEarlier("MarvSData.mdb");
+    for (const QString& sql : stored)
+        Exec(sql);
+    const ConversionResult r = ExecChg97to2000();
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY(r.skippedInvoices.isEmpty());
+    QCOMPARE(r.replacedInvoices, 1);
+    QCOMPARE(Figures(qint32(number)), figures);
+    QCOMPARE(Count("請求書", "伝票番号 = ? and 品名 = '既存品'", {number}), 0);
+}
+
 void ConversionTest::nullKeysSkippedAndCounted()
 {
     RowsSource src;
@@ -401,6 +442,30 @@ void ConversionTest::nullKeysSkippedAndCounted()
 // After a run the next proposed number is above every number stored: the
 // copied counter, the counter before, every header and every line, also a
 // line whose invoice has no header.
+void ConversionTest::skippedNumbersNamedFirstTen_data()
+{
+    QTest::addColumn<int>("count");  // numbers 1001, 1002, ... skipped
+    QTest::addColumn<QString>("listed");
+    const QString ten = "1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010";
+    QTest::newRow("two") << 2 << "1001, 1002";
+    QTest::newRow("ten") << 10 << ten;
+    QTest::newRow("eleven") << 11 << ten + "\nほか 1 件";
+    QTest::newRow("18,003") << 18003 << ten + "\nほか 17993 件";
+}
+
+void ConversionTest::skippedNumbersNamedFirstTen()
+{
+    QFETCH(int, count);
+    QFETCH(QString, listed);
+    ConversionResult r;
+    r.status = ConversionResult::Done;
+    for (int i = 0; i < count; ++i)
+        r.skippedInvoices << 1001 + i;
+    QCOMPARE(ConversionDoneText(r), QStringLiteral("コンバートが終了しました\n\n次の伝票番号は別の顧客・日付の請求書として"
+                                                   "登録済みのため、変換しませんでした：\n") +
+                                        listed);
+}
+
 void ConversionTest::counterAboveEveryStoredNumber_data()
 {
     QTest::addColumn<qint64>("copiedCounter");

@@ -217,8 +217,8 @@ QByteArray LongValuePage(const QByteArray& row)
 // text of 122 bytes in row 0 of long-value page 26. Rewritten here as a text
 // of 5,000 bytes over two long-value rows added at the end of the file: the
 // first on page 51 with 4,000 bytes, pointing on to page 52 with the rest.
-// endEarly states 6,000 bytes; circle makes page 52 point back to page 51.
-void ChainCompanyInformation(QByteArray& file, const QString& text, bool endEarly, bool circle)
+// The head states the length stated; circle makes page 52 point back to 51.
+void ChainCompanyInformation(QByteArray& file, const QString& text, quint32 stated, bool circle)
 {
     QByteArray head = Le32(122 | 0x40000000u) + Le32(26u << 8);
     QByteArray settings = Page(file, 27);
@@ -226,10 +226,36 @@ void ChainCompanyInformation(QByteArray& file, const QString& text, bool endEarl
     QVERIFY(at > 0 && settings.indexOf(head, at + 1) < 0);
     const QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     QCOMPARE(bytes.size(), 5000);
-    settings.replace(at, 8, Le32(endEarly || circle ? 6000 : 5000) + Le32(51u << 8));
+    settings.replace(at, 8, Le32(stated) + Le32(51u << 8));
     PutPage(file, 27, settings);
     PutPage(file, 51, LongValuePage(Le32(52u << 8) + bytes.left(4000)));
     PutPage(file, 52, LongValuePage(Le32(circle ? 51u << 8 : 0) + bytes.mid(4000)));
+}
+
+// Invoice 1001's 顧客情報 on header page 47 states 92 bytes in one row: row
+// 0 of long-value page 46. Replaced by a head of the kind and length given
+// (0x40000000 one row, 0 a chain) pointing at row 0 of page.
+void RepointCustomerInformation(QByteArray& file, quint32 kind, quint32 stated, quint32 page)
+{
+    const QByteArray head = Le32(92 | 0x40000000u) + Le32(46u << 8);
+    QByteArray headers = Page(file, 47);
+    const qsizetype at = headers.indexOf(head);
+    QVERIFY(at > 0 && headers.indexOf(head, at + 1) < 0);
+    headers.replace(at, 8, Le32(kind | stated) + Le32(page << 8));
+    PutPage(file, 47, headers);
+}
+
+// Changes the row-table entry of row 0 of long-value page 46 (1001's
+// 顧客情報): its start moved by shift, or flags added.
+void ChangeCustomerInformationRow(QByteArray& file, int shift, int flags)
+{
+    QByteArray texts = Page(file, 46);
+    QCOMPARE(texts.mid(4, 4), QByteArray("LVAL"));
+    QCOMPARE(int(texts[12]), 1);
+    const int entry = ((quint8(texts[14]) | quint8(texts[15]) << 8) + shift) | flags;
+    texts[14] = char(entry & 0xff);
+    texts[15] = char(entry >> 8);
+    PutPage(file, 46, texts);
 }
 
 }  // namespace
@@ -247,8 +273,18 @@ void DamagedAccessTest::damagedPageRefused_data()
     QTest::newRow("swapped: rows and long texts") << "swap 46 47" << "請求書ヘッダ";
     QTest::newRow("zeroed: the lines") << "zero 49" << "請求書";
     QTest::newRow("two pages, sound") << "chain" << "";
-    QTest::newRow("two pages, ends early") << "chain early" << "自社情報";
-    QTest::newRow("two pages, in a circle") << "chain circle" << "自社情報";
+    QTest::newRow("two pages, ends early") << "chain 6000" << "自社情報";
+    QTest::newRow("two pages, go on past the length") << "chain 4500" << "自社情報";
+    QTest::newRow("two pages, in a circle") << "chain 6000 circle" << "自社情報";
+    // 1001's 顧客情報 led astray: a text is read only when the rows it
+    // points to hold exactly its stated length.
+    QTest::newRow("1001's text: the company's text") << "point one 92 26" << "請求書ヘッダ";
+    QTest::newRow("1001's text: a system table's text") << "point one 92 23" << "請求書ヘッダ";
+    QTest::newRow("1001's text: stated shorter") << "point one 60 46" << "請求書ヘッダ";
+    QTest::newRow("1001's text: a chain into the company's text") << "point chain 92 26" << "請求書ヘッダ";
+    QTest::newRow("1001's text: a chain into a system table's text") << "point chain 92 23" << "請求書ヘッダ";
+    QTest::newRow("1001's text: its row starts earlier") << "row -20 0" << "請求書ヘッダ";
+    QTest::newRow("1001's text: its row deleted") << "row 0 16384" << "請求書ヘッダ";
 }
 
 void DamagedAccessTest::damagedPageRefused()
@@ -267,14 +303,18 @@ void DamagedAccessTest::damagedPageRefused()
         const QByteArray a = Page(file, how[1].toInt());
         PutPage(file, how[1].toInt(), Page(file, how[2].toInt()));
         PutPage(file, how[2].toInt(), a);
+    } else if (how[0] == "point") {
+        RepointCustomerInformation(file, how[1] == "one" ? 0x40000000u : 0, how[2].toUInt(), how[3].toUInt());
+    } else if (how[0] == "row") {
+        ChangeCustomerInformationRow(file, how[1].toInt(), how[2].toInt());
     } else {
         for (int i = 0; text.size() < 2500; ++i)
             text += QStringLiteral("長い会社情報%1行目\r\n").arg(i, 3, 10, QLatin1Char('0'));
         text.truncate(2500);
-        ChainCompanyInformation(file, text, damage.endsWith("early"), damage.endsWith("circle"));
-        if (QTest::currentTestFailed())
-            return;
+        ChainCompanyInformation(file, text, how.size() > 1 ? how[1].toUInt() : 5000, damage.endsWith("circle"));
     }
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(f.seek(0) && f.write(file) == file.size());
     f.close();
 
@@ -300,18 +340,26 @@ void DamagedAccessTest::damagedPageRefused()
 void DamagedAccessTest::readerNotStarted_data()
 {
     QTest::addColumn<QString>("reader");  // what stands at the reader's place
+    QTest::addColumn<bool>("executable");
     QTest::addColumn<QString>("route");
-    QTest::newRow("missing, conversion") << "" << "conversion";
-    QTest::newRow("missing, Norv link") << "" << AppNorv;
-    QTest::newRow("no program, conversion") << "no program" << "conversion";
-    QTest::newRow("ends at once, conversion") << "#!/bin/sh\nexit 127\n" << "conversion";
-    QTest::newRow("ends at once, product link") << "#!/bin/sh\nexit 127\n" << AppMarvM;
+    QTest::addColumn<QString>("cause");  // told before the remedy; "" not checked
+    const QString missing = QStringLiteral("そのフォルダにありません。");
+    const QString notAllowed = QStringLiteral("そのファイルを実行する許可がありません。");
+    QTest::newRow("missing, conversion") << "" << false << "conversion" << missing;
+    QTest::newRow("missing, Norv link") << "" << false << AppNorv << missing;
+    QTest::newRow("not executable, conversion") << "#!/bin/sh\nexit 0\n" << false << "conversion" << notAllowed;
+    QTest::newRow("not executable, product link") << "#!/bin/sh\nexit 0\n" << false << AppMarvM << notAllowed;
+    QTest::newRow("no program, conversion") << "no program" << true << "conversion" << "";
+    QTest::newRow("ends at once, conversion") << "#!/bin/sh\nexit 127\n" << true << "conversion" << "終了コード 127。";
+    QTest::newRow("ends at once, product link") << "#!/bin/sh\nexit 127\n" << true << AppMarvM << "終了コード 127。";
 }
 
 void DamagedAccessTest::readerNotStarted()
 {
     QFETCH(QString, reader);
+    QFETCH(bool, executable);
     QFETCH(QString, route);
+    QFETCH(QString, cause);
     QTemporaryDir folder;
     const QString program = folder.filePath("MarvAccessReader");
     if (!reader.isEmpty()) {
@@ -319,7 +367,8 @@ void DamagedAccessTest::readerNotStarted()
         QVERIFY(p.open(QIODevice::WriteOnly));
         p.write(reader.toUtf8());
         p.close();
-        QVERIFY(p.setPermissions(p.permissions() | QFile::ExeOwner));
+        const QFile::Permissions exe = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(p.setPermissions(executable ? p.permissions() | QFile::ExeOwner : p.permissions() & ~exe));
     }
     AccessFile::SetReaderProgram(program);
     const QStringList before = Everything();
@@ -345,7 +394,7 @@ void DamagedAccessTest::readerNotStarted()
     QVERIFY2(text.contains(QStringLiteral("Access のファイルを読むプログラム MarvAccessReader（%1）を起動できませんでした。")
                                .arg(QDir::toNativeSeparators(folder.path()))),
              qPrintable(text));
-    QVERIFY2(text.contains("プログラムを入れ直してください。"), qPrintable(text));
+    QVERIFY2(text.contains(cause + "プログラムを入れ直してください。"), qPrintable(text));
     QVERIFY2(!text.contains("壊れています"), qPrintable(text));
     QCOMPARE(Everything(), before);
 }
