@@ -143,7 +143,8 @@ bool InvoicePage::Entry請求書()
         const WorkNotice notice(CnEntryMsg, EntryMsg, QStringLiteral("登録中です････"));
         const StoredLines work = ReadLines();
         const StoreAs as = 読込番号 == *number ? StoreAs::Replacement : StoreAs::NewInvoice;
-        ok = work.ok ? StoreInvoice(h, work.lines, &error, as) : false;
+        const LineDecimals shown{linesModel()->quantityDecimals(), linesModel()->priceDecimals()};
+        ok = work.ok ? StoreInvoice(h, work.lines, &error, as, shown) : false;
         if (!work.ok)
             error = QStringLiteral("明細を読み込めません");
     }

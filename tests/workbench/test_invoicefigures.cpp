@@ -22,6 +22,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -91,6 +92,8 @@ private slots:
     void storeRecomputesStaleFigures();
     void readShowsStoredFigures_data();
     void readShowsStoredFigures();
+    void linesStoredAsShown_data();
+    void linesStoredAsShown();
     void figuresFollowSettings_data();
     void figuresFollowSettings();
     void billedFollowsLineCommands_data();
@@ -687,6 +690,81 @@ void InvoiceFiguresTest::readShowsStoredFigures()
     QCOMPARE(Box(page_->num合計), Yen(recomputed[2]));
     QCOMPARE(Box(page_->num請求金額), Yen(stored[3]));
     QVERIFY(page_->HasUnstoredChanges());
+}
+
+// A line typed or handed a master price under one decimals setting, the
+// setting perhaps changed afterwards: the grid, the paper and the stored line
+// hold the same quantity and price, and 数量 × 単価 = 金額 as shown. The
+// product's master price stays as it was. 1.5 × 3 = 4.5 → 5; 2 × 3 = 6;
+// 2 × 4,501 = 9,002; 2 × 4,500.5 = 9,001.
+void InvoiceFiguresTest::linesStoredAsShown_data()
+{
+    QTest::addColumn<QString>("decimals");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");  // empty: the master's 4,500.5
+    QTest::addColumn<QString>("changedTo");  // the decimals registered afterwards, if any
+    QTest::addColumn<QString>("shownQuantity");
+    QTest::addColumn<QString>("shownPrice");
+    QTest::addColumn<double>("storedQuantity");
+    QTest::addColumn<double>("storedPrice");
+    QTest::addColumn<qint64>("金額");
+    QTest::newRow("1.5 × 3 under 数量, then 使用しない") << "数量" << "1.5" << "3" << "使用しない" << "2" << "3" << 2.0
+                                                   << 3.0 << 6LL;
+    QTest::newRow("1.5 × 3 under 数量, kept") << "数量" << "1.5" << "3" << "" << "1.50" << "3" << 1.5 << 3.0 << 5LL;
+    QTest::newRow("master 4,500.5 under 使用しない") << "使用しない" << "2" << "" << "" << "2" << "4,501" << 2.0
+                                                << 4501.0 << 9002LL;
+    QTest::newRow("master 4,500.5 under 単価") << "単価" << "2" << "" << "" << "2" << "4,500.50" << 2.0 << 4500.5
+                                           << 9001LL;
+    QTest::newRow("master 4,500.5 under 単価, then 使用しない") << "単価" << "2" << "" << "使用しない" << "2" << "4,501"
+                                                           << 2.0 << 4501.0 << 9002LL;
+}
+
+void InvoiceFiguresTest::linesStoredAsShown()
+{
+    QFETCH(QString, decimals);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, changedTo);
+    QFETCH(QString, shownQuantity);
+    QFETCH(QString, shownPrice);
+    QFETCH(double, storedQuantity);
+    QFETCH(double, storedPrice);
+    QFETCH(qint64, 金額);
+    AddProduct("金具", 4500.5, false);
+    load(QStringLiteral("外税"), Mode四捨五入, decimals);
+    typeCell(0, Col品名, price.isEmpty() ? "金具" : "工賃");
+    typeCell(0, Col数量, quantity);
+    if (!price.isEmpty())
+        typeCell(0, Col単価, price);
+    if (!changedTo.isEmpty()) {
+        Choose(main_->settings->cmb小数, changedTo);
+        msgs_->answers = {true};
+        main_->settings->cmd設定登録->click();
+        QCOMPARE(g小数, changedTo);
+    }
+    // The grid.
+    LinesModel* m = page_->linesModel();
+    QCOMPARE(m->data(m->index(0, Col数量), Qt::DisplayRole).toString(), shownQuantity);
+    QCOMPARE(m->data(m->index(0, Col単価), Qt::DisplayRole).toString(), shownPrice);
+    QCOMPARE(m->line(0).金額, std::optional<qint64>(金額));
+    // The paper.
+    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
+    QVERIFY(!paper.pages.isEmpty());
+    QCOMPARE(paper.pages[0].texts(QStringLiteral("txt数量")).value(0), shownQuantity);
+    QCOMPARE(paper.pages[0].texts(QStringLiteral("txt単価")).value(0), shownPrice);
+    QCOMPARE(paper.pages[0].texts(QStringLiteral("txt金額")).value(0), QLocale(QLocale::English).toString(金額));
+    // The stored line, and the master.
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const int number = page_->txtNo->text().toInt();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    QSqlQuery q = SqlQuery(DataDb(), "select 数量, 単価, 金額 from 請求書 where 伝票番号 = ?", {number});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), storedQuantity);
+    QCOMPARE(q.value(1).toDouble(), storedPrice);
+    QCOMPARE(q.value(2).toLongLong(), 金額);
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(), 4500.5);
 }
 
 // One line of 1.5 × 1,001 (1,501.5) under 外税 at 5 %, stored settings 切り上げ
