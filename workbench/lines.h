@@ -69,16 +69,6 @@ EntryLine PlainLine(EntryLine line);
 int QuantityDecimals(const QString& 小数);
 int PriceDecimals(const QString& 小数);
 
-// The decimals a line shows its quantity and price with; two, the most any
-// value carries, shows every value as it is.
-struct LineDecimals {
-    int quantity = 2;
-    int price = 2;
-};
-// The line with its quantity and price as shown: a value that came in with
-// more decimals (a master price, a setting changed since) rounded to them.
-EntryLine ShownLine(EntryLine line, const LineDecimals& decimals);
-
 // A typed number: digit grouping and full-width digits allowed. Nothing when
 // the text is not a number.
 std::optional<double> ParseTypedNumber(const QString& text);
@@ -97,6 +87,16 @@ struct CellEditSettings {
     int quantityDecimals = 0;
     int priceDecimals = 0;
 };
+
+// The decimals a line shows its quantity and price with; two, the most any
+// value carries, shows every value as it is.
+struct LineDecimals {
+    int quantity = 2;
+    int price = 2;
+};
+// The line with its quantity and price as shown: a value that came in with
+// more decimals (a master price, a setting changed since) rounded to them.
+EntryLine ShownLine(EntryLine line, const LineDecimals& decimals);
 
 // The amount rule: 金額 := quantity × price as the grid shows them (rounded to
 // the shown decimals), formed exactly and rounded by the line rounding, empty
