@@ -38,11 +38,14 @@ struct InvoicePage::EntryState : QObject {
     LinesModel* model = nullptr;
     LineDelegate* delegate = nullptr;
     CustomerLookupRecord customer;
-    int lastRate = -1;  // tax rate of the last totals run
-    // What the last totals run computed with: a refused choice goes back to it.
+    // What the figures shown stand on: the last totals run, or the invoice
+    // as it was read or cleared. A refused choice goes back to it; a store
+    // recomputes only figures whose ground has changed.
+    int lastRate = -1;
     QString lastClass;
     QString lastRounding;
     QDate lastDate;
+    EntryLines lastLines;
     // The line rounding the lines' amounts were computed with (the decimals
     // are the model's).
     QString lineRounding;
@@ -99,6 +102,26 @@ QDate InvoiceDate(InvoicePage& page)
     return Services().today ? Services().today() : QDate::currentDate();
 }
 
+// Notes the page's lines, class, tax rounding and date as what the figures
+// shown stand on.
+void NoteFiguresGround(InvoicePage& page, const EntryLines& lines)
+{
+    InvoicePage::EntryState& e = *page.entry_;
+    e.lastRate = TaxRatePercent(InvoiceDate(page));
+    e.lastClass = page.cmb顧客税区分->text();
+    e.lastRounding = TaxRoundingShown(page);
+    e.lastDate = page.dt日付->date();
+    e.lastLines = lines;
+}
+
+// Whether the figures shown still stand on what the page holds.
+bool FiguresGroundHolds(InvoicePage& page, const EntryLines& lines)
+{
+    const InvoicePage::EntryState& e = *page.entry_;
+    return e.lastRate == TaxRatePercent(InvoiceDate(page)) && e.lastClass == page.cmb顧客税区分->text() &&
+           e.lastRounding == TaxRoundingShown(page) && e.lastLines == lines;
+}
+
 // Whether a change that leads to these lines under the page's class, rounding
 // and date may be taken: its figures stay within the limit, or the figures
 // shown were beyond it already (only a stored invoice read back can be), so
@@ -153,7 +176,7 @@ bool StoreLines(const EntryLines& lines, const QString& what)
 
 // What the page holds of an invoice beside its number and lines, as the user
 // sees it: a date or amount box that still shows a typed text counts with it.
-// The totals are computed from the lines and count with them.
+// The figures count too: a rounding chosen while it is open changes them alone.
 QStringList HeaderState(InvoicePage& page)
 {
     const DateBox* date = page.dt日付;
@@ -162,9 +185,12 @@ QStringList HeaderState(InvoicePage& page)
     const NumberBox* billed = page.num請求金額;
     const QString billedText =
         billed->showsValue() ? billed->displayText(billed->value()) : QStringLiteral("typed ") + billed->text();
-    return {page.cmb顧客名->currentText(), page.txt顧客情報->toPlainText(), page.cmb敬称->currentText(),
-            page.txt件名->text(),          page.txtメモ->text(),          page.cmb顧客税区分->text(),
-            dateText,                      billedText};
+    QStringList state{page.cmb顧客名->currentText(), page.txt顧客情報->toPlainText(), page.cmb敬称->currentText(),
+                      page.txt件名->text(),          page.txtメモ->text(),          page.cmb顧客税区分->text(),
+                      dateText,                      billedText};
+    for (const NumberBox* box : {page.num税抜計, page.num消費税, page.num合計})
+        state << (box->isNull() ? QString() : box->displayText(box->value()));
+    return state;
 }
 
 // The cell editor open in a grid, if any.
@@ -321,14 +347,20 @@ void InvoicePage::setupGridEntry()
     // Another class is an edit of the lines: the billed amount follows.
     auto applyChoice = [this](PickCombo* box, QString EntryState::*last) {
         connect(box, &QComboBox::activated, this, [this, box, last] {
+            // The same choice again changes nothing: a stored invoice keeps
+            // its figures.
+            if (box->text() == entry_->*last)
+                return;
             if (!TotalsFit(*this, entry_->model->lines())) {
                 Warn(TotalsLimitMessage);
                 box->setText(entry_->*last);
                 return;
             }
-            if (box == cmb顧客税区分 && box->text() != entry_->lastClass && HasAmounts(entry_->model->lines()))
+            if (box == cmb顧客税区分 && HasAmounts(entry_->model->lines()))
                 g明細変更 = true;
-            Calc明細();
+            // A rounding alone changes figures shown; a cleared page has none.
+            if (box == cmb顧客税区分 || !num税抜計->isNull())
+                Calc明細();
         });
     };
     applyChoice(cmb顧客税区分, &EntryState::lastClass);
@@ -559,6 +591,8 @@ void InvoicePage::KeepAsStored()
     if (ChangeOnLeave* name = ChangeOnLeave::of(cmb顧客名))
         name->keep();
     entry_->keptLines = now.ok ? now.lines : EmptyLines();
+    // The figures shown, as cleared or read, are the invoice's own.
+    NoteFiguresGround(*this, entry_->keptLines);
 }
 
 bool InvoicePage::HasUnstoredChanges()
@@ -723,10 +757,6 @@ void InvoicePage::Calc明細()
     const QString taxRounding = TaxRoundingShown(*this);
     const QDate date = InvoiceDate(*this);
     const InvoiceTotals t = ComputeTotals(stored.lines, cmb顧客税区分->text(), taxRounding, date);
-    entry_->lastRate = TaxRatePercent(date);
-    entry_->lastClass = cmb顧客税区分->text();
-    entry_->lastRounding = taxRounding;
-    entry_->lastDate = dt日付->date();
     // Edits never lead here; a stored invoice read back can.
     if (t.overLimit)
         WarnLater(QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えています。明細を確かめてください。"));
@@ -750,6 +780,7 @@ void InvoicePage::Calc明細()
     }
     tx.commit();
     model->refresh();
+    NoteFiguresGround(*this, model->lines());
 }
 
 bool InvoicePage::CheckTotals()
@@ -768,7 +799,10 @@ bool InvoicePage::CheckTotals()
         return v ? !box->isNull() && qint64(box->value().toDouble()) == *v : box->isNull();
     };
     // Without any amount the boxes are the user's own (a billed amount alone).
-    if (t.合計 && (!shows(num税抜計, t.税抜計) || !shows(num消費税, t.消費税) || !shows(num合計, t.合計)))
+    // Figures that stand on what the page holds stay: an invoice read back
+    // keeps those it was stored with.
+    if (t.合計 && !FiguresGroundHolds(*this, stored.lines) &&
+        (!shows(num税抜計, t.税抜計) || !shows(num消費税, t.消費税) || !shows(num合計, t.合計)))
         Calc明細();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "workbench/invoicenumber.h"
 #include "workbench/invoicepage.h"
 #include "workbench/invoicestore.h"
+#include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
 #include "workbench/settingspage.h"
@@ -121,7 +122,8 @@ bool InvoicePage::Entry請求書()
         const WorkNotice notice(CnEntryMsg, EntryMsg, QStringLiteral("登録中です････"));
         const StoredLines work = ReadLines();
         const StoreAs as = 読込番号 == *number ? StoreAs::Replacement : StoreAs::NewInvoice;
-        ok = work.ok ? StoreInvoice(h, work.lines, &error, as) : false;
+        const LineDecimals shown{linesModel()->quantityDecimals(), linesModel()->priceDecimals()};
+        ok = work.ok ? StoreInvoice(h, work.lines, &error, as, shown) : false;
         if (!work.ok)
             error = QStringLiteral("明細を読み込めません");
     }
@@ -195,10 +197,12 @@ void InvoicePage::Read請求書()
             if (read == InvoiceRead::NotStored) {
                 shownNo_ = txtNo->text();
             } else if (WriteLines(lines, &error)) {
+                // The figures show as stored, as the customer received
+                // them: only a change of the invoice computes them again.
                 Read請求書ヘッダ(h);
+                linesModel()->refresh();
                 読込番号 = *number;
                 g明細変更 = false;
-                Calc明細();
                 shownNo_ = txtNo->text();
                 KeepAsStored();
             } else {

@@ -124,6 +124,104 @@ bool HeaderHas済()
     return has;
 }
 
+// The number rows of an invoice table hold, read from each row itself: an
+// index asked for a number gives that number for any row it leads to.
+class RowNumbers {
+public:
+    explicit RowNumbers(const QString& table) : q_(DataDb())
+    {
+        q_.setForwardOnly(true);
+        prepared_ = q_.prepare(QStringLiteral("select 伝票番号 from %1 where rowid = ?").arg(table));
+    }
+    // The number of the row (-1 when there is none); false when it could not be read.
+    bool of(qint64 rowid, qint64* number, QString* error)
+    {
+        if (prepared_) {
+            q_.bindValue(0, rowid);
+            if (q_.exec() && (q_.next() || !q_.lastError().isValid())) {
+                *number = q_.isValid() && !q_.value(0).isNull() ? q_.value(0).toLongLong() : -1;
+                q_.finish();
+                return true;
+            }
+        }
+        if (error)
+            *error = DbErrorText(q_);
+        return false;
+    }
+
+private:
+    QSqlQuery q_;
+    bool prepared_ = false;
+};
+
+QString RowOfAnotherNumberText(const QString& table, qint32 number, qint64 other)
+{
+    return DamagedFileText(DataFilePath, QStringLiteral("%1 の索引が請求書 %2 の行として示す行に、請求書 %3 の行があります")
+                                             .arg(table)
+                                             .arg(number)
+                                             .arg(other));
+}
+
+// The rows of an invoice table that its index gives for a number, each
+// checked against the row itself: a damaged index must never lead a store to
+// another invoice's rows. False (the file named damaged) when one is not.
+bool RowsOfNumber(const QString& table, qint32 number, std::vector<qint64>* rowids, const QString& step, QString* error)
+{
+    QSqlQuery q(DataDb());
+    if (!Prepare(q, QStringLiteral("select rowid from %1 where 伝票番号 = ? order by rowid").arg(table), step, error) ||
+        !Run(q, {number}, step, error))
+        return false;
+    while (q.next())
+        rowids->push_back(q.value(0).toLongLong());
+    if (q.lastError().isValid())
+        return Fail(error, step, DbErrorText(q));
+    q.finish();
+    RowNumbers numbers(table);
+    for (qint64 rowid : *rowids) {
+        qint64 held = 0;
+        if (!numbers.of(rowid, &held, error))
+            return false;
+        if (held != number) {
+            if (error)
+                *error = RowOfAnotherNumberText(table, number, held);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Deletes those rows, each by its rowid and its number; a row that is not
+// there under the number tells a damaged file.
+bool DeleteRowsOfNumber(const QString& table, qint32 number, const std::vector<qint64>& rowids, const QString& step,
+                        QString* error)
+{
+    QSqlQuery del(DataDb());
+    if (!Prepare(del, QStringLiteral("delete from %1 where rowid = ? and 伝票番号 = ?").arg(table), step, error))
+        return false;
+    for (qint64 rowid : rowids) {
+        if (!Run(del, {rowid, number}, step, error))
+            return false;
+        if (del.numRowsAffected() != 1) {
+            if (error)
+                *error = DamagedFileText(DataFilePath,
+                                         QStringLiteral("%1 の請求書 %2 の行が索引と合いません").arg(table).arg(number));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Deletes the header and the lines of a number, inside the caller's
+// transaction; rowids of its header rows are read first into headers.
+bool DeleteInvoiceRows(qint32 number, const std::vector<qint64>& headers, const QString& step, QString* error)
+{
+    const QString lineTable = QStringLiteral("請求書");
+    std::vector<qint64> lines;
+    return DeleteRowsOfNumber(QStringLiteral("請求書ヘッダ"), number, headers, step, error) &&
+           RowsOfNumber(lineTable, number, &lines, step, error) &&
+           DeleteRowsOfNumber(lineTable, number, lines, step, error);
+}
+
 }  // namespace
 
 void SetStoreStepHook(std::function<bool(const QString&)> hook) { StepHook() = std::move(hook); }
@@ -289,7 +387,8 @@ QString InvoiceNumberTakenText(qint32 number)
         .arg(number);
 }
 
-bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QString* error, StoreAs as)
+bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QString* error, StoreAs as,
+                  const LineDecimals& decimals)
 {
     // No control character reaches the file, whatever brought it to the page.
     InvoiceHeader h = page;
@@ -317,23 +416,23 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
     QString step = QStringLiteral("登録済み伝票の削除");
     if (!HookAllows(step, error))
         return false;
+    // Only the rows of this number are replaced, whatever its index says.
+    std::vector<qint64> headers;
+    if (!RowsOfNumber(QStringLiteral("請求書ヘッダ"), h.伝票番号, &headers, step, error))
+        return false;
     // 済 belongs to no window: what is stored stays when the invoice is
     // stored again.
     const bool has済 = HeaderHas済();
     QVariant kept済 = Null();
-    if (has済) {
+    if (has済 && !headers.empty()) {
         QSqlQuery old(DataDb());
-        if (!Prepare(old, QStringLiteral("select 済 from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1"), step, error) ||
-            !Run(old, {h.伝票番号}, step, error))
+        if (!Prepare(old, QStringLiteral("select 済 from 請求書ヘッダ where rowid = ?"), step, error) ||
+            !Run(old, {headers.front()}, step, error))
             return false;
         if (old.next())
             kept済 = old.value(0);
     }
-    QSqlQuery delHeader(DataDb()), delLines(DataDb());
-    if (!Prepare(delHeader, QStringLiteral("delete from 請求書ヘッダ where 伝票番号 = ?"), step, error) ||
-        !Run(delHeader, {h.伝票番号}, step, error) ||
-        !Prepare(delLines, QStringLiteral("delete from 請求書 where 伝票番号 = ?"), step, error) ||
-        !Run(delLines, {h.伝票番号}, step, error))
+    if (!DeleteInvoiceRows(h.伝票番号, headers, step, error))
         return false;
 
     step = QStringLiteral("明細の登録");
@@ -351,7 +450,8 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
     // registration decides the slots.
     QStringList units;
     for (int i = 0; i < count; ++i) {
-        const EntryLine& l = workLines[i];
+        // What the page and the paper show is what the invoice holds.
+        const EntryLine l = ShownLine(workLines[i], decimals);
         if (!Run(ins,
                  {h.伝票番号, i, h.顧客名, date, TrimmedName(l.品名), Value(l.数量), Value(l.単位), Value(l.単価),
                   Value(l.金額), BoolToDb(l.非課税), Value(l.ふりがな), BoolToDb(l.小計)},
@@ -397,8 +497,8 @@ bool FetchHeader(qint32 number, InvoiceHeader* h, bool* found, QString* error)
 {
     *found = false;
     QSqlQuery q = SqlQuery(DataDb(),
-                           QStringLiteral("select 日付, 顧客名, 顧客情報, 敬称, 消費税, 税抜計, 合計, 請求金額, メモ, 件名, 税区分 "
-                                          "from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1"),
+                           QStringLiteral("select 日付, 顧客名, 顧客情報, 敬称, 消費税, 税抜計, 合計, 請求金額, メモ, 件名, 税区分, "
+                                          "rowid from 請求書ヘッダ where 伝票番号 = ? order by rowid limit 1"),
                            {number});
     if (!q.isActive() || (!q.next() && q.lastError().isValid())) {
         if (error)
@@ -407,6 +507,15 @@ bool FetchHeader(qint32 number, InvoiceHeader* h, bool* found, QString* error)
     }
     if (!q.isValid())
         return true;
+    // A damaged index can lead to another invoice's header.
+    qint64 held = 0;
+    if (!RowNumbers(QStringLiteral("請求書ヘッダ")).of(q.value(11).toLongLong(), &held, error))
+        return false;
+    if (held != number) {
+        if (error)
+            *error = RowOfAnotherNumberText(QStringLiteral("請求書ヘッダ"), number, held);
+        return false;
+    }
     *found = true;
     h->伝票番号 = number;
     h->日付 = DateFromDb(q.value(0));
@@ -558,12 +667,10 @@ bool DeleteInvoices(const QList<qint32>& numbers, QString* error)
     SqlTransaction tx(DataDb());
     if (!tx.active())
         return Fail(error, step, tx.error());
-    QSqlQuery lines(DataDb()), head(DataDb());
-    if (!Prepare(lines, QStringLiteral("delete from 請求書 where 伝票番号 = ?"), step, error) ||
-        !Prepare(head, QStringLiteral("delete from 請求書ヘッダ where 伝票番号 = ?"), step, error))
-        return false;
     for (qint32 n : numbers) {
-        if (!HookAllows(step, error) || !Run(head, {n}, step, error) || !Run(lines, {n}, step, error))
+        std::vector<qint64> headers;
+        if (!HookAllows(step, error) || !RowsOfNumber(QStringLiteral("請求書ヘッダ"), n, &headers, step, error) ||
+            !DeleteInvoiceRows(n, headers, step, error))
             return false;
     }
     if (!tx.commit())

@@ -105,6 +105,15 @@ int PriceDecimals(const QString& 小数)
 }
 
 
+EntryLine ShownLine(EntryLine line, const LineDecimals& decimals)
+{
+    if (line.数量)
+        line.数量 = RoundToDecimals(*line.数量, decimals.quantity);
+    if (line.単価)
+        line.単価 = RoundToDecimals(*line.単価, decimals.price);
+    return line;
+}
+
 void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString* message)
 {
     line.金額.reset();
@@ -112,10 +121,9 @@ void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString*
         return;
     // A stored value may carry more decimals than shown (a master price, an
     // invoice stored under another setting): what is shown is what counts.
-    const double quantity = RoundToDecimals(*line.数量, settings.quantityDecimals);
-    const double price = RoundToDecimals(*line.単価, settings.priceDecimals);
+    const EntryLine shown = ShownLine(line, {settings.quantityDecimals, settings.priceDecimals});
     qint64 yen = 0;
-    if (!LineAmount(quantity, price, settings.行端数, &yen) || yen > AmountLimit || yen < -AmountLimit) {
+    if (!LineAmount(*shown.数量, *shown.単価, settings.行端数, &yen) || yen > AmountLimit || yen < -AmountLimit) {
         if (message)
             *message = OverflowMessage();
         return;

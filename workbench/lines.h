@@ -86,6 +86,16 @@ struct CellEditSettings {
     int priceDecimals = 0;
 };
 
+// The decimals a line shows its quantity and price with; two, the most any
+// value carries, shows every value as it is.
+struct LineDecimals {
+    int quantity = 2;
+    int price = 2;
+};
+// The line with its quantity and price as shown: a value that came in with
+// more decimals (a master price, a setting changed since) rounded to them.
+EntryLine ShownLine(EntryLine line, const LineDecimals& decimals);
+
 // The amount rule: 金額 := quantity × price as the grid shows them (rounded to
 // the shown decimals), formed exactly and rounded by the line rounding, empty
 // when either is empty. An amount beyond ±AmountLimit is refused: 金額 stays

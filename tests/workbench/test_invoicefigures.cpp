@@ -22,6 +22,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -91,6 +92,10 @@ private slots:
     void totalsLimitOnChoices();
     void beyondTheLimitAlready();
     void storeRecomputesStaleFigures();
+    void readShowsStoredFigures_data();
+    void readShowsStoredFigures();
+    void linesStoredAsShown_data();
+    void linesStoredAsShown();
     void figuresFollowSettings_data();
     void figuresFollowSettings();
     void billedFollowsLineCommands_data();
@@ -607,6 +612,198 @@ void InvoiceFiguresTest::storeRecomputesStaleFigures()
     QCOMPARE(h.請求金額.toLongLong(), 1000LL);
 }
 
+// Invoice 5 of 2024-05-01 (10 %) stored with the figures it was issued with,
+// read back by number, by a step or from the history under another tax
+// rounding: the page, the paper and a store that changes only the memo keep
+// the stored figures, and the read leaves nothing unstored. Choosing a
+// rounding while it is open then computes them again, by hand:
+// 16,685 × 0.1 = 1,668.5; 1,502 × 0.1 = 150.2; 1,105 / 11 = 100.45 contained;
+// the converted invoice's lines (1,200) miss its figures (1,000).
+void InvoiceFiguresTest::readShowsStoredFigures_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("taxClass");
+    QTest::addColumn<QString>("readRounding");
+    QTest::addColumn<QList<qint64>>("amounts");
+    QTest::addColumn<QList<qint64>>("stored");  // 税抜計, 消費税, 合計, 請求金額
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QList<qint64>>("recomputed");  // 税抜計, 消費税, 合計
+    using L = QList<qint64>;
+    QTest::newRow("外税 切り捨て read under 四捨五入") << "number" << "外税" << Mode四捨五入 << L{16685}
+                                                 << L{16685, 1668, 18353, 18353} << Mode切り上げ
+                                                 << L{16685, 1669, 18354};
+    QTest::newRow("外税 切り上げ stepped to under 四捨五入") << "step" << "外税" << Mode四捨五入 << L{1502}
+                                                    << L{1502, 151, 1653, 1653} << Mode切り捨て << L{1502, 150, 1652};
+    QTest::newRow("内税 切り上げ from the history under 切り捨て") << "history" << "内税" << Mode切り捨て << L{1105}
+                                                           << L{1004, 101, 1105, 1105} << Mode四捨五入
+                                                           << L{1005, 100, 1105};
+    QTest::newRow("converted, lines miss the figures") << "number" << "外税" << Mode四捨五入 << L{700, 500}
+                                                       << L{1000, 100, 1100, 1100} << Mode切り捨て
+                                                       << L{1200, 120, 1320};
+}
+
+void InvoiceFiguresTest::readShowsStoredFigures()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, taxClass);
+    QFETCH(QString, readRounding);
+    QFETCH(QList<qint64>, amounts);
+    QFETCH(QList<qint64>, stored);
+    QFETCH(QString, chosen);
+    QFETCH(QList<qint64>, recomputed);
+    load(taxClass, readRounding);
+    InvoiceHeader h;
+    h.伝票番号 = 5;
+    h.日付 = QDate(2024, 5, 1);
+    h.顧客名 = QStringLiteral("山田商店");
+    h.税区分 = taxClass;
+    h.税抜計 = stored[0];
+    h.消費税 = stored[1];
+    h.合計 = stored[2];
+    h.請求金額 = stored[3];
+    EntryLines lines = Lines({});
+    for (int i = 0; i < amounts.size(); ++i)
+        lines[i] = Amount(amounts[i]);
+    QVERIFY(StoreInvoice(h, lines));
+
+    auto read = [&] {
+        if (how == "step") {
+            page_->txtNo->setText("4");
+            page_->cmd次伝票->click();
+        } else if (how == "history") {
+            main_->history->cmd読込->click();
+            main_->history->Grid履歴リスト->setCurrentIndex(main_->history->listModel()->index(0, 1));
+            main_->history->cmd請求書->click();
+        } else {
+            page_->txtNo->setText("5");
+            page_->txtNo_Leave();
+        }
+        QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->lastText()));
+        QCOMPARE(page_->txtNo->text(), QStringLiteral("5"));
+        QCOMPARE(page_->cmb顧客名->currentText(), QStringLiteral("山田商店"));
+    };
+    read();
+    // The page.
+    QCOMPARE(Box(page_->num税抜計), Yen(stored[0]));
+    QCOMPARE(Box(page_->num消費税), Yen(stored[1]));
+    QCOMPARE(Box(page_->num合計), Yen(stored[2]));
+    QCOMPARE(Box(page_->num請求金額), Yen(stored[3]));
+    QVERIFY(!page_->HasUnstoredChanges());
+    // The paper.
+    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
+    QVERIFY(!paper.pages.isEmpty());
+    auto printed = [&](const char* name) {
+        const DrawItem* item = paper.pages[0].find(QString::fromUtf8(name));
+        return item ? item->text : QStringLiteral("<none>");
+    };
+    auto grouped = [](qint64 v) { return QLocale(QLocale::English).toString(v); };
+    QCOMPARE(printed("txt税抜計"), grouped(stored[0]));
+    QCOMPARE(printed("txt消費税"), grouped(stored[1]));
+    QCOMPARE(printed("txt合計"), grouped(stored[2]));
+    QCOMPARE(printed("txt請求金額"), QStringLiteral("\\") + grouped(stored[3]));
+    // A store that changes only the memo.
+    page_->txtメモ->setText(QStringLiteral("再発行"));
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    InvoiceHeader again;
+    QVERIFY(ReadInvoiceHeader(5, &again));
+    QCOMPARE(again.メモ, QStringLiteral("再発行"));
+    QCOMPARE(again.税抜計.toLongLong(), stored[0]);
+    QCOMPARE(again.消費税.toLongLong(), stored[1]);
+    QCOMPARE(again.合計.toLongLong(), stored[2]);
+    QCOMPARE(again.請求金額.toLongLong(), stored[3]);
+
+    // The rounding in effect chosen again changes nothing; another one
+    // computes the figures again, and that is a change.
+    msgs_->shown.clear();
+    read();
+    Choose(main_->settings->cmb税端数, readRounding);
+    QCOMPARE(Box(page_->num消費税), Yen(stored[1]));
+    QVERIFY(!page_->HasUnstoredChanges());
+    Choose(main_->settings->cmb税端数, chosen);
+    QCOMPARE(Box(page_->num税抜計), Yen(recomputed[0]));
+    QCOMPARE(Box(page_->num消費税), Yen(recomputed[1]));
+    QCOMPARE(Box(page_->num合計), Yen(recomputed[2]));
+    QCOMPARE(Box(page_->num請求金額), Yen(stored[3]));
+    QVERIFY(page_->HasUnstoredChanges());
+}
+
+// A line typed or handed a master price under one decimals setting, the
+// setting perhaps changed afterwards: the grid, the paper and the stored line
+// hold the same quantity and price, and 数量 × 単価 = 金額 as shown. The
+// product's master price stays as it was. 1.5 × 3 = 4.5 → 5; 2 × 3 = 6;
+// 2 × 4,501 = 9,002; 2 × 4,500.5 = 9,001.
+void InvoiceFiguresTest::linesStoredAsShown_data()
+{
+    QTest::addColumn<QString>("decimals");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");  // empty: the master's 4,500.5
+    QTest::addColumn<QString>("changedTo");  // the decimals registered afterwards, if any
+    QTest::addColumn<QString>("shownQuantity");
+    QTest::addColumn<QString>("shownPrice");
+    QTest::addColumn<double>("storedQuantity");
+    QTest::addColumn<double>("storedPrice");
+    QTest::addColumn<qint64>("金額");
+    QTest::newRow("1.5 × 3 under 数量, then 使用しない") << "数量" << "1.5" << "3" << "使用しない" << "2" << "3" << 2.0
+                                                   << 3.0 << 6LL;
+    QTest::newRow("1.5 × 3 under 数量, kept") << "数量" << "1.5" << "3" << "" << "1.50" << "3" << 1.5 << 3.0 << 5LL;
+    QTest::newRow("master 4,500.5 under 使用しない") << "使用しない" << "2" << "" << "" << "2" << "4,501" << 2.0
+                                                << 4501.0 << 9002LL;
+    QTest::newRow("master 4,500.5 under 単価") << "単価" << "2" << "" << "" << "2" << "4,500.50" << 2.0 << 4500.5
+                                           << 9001LL;
+    QTest::newRow("master 4,500.5 under 単価, then 使用しない") << "単価" << "2" << "" << "使用しない" << "2" << "4,501"
+                                                           << 2.0 << 4501.0 << 9002LL;
+}
+
+void InvoiceFiguresTest::linesStoredAsShown()
+{
+    QFETCH(QString, decimals);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, changedTo);
+    QFETCH(QString, shownQuantity);
+    QFETCH(QString, shownPrice);
+    QFETCH(double, storedQuantity);
+    QFETCH(double, storedPrice);
+    QFETCH(qint64, 金額);
+    AddProduct("金具", 4500.5, false);
+    load(QStringLiteral("外税"), Mode四捨五入, decimals);
+    typeCell(0, Col品名, price.isEmpty() ? "金具" : "工賃");
+    typeCell(0, Col数量, quantity);
+    if (!price.isEmpty())
+        typeCell(0, Col単価, price);
+    if (!changedTo.isEmpty()) {
+        Choose(main_->settings->cmb小数, changedTo);
+        msgs_->answers = {true};
+        main_->settings->cmd設定登録->click();
+        QCOMPARE(g小数, changedTo);
+    }
+    // The grid.
+    LinesModel* m = page_->linesModel();
+    QCOMPARE(m->data(m->index(0, Col数量), Qt::DisplayRole).toString(), shownQuantity);
+    QCOMPARE(m->data(m->index(0, Col単価), Qt::DisplayRole).toString(), shownPrice);
+    QCOMPARE(m->line(0).金額, std::optional<qint64>(金額));
+    // The paper.
+    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
+    QVERIFY(!paper.pages.isEmpty());
+    QCOMPARE(paper.pages[0].texts(QStringLiteral("txt数量")).value(0), shownQuantity);
+    QCOMPARE(paper.pages[0].texts(QStringLiteral("txt単価")).value(0), shownPrice);
+    QCOMPARE(paper.pages[0].texts(QStringLiteral("txt金額")).value(0), QLocale(QLocale::English).toString(金額));
+    // The stored line, and the master.
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const int number = page_->txtNo->text().toInt();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    QSqlQuery q = SqlQuery(DataDb(), "select 数量, 単価, 金額 from 請求書 where 伝票番号 = ?", {number});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), storedQuantity);
+    QCOMPARE(q.value(1).toDouble(), storedPrice);
+    QCOMPARE(q.value(2).toLongLong(), 金額);
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(), 4500.5);
+}
+
 // One line of 1.5 × 1,001 (1,501.5) under 外税 at 5 %, stored settings 切り上げ
 // for the tax, 四捨五入 for the line and two decimals: 1,502 / 76 / 1,578. The
 // settings in effect change as `change` says; the page, the paper and the
@@ -727,6 +924,9 @@ void InvoiceFiguresTest::billedFollowsLineCommands()
     h.日付 = Today;
     h.顧客名 = QStringLiteral("山田商店");
     h.税区分 = QStringLiteral("外税");
+    h.税抜計 = 3500;
+    h.消費税 = 175;
+    h.合計 = 3675;
     h.請求金額 = 9999;
     QVERIFY(StoreInvoice(h, Lines({Amount(1000), Amount(2000), Amount(500)})));
     page_->txtNo->setText("11");

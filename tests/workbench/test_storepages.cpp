@@ -13,6 +13,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -85,19 +86,16 @@ void StoreFullInvoice(qint32 no, const QString& taxClass)
     QVERIFY(StoreInvoice(h, lines));
 }
 
-// Flips one bit of the invoice number in the entry of the lines index for
-// line k of an invoice, as a failing disk would: a read through the index
-// then stops at that entry, without an error. The entry is found by its
-// bytes: payload size, record header (its size, then the serial type of each
-// value) and the values, with the row's rowid last.
-bool FlipIndexEntry(qint32 no, int k)
+// Flips one bit of the invoice number in an index entry, as a failing disk
+// would: the entry of key (the invoice number first) and rowid. The entry is
+// found by its bytes: payload size, record header (its size, then the serial
+// type of each value) and the values, with the row's rowid last.
+bool FlipIndexNumber(QList<qint64> key, qint64 rowid, char bit)
 {
-    const qint64 rowid =
-        SqlScalar(DataDb(), "select rowid from 請求書 where 伝票番号 = ? and 行番号 = ?", {no, k}).toLongLong();
-    if (no >= 128 || rowid < 128 || rowid >= 32768)
+    if (key.value(0) < 2 || key.value(0) >= 128 || rowid < 2 || rowid >= 32768)
         return false;
     QByteArray types, values;
-    for (qint64 v : {qint64(no), qint64(1), qint64(k), rowid}) {
+    for (qint64 v : key << rowid) {
         if (v == 0 || v == 1) {
             types += char(8 + v);  // 0 and 1 take no bytes
         } else if (v < 128) {
@@ -121,11 +119,28 @@ bool FlipIndexEntry(qint32 no, int k)
     if (at < 0 || bytes.indexOf(cell, at + 1) >= 0)
         return false;
     const qsizetype numberByte = at + 1 + 1 + types.size();
-    bytes[numberByte] = char(bytes[numberByte] ^ 0x04);
+    bytes[numberByte] = char(bytes[numberByte] ^ bit);
     if (!f.seek(0) || f.write(bytes) != bytes.size())
         return false;
     f.close();
     return ReopenDataDb();
+}
+
+// The entry of the lines index for line k of an invoice: a read through the
+// index then stops at that entry, without an error.
+bool FlipIndexEntry(qint32 no, int k)
+{
+    const qint64 rowid =
+        SqlScalar(DataDb(), "select rowid from 請求書 where 伝票番号 = ? and 行番号 = ?", {no, k}).toLongLong();
+    return FlipIndexNumber({no, 1, k}, rowid, 0x04);
+}
+
+// The entry of the header's number index for invoice no: it then reads as
+// the entry of no ^ bit.
+bool FlipHeaderIndexEntry(qint32 no, char bit)
+{
+    const qint64 rowid = SqlScalar(DataDb(), "select rowid from 請求書ヘッダ where 伝票番号 = ?", {no}).toLongLong();
+    return FlipIndexNumber({no}, rowid, bit);
 }
 
 }  // namespace
@@ -148,6 +163,8 @@ private slots:
     void damagedIndexNeverShowsHalfAnInvoice_data();
     void damagedIndexNeverShowsHalfAnInvoice();
     void badNumberOnLeave();
+    void damagedHeaderIndexNeverMixesInvoices_data();
+    void damagedHeaderIndexNeverMixesInvoices();
     void deleteInvoice();
     void historyPage();
     void addressBlockRoundTrip();
@@ -556,6 +573,86 @@ void StorePagesTest::damagedIndexNeverShowsHalfAnInvoice()
     QCOMPARE(page()->txtNo->text(), QStringLiteral("5"));
     QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客5"));
     QVERIFY(ReadLines().lines == shown);
+}
+
+// One flipped bit in the header's number index makes the entry of another
+// invoice read as 38's: 34's (0x22 → 0x26, out of order: the index then leads
+// from there through 35, 36 and 37 too) or 39's (0x27 → 0x26, beside 38's
+// own). Invoice 38 was read before. A store of it, and a delete, refuse with
+// the damaged file named and leave every invoice's rows; a read that gets
+// another invoice's header refuses and keeps the page.
+void StorePagesTest::damagedHeaderIndexNeverMixesInvoices_data()
+{
+    QTest::addColumn<int>("flipped");
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<bool>("readRefused");
+    QTest::newRow("34 reads as 38") << 34 << 0x04 << true;
+    QTest::newRow("39 reads as 38") << 39 << 0x01 << false;
+}
+
+void StorePagesTest::damagedHeaderIndexNeverMixesInvoices()
+{
+    QFETCH(int, flipped);
+    QFETCH(int, bit);
+    QFETCH(bool, readRefused);
+    // As many as make the search through the index meet the flipped entry.
+    const int stored = 110;
+    for (qint32 no = 1; no <= stored; ++no)
+        StoreDirect(no, QStringLiteral("顧客%1").arg(no), QDate(2024, 1, 1), QStringLiteral("品%1").arg(no));
+    page()->txtNo->setText("38");
+    page()->Read請求書();
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客38"));
+    QVERIFY(FlipHeaderIndexEntry(flipped, char(bit)));
+    // Through the index, 38 now leads to the other invoice's header too.
+    QVERIFY(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 38") > 1);
+    const auto damaged = [&](const QString& text) {
+        return text.contains(DataFilePath + QStringLiteral(" は壊れています")) &&
+               text.contains(QStringLiteral("請求書ヘッダ の索引が請求書 38 の行として示す行に"));
+    };
+    const auto bothKept = [&] {
+        QCOMPARE(Count("select count(*) from 請求書ヘッダ not indexed"), stored);
+        QCOMPARE(Count("select count(*) from 請求書 not indexed"), stored);
+        for (int no : {flipped, 38}) {
+            QCOMPARE(SqlScalar(DataDb(), "select 顧客名 from 請求書ヘッダ not indexed where 伝票番号 = ?", {no}).toString(),
+                     QStringLiteral("顧客%1").arg(no));
+            QCOMPARE(SqlScalar(DataDb(), "select 品名 from 請求書 not indexed where 伝票番号 = ?", {no}).toString(),
+                     QStringLiteral("品%1").arg(no));
+        }
+    };
+
+    // The store: refused, rolled back, no completion.
+    page()->txtメモ->setText(QStringLiteral("控え"));
+    msgs_->answers = {true};
+    page()->cmd登録->click();
+    QCOMPARE(msgs_->shown.size(), 2);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("請求書 38 を登録できませんでした")) && damaged(msgs_->lastText()),
+             qPrintable(msgs_->lastText()));
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("38"));
+    QCOMPARE(page()->txtメモ->text(), QStringLiteral("控え"));
+    bothKept();
+    QString error;
+    QVERIFY(!DeleteInvoices({38}, &error));
+    QVERIFY2(damaged(error), qPrintable(error));
+    bothKept();
+
+    // The read.
+    page()->txtNo->setText("5");
+    page()->Read請求書();
+    msgs_->shown.clear();
+    page()->txtNo->setText("38");
+    page()->Read請求書();
+    if (readRefused) {
+        QCOMPARE(msgs_->shown.size(), 1);
+        QVERIFY2(msgs_->lastText().contains(QStringLiteral("請求書 38 を読み込めませんでした")) && damaged(msgs_->lastText()),
+                 qPrintable(msgs_->lastText()));
+        QCOMPARE(page()->txtNo->text(), QStringLiteral("5"));
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客5"));
+        QCOMPARE(*ReadLines().lines[0].品名, QStringLiteral("品5"));
+    } else {
+        QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->lastText()));
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客38"));
+        QCOMPARE(*ReadLines().lines[0].品名, QStringLiteral("品38"));
+    }
 }
 
 void StorePagesTest::badNumberOnLeave()
@@ -979,3 +1076,4 @@ void StorePagesTest::visitedNameKeepsTheAddress()
 
 QTEST_MAIN(StorePagesTest)
 #include "test_storepages.moc"
+
