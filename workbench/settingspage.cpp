@@ -187,8 +187,21 @@ void SettingsPage::Put設定(const SettingsRow& row)
 
 void SettingsPage::Read設定()
 {
-    if (const std::optional<SettingsRow> r = ReadSettingsRow())
+    const std::optional<SettingsRow> r = ReadSettingsRow();
+    if (!r)
+        return;
+    if (!HasUnstoredValues()) {
         Put設定(*r);
+        return;
+    }
+    // What the user typed and has not registered stays in its box, and still
+    // counts as unstored; what is in effect follows the file.
+    const SettingsRow typed = pageRow();
+    showRow(*r);
+    shown_ = pageRow();
+    showRow(typed);
+    AssignSettingsValues(*r);
+    emit inEffectChanged();
 }
 
 bool SettingsPage::Entry設定(bool ask, bool* failed)

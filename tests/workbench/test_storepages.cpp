@@ -9,6 +9,7 @@
 #include "workbench/linesmodel.h"
 #include "workbench/linestore.h"
 #include "workbench/mainwindow.h"
+#include "workbench/settingspage.h"
 #include "workbench/totals.h"
 #include "workbench/workbenchstate.h"
 
@@ -217,6 +218,8 @@ void StorePagesTest::registerStores()
     fillPage("12", QStringLiteral("O'Hara"));
     QVERIFY(SqlExec(DataDb(), "delete from 自社情報"));
     QVERIFY(SqlExec(DataDb(), "insert into 自社情報 (自社名, 年号) values ('保存済みの社名', '西暦')"));
+    // A value typed on the settings page and not registered survives the store.
+    main_->settings->txt顧客リンクパス->setText(QStringLiteral("/typed/norvdata.mdb"));
     msgs_->answers = {true};
     // While the store runs, no command of the window can be pressed.
     QList<bool> enabledDuringStore;
@@ -244,6 +247,8 @@ void StorePagesTest::registerStores()
     QCOMPARE(page()->cmb顧客名->currentText(), QString());
     QVERIFY(!ReadLines().lines[0].hasData());
     QCOMPARE(g自社名, QStringLiteral("保存済みの社名"));
+    QCOMPARE(main_->settings->txt顧客リンクパス->text(), QStringLiteral("/typed/norvdata.mdb"));
+    QVERIFY(main_->settings->HasUnstoredValues());
     QVERIFY(page()->cmd登録->isEnabled());
     QVERIFY(!page()->CnEntryMsg->isVisible());
 }
