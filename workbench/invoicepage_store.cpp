@@ -71,7 +71,7 @@ void InvoicePage::cmd登録_Click()
         return;
     // A failed store keeps the page and the settings page as they are.
     if (Entry請求書() && main_ && main_->settings)
-        main_->settings->Read設定();
+        main_->settings->Read設定(true);
 }
 
 bool InvoicePage::EntryCheck()

@@ -185,12 +185,12 @@ void SettingsPage::Put設定(const SettingsRow& row)
     emit inEffectChanged();
 }
 
-void SettingsPage::Read設定()
+void SettingsPage::Read設定(bool keepTyped)
 {
     const std::optional<SettingsRow> r = ReadSettingsRow();
     if (!r)
         return;
-    if (!HasUnstoredValues()) {
+    if (!keepTyped || !HasUnstoredValues()) {
         Put設定(*r);
         return;
     }

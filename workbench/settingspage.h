@@ -77,7 +77,8 @@ public:
     void Clear設定();
     // The settings row into the page and the settings values; nothing changes
     // when there is no row.
-    void Read設定();
+    // keepTyped: values typed and not registered stay in their boxes.
+    void Read設定(bool keepTyped = false);
     // The page into the settings row; ask: confirm first and report completion.
     // False when nothing was written; failed tells a failure (reported) from a No.
     bool Entry設定(bool ask, bool* failed = nullptr);
