@@ -11,6 +11,7 @@
 #include "app/messages/msg.h"
 #include "app/services.h"
 #include "app/ui/geometry.h"
+#include "masters/masterstore.h"
 #include "workbench/eventhook.h"
 #include "workbench/historypage.h"
 #include "workbench/invoicenumber.h"
@@ -62,6 +63,10 @@ struct InvoicePage::EntryState : QObject {
 };
 
 namespace {
+
+// Whether the product master holds a product of the name (as its key
+// compares): a hand-over whose cut name it holds is told as a clash.
+bool StoredProductNamed(const QString& name) { return !ProductNamedAlready(name, QString(), false).isEmpty(); }
 
 void Warn(const QString& text) { ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), text); }
 

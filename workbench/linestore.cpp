@@ -181,11 +181,6 @@ ProductLookupRecord SeekProduct(const QString& name)
     return r;
 }
 
-bool StoredProductNamed(const QString& name)
-{
-    return SqlScalar(DataDb(), QStringLiteral("select exists (select 1 from 商品マスタ where 品名 = ?)"), {name}).toInt() != 0;
-}
-
 void SeekCustomer(CustomerLookupRecord& record)
 {
     record.顧客情報 = QVariant();

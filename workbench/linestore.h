@@ -34,8 +34,6 @@ QStringList ReadUnitRefs();
 // Seek商品: the first master row of the name; unit "", price 0, flag False and
 // reading empty when there is none.
 ProductLookupRecord SeekProduct(const QString& name);
-// Whether 商品マスタ holds a product of the name (compared as its key compares).
-bool StoredProductNamed(const QString& name);
 
 // Seek顧客情報 on 顧客マスタ.
 struct CustomerLookupRecord {
