@@ -132,9 +132,10 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
         if (role != Qt::EditRole)
             return false;
         const QString text = input.toString();
+        const QString before = data(index, Qt::EditRole).toString();
         // A cell left as it opened is no edit: nothing is written or marked,
-        // and a number keeps every stored digit.
-        if (text == data(index, Qt::EditRole).toString())
+        // a number keeps every stored digit and a stored long name is not cut.
+        if (text == before)
             return true;
         if (c.kind == Kind::Number) {
             QString why;
@@ -151,13 +152,8 @@ bool WorkTableModel::setData(const QModelIndex& index, const QVariant& input, in
                 stored = text.isEmpty() ? NullValue() : QVariant(d);
             }
         } else {
-            // The rule takes what the user changed, not a value only passed
-            // through: a stored long name left as it was is not cut.
             const TextRule rule = textRules_.value(index.column());
-            const QString before = data(index, Qt::EditRole).toString();
-            std::optional<QString> taken = text;
-            if (rule && text != before)
-                taken = rule(text, before, &notice);
+            const std::optional<QString> taken = rule ? rule(text, before, &notice) : text;
             if (!taken) {
                 refuse(notice);
                 return false;

@@ -12,7 +12,6 @@
 #include "workbench/workbenchstate.h"
 #include "workbench/worknotice.h"
 
-
 namespace {
 
 const QString NumberName = QStringLiteral("伝票番号");

@@ -104,7 +104,6 @@ int PriceDecimals(const QString& 小数)
     return (小数 == QStringLiteral("数量+単価") || 小数 == QStringLiteral("単価")) ? 2 : 0;
 }
 
-
 EntryLine ShownLine(EntryLine line, const LineDecimals& decimals)
 {
     if (line.数量)

@@ -24,7 +24,8 @@ bool MayDropUnstoredWork(InvoicePage* page, bool everywhere, const QString& then
 // typed into its detail panel, or both.
 enum class MasterWork { List, Panel, All };
 // Before a master window's own command drops that work: the same question
-// about the window, "読込みます". True when there is none or on Yes.
+// about the window, ending in then ("読込みます"). True when there is none or
+// on Yes.
 bool MayDropMasterWork(QWidget* window, MasterWork what, const QString& then);
 
 // Before a master window closes by its own 閉じる or title bar: the same
