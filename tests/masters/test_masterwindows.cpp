@@ -917,7 +917,8 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
     // A work file that takes nothing more: a name typed into the code list is
     // told, stays in its cell, and 登録 and 行削除 wait for it, saying why.
     QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
-    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個'), "
+                              "('商品区分', '01', '食品'), ('商品区分', '02', '雑貨')"));
     auto* w = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
     QVERIFY(w);
     w->show();
@@ -926,6 +927,40 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
     w->cmb区分->setCurrentIndex(1);
     emit w->cmb区分->activated(1);
     QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
+
+    // Another kind's list cannot be made: told, and the box keeps the kind
+    // whose names the list still shows; 登録 stores them under that kind.
+    QVERIFY(SqlExec(WorkDb(), "create trigger fullrows before insert on wコードマスタ "
+                              "begin select raise(abort, 'database or disk is full'); end"));
+    QString kindWhenTold;
+    msgs_->onShow = [&](const MsgBox&) { kindWhenTold = w->cmb区分->text(); };
+    w->cmb区分->setCurrentIndex(0);
+    emit w->cmb区分->activated(0);
+    Settle();
+    msgs_->onShow = {};
+    QCOMPARE(msgs_->shown.size(), 1);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("商品区分の一覧を作れませんでした。")), qPrintable(msgs_->lastText()));
+    QCOMPARE(kindWhenTold, QStringLiteral("単位"));
+    QCOMPARE(w->cmb区分->text(), QStringLiteral("単位"));
+    QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
+    // Nor can the list be emptied: クリア keeps the kind beside it too.
+    QVERIFY(SqlExec(WorkDb(), "create trigger fullclear before delete on wコードマスタ "
+                              "begin select raise(abort, 'database or disk is full'); end"));
+    w->cmdクリア->click();
+    Settle();
+    QCOMPARE(msgs_->shown.size(), 2);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("一覧を消去できませんでした。")), qPrintable(msgs_->lastText()));
+    QCOMPARE(w->cmb区分->text(), QStringLiteral("単位"));
+    QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    Settle();
+    QCOMPARE(msgs_->shown.size(), 4);
+    QVERIFY2(msgs_->shown[2].text.contains(QStringLiteral("単位")), qPrintable(msgs_->shown[2].text));
+    QCOMPARE(Column(DataDb(), "select kcode || ' ' || code || ' ' || sname from コードマスタ where sname is not null "
+                              "order by kcode, code"),
+             (QStringList{"単位 01 個", "商品区分 01 食品", "商品区分 02 雑貨"}));
+    msgs_->shown.clear();
     QVERIFY(SqlExec(WorkDb(), "create trigger full before update on wコードマスタ "
                               "begin select raise(abort, 'database or disk is full'); end"));
     GridView* grid = w->Gridコードマスタ;
