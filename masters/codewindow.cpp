@@ -135,12 +135,15 @@ void CodeWindow::runCommand(const std::function<void()>& f)
 
 void CodeWindow::Clearコード()
 {
+    QString error;
+    const bool cleared = Clearコードワーク(&error);
+    // A list that could not be emptied still shows its kind's names: the box keeps that kind.
+    if (cleared)
+        shownKind_.clear();
     cmb区分->clearList();
     cmb区分->addItems(CodeKinds);
-    cmb区分->setText(QString());
-    shownKind_.clear();
-    QString error;
-    if (!Clearコードワーク(&error))
+    cmb区分->setText(shownKind_);
+    if (!cleared)
         Warn(QStringLiteral("一覧を消去できませんでした。"));
     else
         model_->setUnstored(false);
@@ -152,12 +155,16 @@ void CodeWindow::Readコード()
     const QString kind = cmb区分->text();
     if (kind.isEmpty())
         return;
-    shownKind_ = kind;
     QString error;
-    if (!::Readコード(kind, &error))
+    // A failed read leaves the list as it was: the box shows its kind again
+    // (before the message), and 登録 never stores one kind's names as another's.
+    if (!::Readコード(kind, &error)) {
+        cmb区分->setText(shownKind_);
         Warn(error);
-    else
+    } else {
+        shownKind_ = kind;
         model_->setUnstored(false);
+    }
     model_->refresh();
 }
 

@@ -220,7 +220,8 @@ LinkResult ImportProductLink(const QString& app, const QString& path, int* rows,
     QStringList cut, clashes;
     for (int i = 0; i < products.size(); ++i) {
         QVariant name = Text(products.value(i, QStringLiteral("品名")));
-        if (!name.isNull() && CutProductName(name.toString()) != name.toString()) {
+        // A product stored under the longer name already is that product: 登録 updates it.
+        if (!name.isNull() && CutProductName(name.toString()) != name.toString() && !StoredLongProductName(name.toString())) {
             const QString fitted = CutProductName(name.toString());
             QString other = taken.value(FoldAscii(fitted));
             if (other.isEmpty())

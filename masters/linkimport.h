@@ -38,6 +38,7 @@ LinkResult ImportCustomerLink(const QString& app, const QString& path, int* rows
                               QString* notice = nullptr);
 // Replaces w商品マスタ by the products of the link file (ふりがな order). A
 // name longer than an invoice line holds is cut (CutProductName), and
-// *notice names the names cut.
+// *notice names the names cut; one the product master holds as it stands
+// stays whole.
 LinkResult ImportProductLink(const QString& app, const QString& path, int* rows = nullptr, QString* error = nullptr,
                              QString* notice = nullptr);

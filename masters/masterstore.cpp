@@ -355,11 +355,16 @@ QString CutNameClashText(const QString& typed, const QString& cut, const QString
         .arg(cut, other);
 }
 
+bool StoredLongProductName(const QString& name)
+{
+    return CutProductName(name) != name && !ProductNamedAlready(name, QString(), false).isEmpty();
+}
+
 std::optional<QString> FitProductName(const QString& typed, const QString& own, QString* notice)
 {
     const QString cut = CutProductName(typed);
-    if (cut == typed)
-        return cut;
+    if (cut == typed || StoredLongProductName(typed))
+        return typed;
     if (const QString other = ProductNamedAlready(cut, own, true); !other.isEmpty()) {
         if (notice)
             *notice = CutNameClashText(typed, cut, other);

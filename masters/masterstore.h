@@ -64,8 +64,13 @@ bool ParsePriceEntry(const QString& text, QVariant* value, QString* why = nullpt
 // the panel and in the list alike: a longer typed name is cut, and *notice
 // says to what. A cut that gives the name of another product, stored or in
 // the list (own, the name the row holds, is its own), is refused (nothing
-// returned) and *notice names both: the two would be stored as one.
+// returned) and *notice names both: the two would be stored as one. A longer
+// name the product master holds already (an earlier release took such names)
+// is that product's and stays whole: its cut would store a second product.
 std::optional<QString> FitProductName(const QString& typed, const QString& own, QString* notice);
+// True when the product master holds a product under name itself, a name
+// longer than a line holds (compared as its key compares).
+bool StoredLongProductName(const QString& name);
 // The name under which the product master holds a product named name
 // (compared as its key compares), and with inList the product list too, a
 // row named own passed over; empty when none.

@@ -254,6 +254,9 @@ void ConversionWindowTest::runAsksBeforeDroppingTypedWork_data()
     QTest::newRow("settings link path typed, No") << "settings" << false << QStringLiteral("設定画面") + tail;
     QTest::newRow("settings link path typed, Yes") << "settings" << true << QStringLiteral("設定画面") + tail;
     QTest::newRow("settings company name typed, not left") << "company name" << false << QStringLiteral("設定画面") + tail;
+    // Leaving the box stores it at once: nothing is left to drop.
+    QTest::newRow("settings company name typed and left") << "company name left" << false << QString();
+    QTest::newRow("settings company information typed and left") << "company information left" << false << QString();
     QTest::newRow("settings typed and registered") << "settings stored" << false << QString();
     QTest::newRow("invoice and settings typed") << "invoice settings" << false << QStringLiteral("請求書画面、設定画面") + tail;
 }
@@ -289,6 +292,22 @@ void ConversionWindowTest::runAsksBeforeDroppingTypedWork()
         }
     } else if (typed == "company name") {
         settings->txt自社名->setText(QStringLiteral("書きかけ商店"));
+    } else if (typed.startsWith("company") && typed.endsWith("left")) {
+        main->show();
+        main->SSTab1->setCurrentIndex(2);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        const bool name = typed.contains("name");
+        QWidget* box = name ? static_cast<QWidget*>(settings->txt自社名) : settings->txt自社情報;
+        box->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, QStringLiteral("Kakikake Shoten"));
+        settings->txt顧客リンクパス->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!box->hasFocus());
+        QVERIFY(SqlScalar(DataDb(), name ? "select 自社名 from 自社情報 order by rowid limit 1"
+                                         : "select 自社情報 from 自社情報 order by rowid limit 1")
+                    .toString()
+                    .endsWith(QStringLiteral("Kakikake Shoten")));
     } else if (typed.startsWith("customer row")) {
         WorkTableModel* list = customers->model();
         QVERIFY(list->setData(list->index(list->storedRows(), 1), QStringLiteral("新しい顧客"), Qt::EditRole));

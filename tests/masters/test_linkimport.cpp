@@ -314,6 +314,18 @@ void LinkImportTest::cutNameNeverMerges_data()
         << QStringList{a20B + "|" + a20} << QStringList{a20 + "|98.5", a20B + "|15000"};
     QTest::newRow("a cut of its own") << QStringList{a20B} << QString() << QStringList{a20 + "|15000"} << QStringList{}
                                       << QStringList{a20 + "|15000"};
+    // A long name the master holds as it stands (an earlier release stored it)
+    // is that product: it stays whole, untold, and 登録 updates it.
+    const QString a20Z = a20 + "Z";
+    QTest::newRow("a stored long name") << QStringList{a20Z} << a20Z << QStringList{a20Z + "|15000"} << QStringList{}
+                                        << QStringList{a20Z + "|15000"};
+    QTest::newRow("a stored long name beside its cut")
+        << QStringList{a20, a20Z} << a20Z << QStringList{a20 + "|15000", a20Z + "|98.5"} << QStringList{}
+        << QStringList{a20 + "|15000", a20Z + "|98.5"};
+    const QString lowerLong = "abcdefghij" + a20, upperLong = "ABCDEFGHIJ" + a20;
+    QTest::newRow("a stored long name without case") << QStringList{lowerLong} << upperLong
+                                                     << QStringList{lowerLong + "|15000"} << QStringList{}
+                                                     << QStringList{lowerLong + "|15000"};
 }
 
 void LinkImportTest::cutNameNeverMerges()
@@ -341,6 +353,13 @@ void LinkImportTest::cutNameNeverMerges()
         QVERIFY2(notice.contains("「" + c.section('|', 0, 0) + "」→") && notice.contains("別の商品「" + c.section('|', 1) + "」"),
                  qPrintable(notice));
     QCOMPARE(notice.contains("別の商品"), !clashes.isEmpty());
+    // A name listed whole is told only as a clash.
+    QStringList clashed;
+    for (const QString& c : clashes)
+        clashed << c.section('|', 0, 0);
+    for (const QString& name : names)
+        if (!clashed.contains(name) && (listed.contains(name + "|15000") || listed.contains(name + "|98.5")))
+            QVERIFY2(!notice.contains("「" + name + "」→"), qPrintable(notice));
     QVERIFY(Entry商品情報());
     QCOMPARE(RowTexts(SqlQuery(DataDb(), QString(ours).arg("商品マスタ"))), after);
 }

@@ -917,7 +917,8 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
     // A work file that takes nothing more: a name typed into the code list is
     // told, stays in its cell, and 登録 and 行削除 wait for it, saying why.
     QVERIFY(SqlExec(DataDb(), "delete from コードマスタ"));
-    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個')"));
+    QVERIFY(SqlExec(DataDb(), "insert into コードマスタ (kcode, code, sname) values ('単位', '01', '個'), "
+                              "('商品区分', '01', '食品'), ('商品区分', '02', '雑貨')"));
     auto* w = open<CodeWindow>(main_->invoice->cmd単位, "Frmコード");
     QVERIFY(w);
     w->show();
@@ -926,6 +927,40 @@ void MasterWindowsTest::codeWindowWriteFailureTold()
     w->cmb区分->setCurrentIndex(1);
     emit w->cmb区分->activated(1);
     QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
+
+    // Another kind's list cannot be made: told, and the box keeps the kind
+    // whose names the list still shows; 登録 stores them under that kind.
+    QVERIFY(SqlExec(WorkDb(), "create trigger fullrows before insert on wコードマスタ "
+                              "begin select raise(abort, 'database or disk is full'); end"));
+    QString kindWhenTold;
+    msgs_->onShow = [&](const MsgBox&) { kindWhenTold = w->cmb区分->text(); };
+    w->cmb区分->setCurrentIndex(0);
+    emit w->cmb区分->activated(0);
+    Settle();
+    msgs_->onShow = {};
+    QCOMPARE(msgs_->shown.size(), 1);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("商品区分の一覧を作れませんでした。")), qPrintable(msgs_->lastText()));
+    QCOMPARE(kindWhenTold, QStringLiteral("単位"));
+    QCOMPARE(w->cmb区分->text(), QStringLiteral("単位"));
+    QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
+    // Nor can the list be emptied: クリア keeps the kind beside it too.
+    QVERIFY(SqlExec(WorkDb(), "create trigger fullclear before delete on wコードマスタ "
+                              "begin select raise(abort, 'database or disk is full'); end"));
+    w->cmdクリア->click();
+    Settle();
+    QCOMPARE(msgs_->shown.size(), 2);
+    QVERIFY2(msgs_->lastText().contains(QStringLiteral("一覧を消去できませんでした。")), qPrintable(msgs_->lastText()));
+    QCOMPARE(w->cmb区分->text(), QStringLiteral("単位"));
+    QCOMPARE(w->model()->value(0, 3).toString(), QStringLiteral("個"));
+    msgs_->answers = {true};
+    w->cmd登録->click();
+    Settle();
+    QCOMPARE(msgs_->shown.size(), 4);
+    QVERIFY2(msgs_->shown[2].text.contains(QStringLiteral("単位")), qPrintable(msgs_->shown[2].text));
+    QCOMPARE(Column(DataDb(), "select kcode || ' ' || code || ' ' || sname from コードマスタ where sname is not null "
+                              "order by kcode, code"),
+             (QStringList{"単位 01 個", "商品区分 01 食品", "商品区分 02 雑貨"}));
+    msgs_->shown.clear();
     QVERIFY(SqlExec(WorkDb(), "create trigger full before update on wコードマスタ "
                               "begin select raise(abort, 'database or disk is full'); end"));
     GridView* grid = w->Gridコードマスタ;
@@ -2089,18 +2124,37 @@ void MasterWindowsTest::cutNameNeverMerges_data()
 {
     // A name typed into the list or the panel whose cut is another product's
     // name (stored, or in the list) is refused, naming both: 登録 would store
-    // the two as one. A stored long name opened and left as it was is not cut.
+    // the two as one. A stored long name opened and left as it was is not cut,
+    // nor is one typed as it is stored: it is that product, updated whole.
     QTest::addColumn<QString>("way");
-    QTest::addColumn<QStringList>("stored");  // 商品マスタ before
+    QTest::addColumn<QStringList>("stored");  // 商品マスタ before, each at 100
     QTest::addColumn<QString>("typed");       // into the row of the first ("": opened and left)
-    QTest::addColumn<QString>("listed");      // that row's name afterwards
+    QTest::addColumn<QString>("listed");      // that row's name afterwards (the panel: the name asked about)
     QTest::addColumn<QString>("other");       // the other product named by the refusal
-    const QString a20(20, QChar(0x3042)), a30(30, QChar(0x3042));
-    QTest::newRow("list, cut gives a stored name") << "list" << QStringList{"旧名", a20} << a20 + "A" << "旧名" << a20;
-    QTest::newRow("list, cut gives a listed name") << "list" << QStringList{"旧名"} << a20 + "A" << "旧名" << a20;
-    QTest::newRow("list, cut of its own name") << "list" << QStringList{a20} << a20 + "A" << a20 << "";
-    QTest::newRow("list, long name left unchanged") << "list" << QStringList{a30} << "" << a30 << "";
-    QTest::newRow("panel, cut gives a stored name") << "panel" << QStringList{"旧名", a20} << a20 + "A" << "旧名" << a20;
+    QTest::addColumn<QStringList>("after");   // 商品マスタ afterwards, name|price
+    const QString a20(20, QChar(0x3042)), a30(30, QChar(0x3042)), a20X = a20 + "X";
+    auto at100 = [](QStringList names) {
+        for (QString& n : names)
+            n += "|100";
+        return names;
+    };
+    QTest::newRow("list, cut gives a stored name") << "list" << QStringList{"旧名", a20} << a20 + "A" << "旧名" << a20
+                                                   << at100({"旧名", a20});
+    QTest::newRow("list, cut gives a listed name") << "list" << QStringList{"旧名"} << a20 + "A" << "旧名" << a20
+                                                   << at100({"旧名"});
+    QTest::newRow("list, cut of its own name") << "list" << QStringList{a20} << a20 + "A" << a20 << "" << at100({a20});
+    QTest::newRow("list, long name left unchanged") << "list" << QStringList{a30} << "" << a30 << "" << at100({a30});
+    QTest::newRow("panel, cut gives a stored name") << "panel" << QStringList{"旧名", a20} << a20 + "A" << "旧名" << a20
+                                                    << at100({"旧名", a20});
+    // Price 800 typed and registered: still one product, its name whole.
+    QTest::newRow("panel, stored long name opened") << "detail" << QStringList{a20X} << "" << a20X << ""
+                                                    << QStringList{a20X + "|800"};
+    QTest::newRow("panel, stored long name beside its cut") << "detail" << QStringList{a20X, a20} << "" << a20X << ""
+                                                            << QStringList{a20X + "|800", a20 + "|100"};
+    QTest::newRow("panel, stored long name typed anew") << "panel" << QStringList{a20X} << a20X << a20X << ""
+                                                        << QStringList{a20X + "|800"};
+    QTest::newRow("list, stored long name typed into a new row") << "new row" << QStringList{a20X} << a20X << a20X << ""
+                                                                 << QStringList{a20X + "|800"};
 }
 
 void MasterWindowsTest::cutNameNeverMerges()
@@ -2110,6 +2164,7 @@ void MasterWindowsTest::cutNameNeverMerges()
     QFETCH(QString, typed);
     QFETCH(QString, listed);
     QFETCH(QString, other);
+    QFETCH(QStringList, after);
     for (const QString& name : stored)
         QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 100, 0)", {name}));
     auto* w = static_cast<ProductWindow*>(openShown(true));
@@ -2121,7 +2176,6 @@ void MasterWindowsTest::cutNameNeverMerges()
         QVERIFY(w->model()->setData(w->model()->index(added, 1), a20, Qt::EditRole));
         QCOMPARE(w->model()->value(added, 1).toString(), a20);
     }
-    const QStringList before = Column(DataDb(), "select 品名 from 商品マスタ order by rowid");
     const int shown = msgs_->shown.size();
     int row = 0;
     while (row < w->model()->storedRows() && w->model()->value(row, 1).toString() != stored[0])
@@ -2138,27 +2192,53 @@ void MasterWindowsTest::cutNameNeverMerges()
         QTest::keyClick(editor, Qt::Key_Return);
         Settle();
         QCOMPARE(w->model()->value(row, 1).toString(), listed);
+    } else if (way == "new row") {
+        const int added = w->model()->storedRows();
+        QVERIFY(w->model()->setData(w->model()->index(added, 1), typed, Qt::EditRole));
+        QCOMPARE(w->model()->value(added, 1).toString(), listed);
+        QVERIFY(w->model()->setData(w->model()->index(added, 3), "800", Qt::EditRole));
+        Settle();
+        msgs_->answers = {true};
+        w->cmd登録->click();
+        Settle();
     } else {
-        w->cmd新規->click();
-        w->txt品名詳細->setText(typed);
+        if (way == "detail") {
+            w->Grid商品マスタ->setCurrentCell(row, 1);
+            w->cmd詳細->click();
+            QCOMPARE(w->txt品名詳細->text(), stored[0]);
+        } else {
+            w->cmd新規->click();
+        }
+        if (!typed.isEmpty())
+            w->txt品名詳細->setText(typed);
+        w->num単価->setText("800");
+        QTest::keyClick(w->num単価, Qt::Key_Return);
         msgs_->answers = {true};
         w->cmd登録詳細->click();
         Settle();
         // Refused before the question; the typed name stays to be renamed.
-        QCOMPARE(w->txt品名詳細->text(), typed);
+        if (!other.isEmpty())
+            QCOMPARE(w->txt品名詳細->text(), typed);
     }
     const QList<MsgBox> told = msgs_->shown.mid(shown);
-    if (other.isEmpty()) {
-        QCOMPARE(told.size(), typed.isEmpty() ? 0 : 1);  // a cut alone is told as a cut
-        if (!told.isEmpty())
-            QVERIFY2(!told[0].text.contains("別の商品"), qPrintable(told[0].text));
-    } else {
+    if (!other.isEmpty()) {
         QCOMPARE(told.size(), 1);
         QCOMPARE(told[0].title, QStringLiteral("注意"));
         QVERIFY2(told[0].text.contains("「" + typed + "」") && told[0].text.contains("別の商品「" + other + "」"),
                  qPrintable(told[0].text));
+    } else if (way == "list") {
+        QCOMPARE(told.size(), typed.isEmpty() ? 0 : 1);  // a cut alone is told as a cut
+        if (!told.isEmpty())
+            QVERIFY2(!told[0].text.contains("別の商品"), qPrintable(told[0].text));
+    } else {
+        // Nothing cut or refused: the one question, naming what is stored.
+        QStringList texts;
+        for (const MsgBox& box : told)
+            texts << box.text;
+        const QString subject = way == "new row" ? QStringLiteral("商品情報") : listed;
+        QCOMPARE(texts, QStringList{subject + " を登録します。よろしいですか"});
     }
-    QCOMPARE(Column(DataDb(), "select 品名 from 商品マスタ order by rowid"), before);
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), "select 品名, 単価 from 商品マスタ order by rowid")), after);
 }
 
 QTEST_MAIN(MasterWindowsTest)

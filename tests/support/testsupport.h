@@ -50,9 +50,13 @@ class ScriptedMessages : public MessagePresenter {
 public:
     QList<MsgBox> shown;
     QList<bool> answers;
+    // Called as each box shows: a test can look at the screen behind it.
+    std::function<void(const MsgBox&)> onShow;
     bool present(const MsgBox& box) override
     {
         shown << box;
+        if (onShow)
+            onShow(box);
         return box.question() && !answers.isEmpty() ? answers.takeFirst() : false;
     }
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
