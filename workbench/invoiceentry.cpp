@@ -538,7 +538,7 @@ bool InvoicePage::focusNextPrevChild(bool next)
 void InvoicePage::FormInit明細()
 {
     linesModel();
-    // Quantity and price show (and keep) two decimals by the decimals setting.
+    // Quantity and price show two decimals by the decimals setting.
     FollowSettings();
     for (int c = 0; c < LineColumnCount; ++c)
         Grid明細->setColumnHidden(c, c < Col品名 || c > Col金額);
@@ -549,9 +549,14 @@ void InvoicePage::FormInit明細()
     const QFontMetrics fm(Grid明細->font());
     const int pad = 2 * (Grid明細->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid明細) + 1) + 4;
     auto need = [&](const QString& widest) { return fm.horizontalAdvance(widest) + pad; };
-    const QString qty = QuantityDecimals(g小数) ? QStringLiteral("-999,999.99") : QStringLiteral("-999,999");
-    const QString price = PriceDecimals(g小数) ? QStringLiteral("-99,999,999.99") : QStringLiteral("-99,999,999");
-    const int wanted[] = {0, 0, need(qty), 0, need(price), need(QStringLiteral("-99,999,999,999"))};
+    // Two decimals under any setting: a value stored under another one shows
+    // every decimal it holds.
+    const int wanted[] = {0,
+                          0,
+                          need(QStringLiteral("-999,999.99")),
+                          0,
+                          need(QStringLiteral("-99,999,999.99")),
+                          need(QStringLiteral("-99,999,999,999"))};
     const int nameMin = need(QString(ProductNameBytes / 2, QChar(0x3042)));
     for (int c : {Col数量, Col単価, Col金額}) {
         const int extra = qMin(qMax(0, wanted[c] - widths[c]), qMax(0, widths[Col品名] - nameMin));

@@ -114,8 +114,9 @@ public:
     // Totals, tax and subtotal amounts from the lines.
     void Calc明細();
     // The page follows the line rounding, decimals, tax rounding and class in
-    // effect: amounts that are quantity × price take the new rule, and figures
-    // shown are computed again, so page, paper and store agree.
+    // effect: amounts that are quantity × price take a new line rounding, the
+    // figures follow (Calc明細), so page, paper and store agree. The decimals
+    // change how values show, never a value the lines hold.
     void FollowSettings();
     // Before storing: the total boxes agree with the lines (recomputed where
     // they do not); false, the user told, when the figures pass the limit.

@@ -96,6 +96,8 @@ private slots:
     void readShowsStoredFigures();
     void linesStoredAsShown_data();
     void linesStoredAsShown();
+    void storedValuesReadAsStored_data();
+    void storedValuesReadAsStored();
     void figuresFollowSettings_data();
     void figuresFollowSettings();
     void billedFollowsLineCommands_data();
@@ -731,8 +733,9 @@ void InvoiceFiguresTest::readShowsStoredFigures()
 
 // A line typed or handed a master price under one decimals setting, the
 // setting perhaps changed afterwards: the grid, the paper and the stored line
-// hold the same quantity and price, and 数量 × 単価 = 金額 as shown. The
-// product's master price stays as it was. 1.5 × 3 = 4.5 → 5; 2 × 3 = 6;
+// hold the same quantity and price, and 数量 × 単価 = 金額 as shown. A master
+// price takes the setting as it comes into the line; a value already in it
+// keeps its decimals when the setting changes. 1.5 × 3 = 4.5 → 5;
 // 2 × 4,501 = 9,002; 2 × 4,500.5 = 9,001.
 void InvoiceFiguresTest::linesStoredAsShown_data()
 {
@@ -745,15 +748,15 @@ void InvoiceFiguresTest::linesStoredAsShown_data()
     QTest::addColumn<double>("storedQuantity");
     QTest::addColumn<double>("storedPrice");
     QTest::addColumn<qint64>("金額");
-    QTest::newRow("1.5 × 3 under 数量, then 使用しない") << "数量" << "1.5" << "3" << "使用しない" << "2" << "3" << 2.0
-                                                   << 3.0 << 6LL;
+    QTest::newRow("1.5 × 3 under 数量, then 使用しない") << "数量" << "1.5" << "3" << "使用しない" << "1.5" << "3" << 1.5
+                                                   << 3.0 << 5LL;
     QTest::newRow("1.5 × 3 under 数量, kept") << "数量" << "1.5" << "3" << "" << "1.50" << "3" << 1.5 << 3.0 << 5LL;
     QTest::newRow("master 4,500.5 under 使用しない") << "使用しない" << "2" << "" << "" << "2" << "4,501" << 2.0
                                                 << 4501.0 << 9002LL;
     QTest::newRow("master 4,500.5 under 単価") << "単価" << "2" << "" << "" << "2" << "4,500.50" << 2.0 << 4500.5
                                            << 9001LL;
-    QTest::newRow("master 4,500.5 under 単価, then 使用しない") << "単価" << "2" << "" << "使用しない" << "2" << "4,501"
-                                                           << 2.0 << 4501.0 << 9002LL;
+    QTest::newRow("master 4,500.5 under 単価, then 使用しない") << "単価" << "2" << "" << "使用しない" << "2" << "4,500.5"
+                                                           << 2.0 << 4500.5 << 9001LL;
 }
 
 void InvoiceFiguresTest::linesStoredAsShown()
@@ -801,7 +804,131 @@ void InvoiceFiguresTest::linesStoredAsShown()
     QCOMPARE(q.value(0).toDouble(), storedQuantity);
     QCOMPARE(q.value(1).toDouble(), storedPrice);
     QCOMPARE(q.value(2).toLongLong(), 金額);
-    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(), 4500.5);
+    // The store writes the product's price as the line holds it: 金具 on the
+    // line takes the price it shows, and stays 4,500.5 when not on it.
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(),
+             price.isEmpty() ? storedPrice : 4500.5);
+}
+
+// A line typed under a decimals setting and stored; the setting becomes
+// 使用しない (registered before the invoice is read back, or while it is
+// open). The grid and every paper show the stored quantity and price with the
+// decimals they hold, the read leaves nothing unstored, and a store that
+// changes only the memo keeps them as they were. A quantity typed now still
+// takes the setting: 1.5 is 2. By hand: 1.5 × 4,500 = 6,750;
+// 1.5 × 3,333.33 = 4,999.995 → 5,000; 1.25 × 3,333.33 = 4,166.6625 → 4,167;
+// 2 × 4,500 = 9,000; 2 × 3,333.33 = 6,666.66 → 6,667.
+void InvoiceFiguresTest::storedValuesReadAsStored_data()
+{
+    QTest::addColumn<QString>("decimals");
+    QTest::addColumn<bool>("whileOpen");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<double>("storedQuantity");
+    QTest::addColumn<double>("storedPrice");
+    QTest::addColumn<qint64>("金額");
+    QTest::addColumn<QString>("shownQuantity");
+    QTest::addColumn<QString>("shownPrice");
+    QTest::addColumn<qint64>("typedAmount");  // after 1.5 is typed as the quantity under 使用しない
+    QTest::newRow("作業費 1.5 × 4,500 under 数量") << "数量" << false << "作業費" << "1.5" << "4500" << 1.5 << 4500.0
+                                             << 6750LL << "1.5" << "4,500" << 9000LL;
+    QTest::newRow("部品A 1.5 × 3,333.33 under 数量+単価") << "数量+単価" << false << "部品A" << "1.5" << "3333.33" << 1.5
+                                                    << 3333.33 << 5000LL << "1.5" << "3,333.33" << 6667LL;
+    QTest::newRow("1.25 × 3,333.33 under 数量+単価") << "数量+単価" << false << "部品A" << "1.25" << "3333.33" << 1.25
+                                                << 3333.33 << 4167LL << "1.25" << "3,333.33" << 6667LL;
+    QTest::newRow("作業費 1.5 × 4,500, setting changed while open") << "数量" << true << "作業費" << "1.5" << "4500" << 1.5
+                                                            << 4500.0 << 6750LL << "1.5" << "4,500" << 9000LL;
+    QTest::newRow("部品A 1.5 × 3,333.33, setting changed while open")
+        << "数量+単価" << true << "部品A" << "1.5" << "3333.33" << 1.5 << 3333.33 << 5000LL << "1.5" << "3,333.33"
+        << 6667LL;
+}
+
+void InvoiceFiguresTest::storedValuesReadAsStored()
+{
+    QFETCH(QString, decimals);
+    QFETCH(bool, whileOpen);
+    QFETCH(QString, name);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(double, storedQuantity);
+    QFETCH(double, storedPrice);
+    QFETCH(qint64, 金額);
+    QFETCH(QString, shownQuantity);
+    QFETCH(QString, shownPrice);
+    QFETCH(qint64, typedAmount);
+    load(QStringLiteral("外税"), Mode四捨五入, decimals);
+    typeCell(0, Col品名, name);
+    typeCell(0, Col数量, quantity);
+    typeCell(0, Col単価, price);
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const int number = page_->txtNo->text().toInt();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    auto storedLine = [&] {
+        QSqlQuery q = SqlQuery(DataDb(), "select 数量, 単価, 金額 from 請求書 where 伝票番号 = ? and 行番号 = 0", {number});
+        return q.next() ? QVariantList{q.value(0), q.value(1), q.value(2)} : QVariantList{};
+    };
+    const QVariantList asStored{storedQuantity, storedPrice, 金額};
+    QCOMPARE(storedLine(), asStored);
+    InvoiceHeader header;
+    QVERIFY(ReadInvoiceHeader(number, &header));
+
+    auto noDecimals = [&] {
+        Choose(main_->settings->cmb小数, QStringLiteral("使用しない"));
+        msgs_->answers = {true};
+        main_->settings->cmd設定登録->click();
+        QCOMPARE(g小数, QStringLiteral("使用しない"));
+    };
+    auto read = [&] {
+        page_->txtNo->setText(QString::number(number));
+        page_->txtNo_Leave();
+        QCOMPARE(page_->cmb顧客名->currentText(), QStringLiteral("山田商店"));
+    };
+    if (whileOpen) {
+        read();
+        noDecimals();
+    } else {
+        noDecimals();
+        read();
+    }
+    // The grid, as shown and as an opened cell holds it.
+    LinesModel* m = page_->linesModel();
+    QCOMPARE(m->data(m->index(0, Col数量), Qt::DisplayRole).toString(), shownQuantity);
+    QCOMPARE(m->data(m->index(0, Col単価), Qt::DisplayRole).toString(), shownPrice);
+    QCOMPARE(m->data(m->index(0, Col数量), Qt::EditRole).toString(), quantity);
+    QCOMPARE(m->data(m->index(0, Col単価), Qt::EditRole).toString(), price);
+    QCOMPARE(m->line(0).金額, std::optional<qint64>(金額));
+    QVERIFY(!page_->HasUnstoredChanges());
+    // Every paper.
+    for (const char* paperName : {"A4白紙", "A4 Type B", "A4 Type C", "A5白紙", "B5白紙"}) {
+        const LaidOutReport paper = PreparePrintRun(*PaperNamed(QString::fromUtf8(paperName)), ReadPrintSource(page_));
+        QVERIFY(!paper.pages.isEmpty());
+        const LaidOutPage& p1 = paper.pages[0];
+        QCOMPARE(p1.texts(QStringLiteral("txt数量")).value(0), shownQuantity);
+        QCOMPARE(p1.texts(QStringLiteral("txt単価")).value(0), shownPrice);
+        QCOMPARE(p1.texts(QStringLiteral("txt金額")).value(0), QLocale(QLocale::English).toString(金額));
+    }
+    // A store that changes only the memo.
+    page_->txtメモ->setText(QStringLiteral("再発行"));
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    QCOMPARE(storedLine(), asStored);
+    InvoiceHeader again;
+    QVERIFY(ReadInvoiceHeader(number, &again));
+    QCOMPARE(again.メモ, QStringLiteral("再発行"));
+    for (auto figure : {&InvoiceHeader::税抜計, &InvoiceHeader::消費税, &InvoiceHeader::合計, &InvoiceHeader::請求金額})
+        QCOMPARE((again.*figure).toLongLong(), (header.*figure).toLongLong());
+
+    // Typed now, a quantity takes the setting in effect; the price stays.
+    read();
+    typeCell(0, Col数量, "1.5");
+    QCOMPARE(m->line(0).数量, std::optional<double>(2.0));
+    QCOMPARE(m->line(0).単価, std::optional<double>(storedPrice));
+    QCOMPARE(m->data(m->index(0, Col数量), Qt::DisplayRole).toString(), QStringLiteral("2"));
+    QCOMPARE(m->line(0).金額, std::optional<qint64>(typedAmount));
 }
 
 // One line of 1.5 × 1,001 (1,501.5) under 外税 at 5 %, stored settings 切り上げ
@@ -815,14 +942,14 @@ void InvoiceFiguresTest::figuresFollowSettings_data()
     QTest::addColumn<qint64>("税抜計");
     QTest::addColumn<qint64>("消費税");
     QTest::addColumn<qint64>("合計");
-    // 1,502 × 0.05 = 75.1; 1,501 × 0.05 = 75.05; 2 × 1,001 = 2,002 × 0.05 = 100.1;
-    // 内税: 1,502 − 1,502 / 1.05 = 71.52.
+    // 1,502 × 0.05 = 75.1; 1,501 × 0.05 = 75.05; 内税: 1,502 − 1,502 / 1.05 = 71.52.
+    // The decimals setting rounds no quantity the line holds.
     QTest::newRow("settings page cleared: 四捨五入") << "clear" << 1502LL << 1502LL << 75LL << 1577LL;
     QTest::newRow("税端数 chosen, register answered No") << "tax rounding, No" << 1502LL << 1502LL << 76LL << 1578LL;
     QTest::newRow("税端数 registered") << "tax rounding, Yes" << 1502LL << 1502LL << 75LL << 1577LL;
     QTest::newRow("行端数 registered") << "line rounding, Yes" << 1501LL << 1501LL << 76LL << 1577LL;
     QTest::newRow("行端数 chosen, register answered No") << "line rounding, No" << 1502LL << 1502LL << 76LL << 1578LL;
-    QTest::newRow("小数 registered: 2 × 1,001") << "decimals, Yes" << 2002LL << 2002LL << 101LL << 2103LL;
+    QTest::newRow("小数 registered: 1.5 kept as it is") << "decimals, Yes" << 1502LL << 1502LL << 76LL << 1578LL;
     QTest::newRow("税区分 chosen: 内税") << "class" << 1502LL << 1430LL << 72LL << 1502LL;
 }
 
