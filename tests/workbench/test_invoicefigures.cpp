@@ -98,6 +98,8 @@ private slots:
     void linesStoredAsShown();
     void storedValuesReadAsStored_data();
     void storedValuesReadAsStored();
+    void figuresStandOnTheirGround_data();
+    void figuresStandOnTheirGround();
     void figuresFollowSettings_data();
     void figuresFollowSettings();
     void billedFollowsLineCommands_data();
@@ -727,8 +729,16 @@ void InvoiceFiguresTest::readShowsStoredFigures()
     QCOMPARE(Box(page_->num税抜計), Yen(recomputed[0]));
     QCOMPARE(Box(page_->num消費税), Yen(recomputed[1]));
     QCOMPARE(Box(page_->num合計), Yen(recomputed[2]));
-    QCOMPARE(Box(page_->num請求金額), Yen(stored[3]));
+    // It billed the total: it bills the new one.
+    QCOMPARE(Box(page_->num請求金額), Yen(recomputed[2]));
     QVERIFY(page_->HasUnstoredChanges());
+    // Back on the rounding it was read under: the stored figures again.
+    Choose(main_->settings->cmb税端数, readRounding);
+    QCOMPARE(Box(page_->num税抜計), Yen(stored[0]));
+    QCOMPARE(Box(page_->num消費税), Yen(stored[1]));
+    QCOMPARE(Box(page_->num合計), Yen(stored[2]));
+    QCOMPARE(Box(page_->num請求金額), Yen(stored[3]));
+    QVERIFY(!page_->HasUnstoredChanges());
 }
 
 // A line typed or handed a master price under one decimals setting, the
@@ -1021,8 +1031,8 @@ void InvoiceFiguresTest::figuresFollowSettings()
 
 // A stored invoice of 1,000, 2,000 and 500 under 外税 at 5 % (3,500 / 175 /
 // 3,675) billed 9,999, read back: the billed amount stays 9,999 until a
-// command changes the lines, then it takes the new 税込合計, as after a cell
-// edit; the stored invoice bills the same.
+// command changes what the figures stand on, then it takes the new 税込合計,
+// as after a cell edit; the stored invoice bills the same.
 void InvoiceFiguresTest::billedFollowsLineCommands_data()
 {
     QTest::addColumn<QString>("command");
@@ -1030,12 +1040,12 @@ void InvoiceFiguresTest::billedFollowsLineCommands_data()
     QTest::addColumn<qint64>("請求金額");
     QTest::newRow("nothing done") << "none" << 3675LL << 9999LL;
     QTest::newRow("行削除 of line 2: 1,500 + 75") << "delete" << 1575LL << 1575LL;
-    QTest::newRow("行挿入 at line 2") << "insert" << 3675LL << 3675LL;
+    QTest::newRow("行挿入 at line 2: a blank line changes no figure") << "insert" << 3675LL << 9999LL;
     QTest::newRow("小計 at line 3") << "subtotal" << 3675LL << 3675LL;
     QTest::newRow("小計 refused at line 1") << "subtotal at 1" << 3675LL << 9999LL;
     QTest::newRow("税区分 内税: 3,500 contains 167") << "class" << 3500LL << 3500LL;
     QTest::newRow("the same 税区分 again") << "same class" << 3675LL << 9999LL;
-    QTest::newRow("date of the same rate") << "date" << 3675LL << 3675LL;
+    QTest::newRow("date of the same rate changes no figure") << "date" << 3675LL << 9999LL;
     QTest::newRow("date of 8 %: 3,500 + 280") << "date 8%" << 3780LL << 3780LL;
     QTest::newRow("cell edit: line 1 1,200") << "cell" << 3885LL << 3885LL;
 }
@@ -1105,6 +1115,143 @@ void InvoiceFiguresTest::billedFollowsLineCommands()
     QVERIFY(ReadInvoiceHeader(11, &stored));
     QCOMPARE(stored.合計.toLongLong(), 合計);
     QCOMPARE(stored.請求金額.toLongLong(), 請求金額);
+}
+
+// Invoice 2 of R8.12.18 (10 %): 工事 1 式 × 1,000 and 部品 2 個 × 251, stored
+// under 切り上げ as 1,502 / 151 / 1,653 and billed `billed`; read back under
+// 四捨五入. An edit that leaves its amounts, marks, subtotals, class, rate and
+// rounding as they were read changes no figure: the stored ones show and are
+// stored again. An edit of one of them computes them, by hand:
+// 1,502 × 0.1 = 150.2 → 150; 602 + 1,000 = 1,602 → 160.2 → 160; 1,000 taxable
+// → 100; 1,502 / 11 = 136.55 contained → 137; 1,502 × 0.08 = 120.16 → 120.
+// The billed amount follows a total it billed; one typed otherwise stays,
+// unless a quantity, price or amount was edited, a tax class chosen, a date
+// of another rate given or a subtotal made (edits of the lines bill the total).
+void InvoiceFiguresTest::figuresStandOnTheirGround_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<qint64>("billed");
+    QTest::addColumn<QList<qint64>>("figures");  // 税抜計, 消費税, 合計, 請求金額
+    using L = QList<qint64>;
+    const L stored{1502, 151, 1653, 1653};
+    QTest::newRow("単位 typed") << "unit" << 1653LL << stored;
+    QTest::newRow("品名 corrected") << "name" << 1653LL << stored;
+    QTest::newRow("blank line by 行挿入") << "insert" << 1653LL << stored;
+    QTest::newRow("blank line by 行挿入, billed otherwise") << "insert" << 1600LL << L{1502, 151, 1653, 1600};
+    QTest::newRow("date retyped as it was") << "same date" << 1653LL << stored;
+    QTest::newRow("date retyped as it was, billed otherwise") << "same date" << 1600LL << L{1502, 151, 1653, 1600};
+    QTest::newRow("切り捨て chosen, then 四捨五入 again") << "rounding and back" << 1653LL << stored;
+    QTest::newRow("切り捨て, then 四捨五入 again, billed otherwise") << "rounding and back" << 1600LL
+                                                            << L{1502, 151, 1653, 1600};
+    QTest::newRow("amount of line 2: 602") << "amount" << 1653LL << L{1602, 160, 1762, 1762};
+    QTest::newRow("amount of line 2: 602, billed otherwise") << "amount" << 1600LL << L{1602, 160, 1762, 1762};
+    QTest::newRow("line 2 handed over 非課税") << "non-taxable" << 1653LL << L{1502, 100, 1602, 1602};
+    QTest::newRow("line 2 handed over 非課税, billed otherwise") << "non-taxable" << 1600LL << L{1502, 100, 1602, 1600};
+    QTest::newRow("小計 at line 3") << "subtotal" << 1653LL << L{1502, 150, 1652, 1652};
+    QTest::newRow("税区分 内税") << "class" << 1653LL << L{1365, 137, 1502, 1502};
+    QTest::newRow("date of 8 %") << "date 8%" << 1653LL << L{1502, 120, 1622, 1622};
+    QTest::newRow("切り捨て chosen") << "rounding" << 1653LL << L{1502, 150, 1652, 1652};
+    QTest::newRow("切り捨て chosen, billed otherwise") << "rounding" << 1600LL << L{1502, 150, 1652, 1600};
+}
+
+void InvoiceFiguresTest::figuresStandOnTheirGround()
+{
+    QFETCH(QString, edit);
+    QFETCH(qint64, billed);
+    QFETCH(QList<qint64>, figures);
+    load(QStringLiteral("外税"), Mode四捨五入);
+    InvoiceHeader h;
+    h.伝票番号 = 2;
+    h.日付 = QDate(2026, 12, 18);
+    h.顧客名 = QStringLiteral("山田商店");
+    h.税区分 = QStringLiteral("外税");
+    h.税抜計 = 1502;
+    h.消費税 = 151;
+    h.合計 = 1653;
+    h.請求金額 = billed;
+    auto line = [](const QString& name, double quantity, const QString& unit, double price, qint64 amount) {
+        EntryLine l;
+        l.品名 = name;
+        l.数量 = quantity;
+        l.単位 = unit;
+        l.単価 = price;
+        l.金額 = amount;
+        return l;
+    };
+    QVERIFY(StoreInvoice(h, Lines({line("工事", 1, "式", 1000, 1000), line("部品", 2, "個", 251, 502)})));
+    page_->txtNo->setText("2");
+    page_->txtNo_Leave();
+    QCOMPARE(Box(page_->num消費税), Yen(151));
+    QVERIFY(!page_->HasUnstoredChanges());
+
+    QTableView* grid = page_->Grid明細;
+    auto enterDate = [&](const QString& text) {
+        page_->dt日付->setFocus();
+        page_->dt日付->setText(text);
+        QTest::keyClick(page_->dt日付, Qt::Key_Return);
+    };
+    PickCombo* rounding = main_->settings->cmb税端数;
+    if (edit == "unit") {
+        typeCell(0, Col単位, "個");
+        QCOMPARE(*page_->linesModel()->line(0).単位, QStringLiteral("個"));
+    } else if (edit == "name") {
+        typeCell(0, Col品名, "工事費");
+        QCOMPARE(*page_->linesModel()->line(0).品名, QStringLiteral("工事費"));
+    } else if (edit == "insert") {
+        grid->setCurrentIndex(grid->model()->index(1, Col品名));
+        page_->cmd行挿入->click();
+        QCOMPARE(page_->linesModel()->line(2).金額, std::optional<qint64>(502));
+    } else if (edit == "same date") {
+        enterDate(QStringLiteral("2026/12/18"));
+        QCOMPARE(page_->dt日付->text(), QStringLiteral("2026年12月18日"));
+    } else if (edit == "rounding and back") {
+        Choose(rounding, Mode切り捨て);
+        QCOMPARE(Box(page_->num消費税), Yen(150));
+        Choose(rounding, Mode四捨五入);
+    } else if (edit == "amount") {
+        typeCell(1, Col金額, "602");
+    } else if (edit == "non-taxable") {
+        grid->setCurrentIndex(grid->model()->index(1, Col品名));
+        page_->Put商品(QStringLiteral("部品"), QStringLiteral("個"), 251, true, QString(), QString());
+        QVERIFY(page_->linesModel()->line(1).非課税);
+    } else if (edit == "subtotal") {
+        grid->setCurrentIndex(grid->model()->index(2, Col品名));
+        page_->cmd小計->click();
+        QCOMPARE(page_->linesModel()->line(2).金額, std::optional<qint64>(1502));
+    } else if (edit == "class") {
+        Choose(page_->cmb顧客税区分, QStringLiteral("内税"));
+    } else if (edit == "date 8%") {
+        enterDate(QStringLiteral("2019年09月30日"));
+    } else if (edit == "rounding") {
+        Choose(rounding, Mode切り捨て);
+    }
+    QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->lastText()));
+    // The page, and the paper.
+    QCOMPARE(Box(page_->num税抜計), Yen(figures[0]));
+    QCOMPARE(Box(page_->num消費税), Yen(figures[1]));
+    QCOMPARE(Box(page_->num合計), Yen(figures[2]));
+    QCOMPARE(Box(page_->num請求金額), Yen(figures[3]));
+    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
+    QVERIFY(!paper.pages.isEmpty());
+    auto printed = [&](const char* name) {
+        const DrawItem* item = paper.pages[0].find(QString::fromUtf8(name));
+        return item ? item->text : QStringLiteral("<none>");
+    };
+    auto grouped = [](qint64 v) { return QLocale(QLocale::English).toString(v); };
+    QCOMPARE(printed("txt税抜計"), grouped(figures[0]));
+    QCOMPARE(printed("txt消費税"), grouped(figures[1]));
+    QCOMPARE(printed("txt合計"), grouped(figures[2]));
+    QCOMPARE(printed("txt請求金額"), QStringLiteral("\\") + grouped(figures[3]));
+    // The stored invoice.
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    InvoiceHeader stored;
+    QVERIFY(ReadInvoiceHeader(2, &stored));
+    QCOMPARE(stored.税抜計.toLongLong(), figures[0]);
+    QCOMPARE(stored.消費税.toLongLong(), figures[1]);
+    QCOMPARE(stored.合計.toLongLong(), figures[2]);
+    QCOMPARE(stored.請求金額.toLongLong(), figures[3]);
 }
 
 // A page that bills an amount alone keeps it through the same commands: its
