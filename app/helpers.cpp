@@ -62,6 +62,12 @@ double RoundToDecimals(double v, int decimals)
     return double(ScaledDecimal(v, decimals)) / std::pow(10.0, decimals);
 }
 
+int HeldDecimals(double v)
+{
+    const qint64 hundredths = ToHundredths(v);
+    return hundredths % 100 == 0 ? 0 : hundredths % 10 == 0 ? 1 : 2;
+}
+
 bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen)
 {
     const double amount = Quotient(__int128(ToHundredths(quantity)) * ToHundredths(unitPrice), 10000);

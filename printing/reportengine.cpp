@@ -39,12 +39,14 @@ QString FormatReportNumber(const QVariant& value, const QString& pattern)
     const double v = value.toDouble(&ok);
     if (!ok)
         return value.toString();
-    if (pattern == QStringLiteral("#,##0.00")) {
-        const qint64 hundredths = qint64(std::llround(v * 100));
-        const qint64 whole = hundredths / 100;
-        const qint64 frac = std::llabs(hundredths % 100);
-        QString s = Grouped(whole) + QLatin1Char('.') + QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
-        if (hundredths < 0 && whole == 0)
+    if (pattern == QStringLiteral("#,##0.00") || pattern == QStringLiteral("#,##0.0")) {
+        const int decimals = pattern == QStringLiteral("#,##0.00") ? 2 : 1;
+        const qint64 unit = decimals == 2 ? 100 : 10;
+        const qint64 scaled = qint64(std::llround(v * unit));
+        const qint64 whole = scaled / unit;
+        const qint64 frac = std::llabs(scaled % unit);
+        QString s = Grouped(whole) + QLatin1Char('.') + QStringLiteral("%1").arg(frac, decimals, 10, QLatin1Char('0'));
+        if (scaled < 0 && whole == 0)
             s.prepend(QLatin1Char('-'));
         return s;
     }

@@ -78,5 +78,5 @@ private:
 };
 
 // Number patterns of the reports: "#,###" (no digit for 0), "#,##0",
-// "#,##0.00". Null gives "".
+// "#,##0.0", "#,##0.00". Null gives "".
 QString FormatReportNumber(const QVariant& value, const QString& pattern);

@@ -34,19 +34,40 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
+namespace {
+// What an invoice's figures stand on: the amounts, non-taxable marks and
+// subtotal lines of its lines, its tax class, the tax rounding and the tax
+// rate of its date. Nothing else changes a figure.
+struct FiguresGround {
+    FiguresBasis lines;
+    QString taxClass;
+    QString rounding;
+    int rate = -1;
+    bool operator==(const FiguresGround&) const = default;
+};
+// The figures an invoice was read with.
+struct ReadFigures {
+    std::optional<qint64> 税抜計;
+    std::optional<qint64> 消費税;
+    std::optional<qint64> 合計;
+    std::vector<std::optional<qint64>> subtotals;  // of its subtotal lines, in line order
+};
+}  // namespace
+
 struct InvoicePage::EntryState : QObject {
     explicit EntryState(QObject* parent) : QObject(parent) {}
     LinesModel* model = nullptr;
     LineDelegate* delegate = nullptr;
     CustomerLookupRecord customer;
     // What the figures shown stand on: the last totals run, or the invoice
-    // as it was read or cleared. A refused choice goes back to it; a store
-    // recomputes only figures whose ground has changed.
-    int lastRate = -1;
-    QString lastClass;
-    QString lastRounding;
+    // as it was read or cleared. A refused choice goes back to it.
+    FiguresGround last;
     QDate lastDate;
-    EntryLines lastLines;
+    // A stored invoice as it was read: what its figures stood on then, and
+    // the figures. While the page stands on that ground they are the ones
+    // shown, printed and stored; a change of it computes them.
+    std::optional<FiguresGround> readGround;
+    ReadFigures readFigures;
     // The line rounding the lines' amounts were computed with (the decimals
     // are the model's).
     QString lineRounding;
@@ -107,24 +128,56 @@ QDate InvoiceDate(InvoicePage& page)
     return Services().today ? Services().today() : QDate::currentDate();
 }
 
-// Notes the page's lines, class, tax rounding and date as what the figures
-// shown stand on.
+// What the figures of these lines stand on under the page's class, tax
+// rounding and date.
+FiguresGround GroundOf(InvoicePage& page, const EntryLines& lines)
+{
+    return {FiguresBasisOf(lines), page.cmb顧客税区分->text(), TaxRoundingShown(page),
+            TaxRatePercent(InvoiceDate(page))};
+}
+
+// Notes what the figures shown stand on.
 void NoteFiguresGround(InvoicePage& page, const EntryLines& lines)
 {
     InvoicePage::EntryState& e = *page.entry_;
-    e.lastRate = TaxRatePercent(InvoiceDate(page));
-    e.lastClass = page.cmb顧客税区分->text();
-    e.lastRounding = TaxRoundingShown(page);
+    e.last = GroundOf(page, lines);
     e.lastDate = page.dt日付->date();
-    e.lastLines = lines;
 }
 
-// Whether the figures shown still stand on what the page holds.
-bool FiguresGroundHolds(InvoicePage& page, const EntryLines& lines)
+// Whether these lines under the page's class, rounding and date stand on
+// another ground than the figures shown: only then can a figure change.
+bool GroundChanges(InvoicePage& page, const EntryLines& lines) { return GroundOf(page, lines) != page.entry_->last; }
+
+std::optional<qint64> BoxYen(const NumberBox* box)
 {
+    if (box->isNull())
+        return std::nullopt;
+    return qint64(std::llround(box->value().toDouble()));
+}
+
+// The figures of these lines under the page's class, rounding and date: an
+// invoice read back keeps those it was stored with while they stand on what
+// they were read under; any other ground computes them.
+InvoiceTotals FiguresFor(InvoicePage& page, const EntryLines& lines)
+{
+    InvoiceTotals t = ComputeTotals(lines, page.cmb顧客税区分->text(), TaxRoundingShown(page), InvoiceDate(page));
     const InvoicePage::EntryState& e = *page.entry_;
-    return e.lastRate == TaxRatePercent(InvoiceDate(page)) && e.lastClass == page.cmb顧客税区分->text() &&
-           e.lastRounding == TaxRoundingShown(page) && e.lastLines == lines;
+    if (!e.readGround || *e.readGround != GroundOf(page, lines))
+        return t;
+    const ReadFigures& read = e.readFigures;
+    t.税抜計 = read.税抜計;
+    t.消費税 = read.消費税;
+    t.合計 = read.合計;
+    // The same ground has the same subtotal lines.
+    size_t k = 0;
+    for (size_t i = 0; i < lines.size() && k < read.subtotals.size(); ++i)
+        if (lines[i].小計)
+            t.amounts[i] = read.subtotals[k++];
+    t.overLimit = false;
+    for (const std::optional<qint64>& v : {t.税抜計, t.消費税, t.合計})
+        if (v && (*v > AmountLimit || *v < -AmountLimit))
+            t.overLimit = true;
+    return t;
 }
 
 // Whether a change that leads to these lines under the page's class, rounding
@@ -133,10 +186,11 @@ bool FiguresGroundHolds(InvoicePage& page, const EntryLines& lines)
 // the change does not take them there.
 bool TotalsFit(InvoicePage& page, const EntryLines& lines)
 {
-    if (!ComputeTotals(lines, page.cmb顧客税区分->text(), TaxRoundingShown(page), InvoiceDate(page)).overLimit)
+    if (!FiguresFor(page, lines).overLimit)
         return true;
     const InvoicePage::EntryState& e = *page.entry_;
-    return ComputeTotals(e.model->lines(), e.lastClass, e.lastRounding, e.lastDate.isValid() ? e.lastDate : InvoiceDate(page))
+    return ComputeTotals(e.model->lines(), e.last.taxClass, e.last.rounding,
+                         e.lastDate.isValid() ? e.lastDate : InvoiceDate(page))
         .overLimit;
 }
 
@@ -330,12 +384,11 @@ void InvoicePage::setupGridEntry()
     // Tab in a cell editor commits it and leaves the grid, as outside an editor.
     delegate->onTab = [this](bool forward) { TabFrom(Grid明細, forward); };
     // The tax rate follows the date: a date of another rate recomputes the
-    // totals. A new date is an edit of the lines: the billed amount follows.
+    // totals, an edit of the lines, so the billed amount follows. A date of
+    // the same rate changes no figure.
     connect(dt日付, &DateBox::dateEdited, this, [this] {
         const QDate d = dt日付->date();
-        const bool edited = HasAmounts(entry_->model->lines());
-        const bool rateChanged = entry_->lastRate >= 0 && d.isValid() && TaxRatePercent(d) != entry_->lastRate;
-        if (!d.isValid() || (!edited && !rateChanged))
+        if (!d.isValid() || !GroundChanges(*this, entry_->model->lines()))
             return;
         if (!TotalsFit(*this, entry_->model->lines())) {
             // Also from the box's focus loss: the message must not take the focus there.
@@ -343,22 +396,22 @@ void InvoicePage::setupGridEntry()
             dt日付->setDate(entry_->lastDate);
             return;
         }
-        if (edited)
+        if (HasAmounts(entry_->model->lines()))
             g明細変更 = true;
         Calc明細();
     });
     // The invoice's tax class and the tax rounding apply at once; a choice
     // beyond the limit goes back to what the totals were computed with.
     // Another class is an edit of the lines: the billed amount follows.
-    auto applyChoice = [this](PickCombo* box, QString EntryState::*last) {
+    auto applyChoice = [this](PickCombo* box, QString FiguresGround::*last) {
         connect(box, &QComboBox::activated, this, [this, box, last] {
             // The same choice again changes nothing: a stored invoice keeps
             // its figures.
-            if (box->text() == entry_->*last)
+            if (box->text() == entry_->last.*last)
                 return;
             if (!TotalsFit(*this, entry_->model->lines())) {
                 Warn(TotalsLimitMessage);
-                box->setText(entry_->*last);
+                box->setText(entry_->last.*last);
                 return;
             }
             if (box == cmb顧客税区分 && HasAmounts(entry_->model->lines()))
@@ -368,9 +421,9 @@ void InvoicePage::setupGridEntry()
                 Calc明細();
         });
     };
-    applyChoice(cmb顧客税区分, &EntryState::lastClass);
+    applyChoice(cmb顧客税区分, &FiguresGround::taxClass);
     if (main_ && main_->settings) {
-        applyChoice(main_->settings->cmb税端数, &EntryState::lastRounding);
+        applyChoice(main_->settings->cmb税端数, &FiguresGround::rounding);
         // The rounding and decimals the program puts in effect apply at once too.
         connect(main_->settings, &SettingsPage::inEffectChanged, this, [this] { FollowSettings(); });
     }
@@ -538,7 +591,7 @@ bool InvoicePage::focusNextPrevChild(bool next)
 void InvoicePage::FormInit明細()
 {
     linesModel();
-    // Quantity and price show (and keep) two decimals by the decimals setting.
+    // Quantity and price show two decimals by the decimals setting.
     FollowSettings();
     for (int c = 0; c < LineColumnCount; ++c)
         Grid明細->setColumnHidden(c, c < Col品名 || c > Col金額);
@@ -549,9 +602,14 @@ void InvoicePage::FormInit明細()
     const QFontMetrics fm(Grid明細->font());
     const int pad = 2 * (Grid明細->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid明細) + 1) + 4;
     auto need = [&](const QString& widest) { return fm.horizontalAdvance(widest) + pad; };
-    const QString qty = QuantityDecimals(g小数) ? QStringLiteral("-999,999.99") : QStringLiteral("-999,999");
-    const QString price = PriceDecimals(g小数) ? QStringLiteral("-99,999,999.99") : QStringLiteral("-99,999,999");
-    const int wanted[] = {0, 0, need(qty), 0, need(price), need(QStringLiteral("-99,999,999,999"))};
+    // Two decimals under any setting: a value stored under another one shows
+    // every decimal it holds.
+    const int wanted[] = {0,
+                          0,
+                          need(QStringLiteral("-999,999.99")),
+                          0,
+                          need(QStringLiteral("-99,999,999.99")),
+                          need(QStringLiteral("-99,999,999,999"))};
     const int nameMin = need(QString(ProductNameBytes / 2, QChar(0x3042)));
     for (int c : {Col数量, Col単価, Col金額}) {
         const int extra = qMin(qMax(0, wanted[c] - widths[c]), qMax(0, widths[Col品名] - nameMin));
@@ -580,8 +638,9 @@ void InvoicePage::FollowSettings()
         m->setDecimals(now.quantityDecimals, now.priceDecimals);
         entry_->delegate->setPriceDecimals(now.priceDecimals);
     }
-    // Figures shown are recomputed; a cleared page has none to show.
-    const bool taxChanged = TaxRoundingShown(*this) != entry_->lastRounding || cmb顧客税区分->text() != entry_->lastClass;
+    // Figures shown follow; a cleared page has none to show.
+    const bool taxChanged =
+        TaxRoundingShown(*this) != entry_->last.rounding || cmb顧客税区分->text() != entry_->last.taxClass;
     if (linesChanged || (taxChanged && !num税抜計->isNull()))
         Calc明細();
 }
@@ -596,8 +655,18 @@ void InvoicePage::KeepAsStored()
     if (ChangeOnLeave* name = ChangeOnLeave::of(cmb顧客名))
         name->keep();
     entry_->keptLines = now.ok ? now.lines : EmptyLines();
-    // The figures shown, as cleared or read, are the invoice's own.
+    // The figures shown, as cleared or read, are the invoice's own; a stored
+    // invoice's stay its own while they stand on what they were read under.
     NoteFiguresGround(*this, entry_->keptLines);
+    entry_->readGround.reset();
+    if (読込番号) {
+        entry_->readGround = entry_->last;
+        ReadFigures& read = entry_->readFigures;
+        read = {BoxYen(num税抜計), BoxYen(num消費税), BoxYen(num合計), {}};
+        for (const EntryLine& l : entry_->keptLines)
+            if (l.小計)
+                read.subtotals.push_back(l.金額);
+    }
 }
 
 bool InvoicePage::HasUnstoredChanges()
@@ -759,19 +828,21 @@ void InvoicePage::Calc明細()
     const StoredLines stored = ReadLines();
     if (!stored.ok)
         return;
-    const QString taxRounding = TaxRoundingShown(*this);
-    const QDate date = InvoiceDate(*this);
-    const InvoiceTotals t = ComputeTotals(stored.lines, cmb顧客税区分->text(), taxRounding, date);
+    const InvoiceTotals t = FiguresFor(*this, stored.lines);
     // Edits never lead here; a stored invoice read back can.
     if (t.overLimit)
         WarnLater(QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えています。明細を確かめてください。"));
     auto show = [](NumberBox* box, const std::optional<qint64>& v) {
         box->setValue(v ? QVariant(double(*v)) : QVariant());
     };
+    const std::optional<qint64> old合計 = BoxYen(num合計);
+    const bool billedTotal = BoxYen(num請求金額) == old合計;
     show(num税抜計, t.税抜計);
     show(num消費税, t.消費税);
     show(num合計, t.合計);
-    if (g明細変更)
+    // After an edit of the lines the billed amount is the total; else it
+    // follows a total it billed, and one typed otherwise stays.
+    if (g明細変更 || (billedTotal && t.合計 != old合計))
         show(num請求金額, t.合計);
 
     SqlTransaction tx(WorkDb());
@@ -794,8 +865,7 @@ bool InvoicePage::CheckTotals()
     const StoredLines stored = ReadLines();
     if (!stored.ok)
         return true;  // the store reads the lines again and reports it
-    const InvoiceTotals t =
-        ComputeTotals(stored.lines, cmb顧客税区分->text(), TaxRoundingShown(*this), InvoiceDate(*this));
+    const InvoiceTotals t = FiguresFor(*this, stored.lines);
     if (t.overLimit) {
         Warn(QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えるため登録できません。明細を確かめてください。"));
         return false;
@@ -804,10 +874,9 @@ bool InvoicePage::CheckTotals()
         return v ? !box->isNull() && qint64(box->value().toDouble()) == *v : box->isNull();
     };
     // Without any amount the boxes are the user's own (a billed amount alone).
-    // Figures that stand on what the page holds stay: an invoice read back
-    // keeps those it was stored with.
-    if (t.合計 && !FiguresGroundHolds(*this, stored.lines) &&
-        (!shows(num税抜計, t.税抜計) || !shows(num消費税, t.消費税) || !shows(num合計, t.合計)))
+    // An invoice read back keeps the figures it was stored with while they
+    // stand on what they were read under.
+    if (t.合計 && (!shows(num税抜計, t.税抜計) || !shows(num消費税, t.消費税) || !shows(num合計, t.合計)))
         Calc明細();
     return true;
 }
@@ -889,12 +958,13 @@ void MoveLines(InvoicePage& page, const std::function<QString(EntryLines&, int)>
         Warn(TotalsLimitMessage);
         return;
     }
-    // A line moved is an edit of the lines: the billed amount follows the
-    // total, as after a cell edit. Without amounts the billed amount stays
-    // the user's, and a blank line inserted changes no sum.
-    const bool edited = hadAmounts || HasAmounts(lines);
-    if (StoreLines(lines, what) && (totalsChange || edited)) {
-        if (edited)
+    // A move that changes what the figures stand on (an amount deleted, a
+    // subtotal made) is an edit of the lines: the billed amount follows the
+    // total, as after a cell edit. A blank line moved changes no figure, and
+    // without amounts the billed amount stays the user's.
+    const bool changes = GroundChanges(page, lines);
+    if (StoreLines(lines, what) && (totalsChange || changes)) {
+        if (changes && (hadAmounts || HasAmounts(lines)))
             g明細変更 = true;
         page.Calc明細();
     }

@@ -111,14 +111,21 @@ public:
     void FitAmountBoxes();
     // Empties the page; full also refills the lists and proposes the next number.
     void Clear請求書(bool full);
-    // Totals, tax and subtotal amounts from the lines.
+    // Totals, tax and subtotal amounts from the lines. A stored invoice read
+    // back shows those it was stored with while what they stand on (amounts,
+    // non-taxable marks, subtotal lines, tax class, tax rounding, the rate of
+    // the date) is as it was read; any other ground computes them. The billed
+    // amount takes the total after an edit of the lines, and follows a total
+    // it billed.
     void Calc明細();
     // The page follows the line rounding, decimals, tax rounding and class in
-    // effect: amounts that are quantity × price take the new rule, and figures
-    // shown are computed again, so page, paper and store agree.
+    // effect: amounts that are quantity × price take a new line rounding, the
+    // figures follow (Calc明細), so page, paper and store agree. The decimals
+    // change how values show, never a value the lines hold.
     void FollowSettings();
-    // Before storing: the total boxes agree with the lines (recomputed where
-    // they do not); false, the user told, when the figures pass the limit.
+    // Before storing: the total boxes show the figures Calc明細 gives
+    // (recomputed where they do not); false, the user told, when the figures
+    // pass the limit.
     bool CheckTotals();
     // Makes w明細 99 empty lines and shows them.
     void Clear明細ワーク();

@@ -121,8 +121,7 @@ bool InvoicePage::Entry請求書()
         const WorkNotice notice(CnEntryMsg, EntryMsg, QStringLiteral("登録中です････"));
         const StoredLines work = ReadLines();
         const StoreAs as = 読込番号 == *number ? StoreAs::Replacement : StoreAs::NewInvoice;
-        const LineDecimals shown{linesModel()->quantityDecimals(), linesModel()->priceDecimals()};
-        ok = work.ok ? StoreInvoice(h, work.lines, &error, as, shown) : false;
+        ok = work.ok ? StoreInvoice(h, work.lines, &error, as) : false;
         if (!work.ok)
             error = QStringLiteral("明細を読み込めません");
     }

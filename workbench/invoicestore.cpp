@@ -387,8 +387,7 @@ QString InvoiceNumberTakenText(qint32 number)
         .arg(number);
 }
 
-bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QString* error, StoreAs as,
-                  const LineDecimals& decimals)
+bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QString* error, StoreAs as)
 {
     // No control character reaches the file, whatever brought it to the page.
     InvoiceHeader h = page;
@@ -450,8 +449,9 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
     // registration decides the slots.
     QStringList units;
     for (int i = 0; i < count; ++i) {
-        // What the page and the paper show is what the invoice holds.
-        const EntryLine l = ShownLine(workLines[i], decimals);
+        // What the page and the paper show is what the invoice holds: each
+        // value with the decimals it holds, two at most.
+        const EntryLine l = ShownLine(workLines[i], LineDecimals{});
         if (!Run(ins,
                  {h.伝票番号, i, h.顧客名, date, TrimmedName(l.品名), Value(l.数量), Value(l.単位), Value(l.単価),
                   Value(l.金額), BoolToDb(l.非課税), Value(l.ふりがな), BoolToDb(l.小計)},

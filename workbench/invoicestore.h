@@ -57,11 +57,11 @@ enum class StoreAs {
 
 // Stores an invoice in one transaction: masters, units, the replacement of
 // what was stored under the number, lines, header and counter. A replaced
-// header keeps its 済. The invoice's lines hold their quantities and prices
-// as shown with decimals (the masters keep theirs as the lines hold them).
+// header keeps its 済. Each line keeps its quantity and price as it holds
+// them (as shown): the decimals setting rounds only what comes into a line.
 // On failure nothing is changed and error names the step that failed.
 bool StoreInvoice(const InvoiceHeader& header, const EntryLines& workLines, QString* error = nullptr,
-                  StoreAs as = StoreAs::Replacement, const LineDecimals& decimals = {});
+                  StoreAs as = StoreAs::Replacement);
 
 // True when a header or a line is stored under the number.
 bool InvoiceNumberStored(qint32 number);

@@ -55,6 +55,13 @@ TypedNumber TakeNumber(const QString& text, double limit, int decimals)
     return r;
 }
 
+// A master price as it comes into a line: with the decimals in effect, as
+// a typed one.
+std::optional<double> EnteredPrice(double price, const CellEditSettings& settings)
+{
+    return RoundToDecimals(price, settings.priceDecimals);
+}
+
 }  // namespace
 
 QString NumberRefusalText(int column, int decimals)
@@ -118,11 +125,10 @@ void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString*
     line.金額.reset();
     if (!line.数量 || !line.単価)
         return;
-    // A stored value may carry more decimals than shown (a master price, an
-    // invoice stored under another setting): what is shown is what counts.
-    const EntryLine shown = ShownLine(line, {settings.quantityDecimals, settings.priceDecimals});
+    // The values as held are the values shown: a stored 1.5 stays 1.5 under
+    // a setting without decimals, and so does its amount.
     qint64 yen = 0;
-    if (!LineAmount(*shown.数量, *shown.単価, settings.行端数, &yen) || yen > AmountLimit || yen < -AmountLimit) {
+    if (!LineAmount(*line.数量, *line.単価, settings.行端数, &yen) || yen > AmountLimit || yen < -AmountLimit) {
         if (message)
             *message = OverflowMessage();
         return;
@@ -171,7 +177,7 @@ CellEditResult ApplyCellEdit(EntryLine& line, int column, const QString& text, c
         const std::optional<double> oldPrice = line.単価;
         line.品名 = TextOrEmpty(name);
         line.単位 = TextOrEmpty(found.単位);
-        line.単価 = found.単価 == 0 ? std::nullopt : std::optional<double>(found.単価);
+        line.単価 = found.単価 == 0 ? std::nullopt : EnteredPrice(found.単価, settings);
         line.非課税 = found.非課税;
         line.ふりがな = found.ふりがな && !found.ふりがな->isEmpty() ? found.ふりがな : std::nullopt;
         // A master price with a quantity present: the amount follows it. A name
@@ -278,7 +284,7 @@ CellEditResult ApplyProductPick(EntryLine& line, const PickedProduct& picked, co
     const std::optional<double> oldPrice = line.単価;
     line.品名 = pick.品名 && !pick.品名->isEmpty() ? pick.品名 : std::nullopt;
     line.単位 = pick.単位 && !pick.単位->isEmpty() ? pick.単位 : std::nullopt;
-    line.単価 = pick.単価;
+    line.単価 = pick.単価 ? EnteredPrice(*pick.単価, settings) : std::nullopt;
     line.非課税 = pick.非課税;
     line.ふりがな = pick.ふりがな && !pick.ふりがな->isEmpty() ? pick.ふりがな : std::nullopt;
     if (line.数量 && line.単価 && line.単価 != oldPrice) {
@@ -303,7 +309,7 @@ CellEditResult ApplyMasterProduct(EntryLine& line, const PickedProduct& product,
     if (product.単位 && !product.単位->isEmpty())
         line.単位 = product.単位;
     if (product.単価)
-        line.単価 = product.単価;
+        line.単価 = EnteredPrice(*product.単価, settings);
     if (product.ふりがな && !product.ふりがな->isEmpty())
         line.ふりがな = product.ふりがな;
     line.非課税 = product.非課税;

@@ -82,28 +82,33 @@ struct ProductLookupRecord {
 
 struct CellEditSettings {
     QString 行端数;
+    // What a typed, picked or handed-over quantity or price is rounded to.
     int quantityDecimals = 0;
     int priceDecimals = 0;
 };
 
-// The decimals a line shows its quantity and price with; two, the most any
-// value carries, shows every value as it is.
+// Decimals of a line's quantity and price; two, the most any value carries.
 struct LineDecimals {
     int quantity = 2;
     int price = 2;
 };
-// The line with its quantity and price as shown: a value that came in with
-// more decimals (a master price, a setting changed since) rounded to them.
+// The line with its quantity and price rounded to the decimals.
 EntryLine ShownLine(EntryLine line, const LineDecimals& decimals);
 
-// The amount rule: 金額 := quantity × price as the grid shows them (rounded to
-// the shown decimals), formed exactly and rounded by the line rounding, empty
-// when either is empty. An amount beyond ±AmountLimit is refused: 金額 stays
-// empty and *message says why.
+// A quantity or price takes the decimals setting when it comes into a line
+// (typed, picked, handed over); a line read back keeps its values as they are,
+// and the grid and the paper show each with the decimals it holds
+// (HeldDecimals), never fewer.
+
+// The amount rule: 金額 := quantity × price as the line holds them (as shown),
+// formed exactly and rounded by the line rounding, empty when either is
+// empty. An amount beyond ±AmountLimit is refused: 金額 stays empty and
+// *message says why.
 void ApplyAmountRule(EntryLine& line, const CellEditSettings& settings, QString* message);
-// After a change of the line rounding or decimals: a line whose amount is its
-// quantity × price under before (not typed over) takes the amount rule under
-// after; an amount typed over it stays. True when any amount changed.
+// After a change of the line rounding: a line whose amount is its quantity ×
+// price under before (not typed over) takes the amount rule under after; an
+// amount typed over it stays. The decimals change no amount: no value is
+// rounded again. True when any amount changed.
 bool FollowAmountRule(EntryLines& lines, const CellEditSettings& before, const CellEditSettings& after);
 // True when a line other than a subtotal line carries an amount.
 bool HasAmounts(const EntryLines& lines);

@@ -1,5 +1,6 @@
 #include "workbench/linesmodel.h"
 
+#include "app/helpers.h"
 #include "app/ui/geometry.h"
 
 #include <QColor>
@@ -64,9 +65,17 @@ bool LinesModel::setLine(int row, const EntryLine& line, QString* error)
     return true;
 }
 
+int LinesModel::shownDecimals(int column, double v) const
+{
+    if (column != Col数量 && column != Col単価)
+        return 0;
+    // A value read back with more decimals than the setting shows keeps them.
+    return qMax(column == Col数量 ? qtyDecimals_ : priceDecimals_, HeldDecimals(v));
+}
+
 QString LinesModel::formatNumber(int column, double v) const
 {
-    const int decimals = column == Col数量 ? qtyDecimals_ : column == Col単価 ? priceDecimals_ : 0;
+    const int decimals = shownDecimals(column, v);
     // "#,###" and "Standard" both group the digits; the C locale omits the comma by default.
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::DefaultNumberOptions);
@@ -100,8 +109,8 @@ QVariant LinesModel::displayValue(const EntryLine& l, int row, int column) const
 QString LinesModel::editText(const EntryLine& l, int column) const
 {
     switch (column) {
-    case Col数量: return l.数量 ? Plain(*l.数量, qtyDecimals_) : QString();
-    case Col単価: return l.単価 ? Plain(*l.単価, priceDecimals_) : QString();
+    case Col数量: return l.数量 ? Plain(*l.数量, shownDecimals(column, *l.数量)) : QString();
+    case Col単価: return l.単価 ? Plain(*l.単価, shownDecimals(column, *l.単価)) : QString();
     case Col金額: return l.金額 ? QString::number(*l.金額) : QString();
     default: return displayValue(l, 0, column).toString();
     }

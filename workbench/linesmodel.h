@@ -15,7 +15,8 @@ public:
     explicit LinesModel(QObject* parent = nullptr);
 
     void setEditHandler(EditHandler handler) { handler_ = std::move(handler); }
-    // Decimals shown for quantity and price.
+    // Decimals shown for quantity and price by the setting; a value that
+    // holds more shows them all.
     void setDecimals(int quantity, int price);
     int quantityDecimals() const { return qtyDecimals_; }
     int priceDecimals() const { return priceDecimals_; }
@@ -41,6 +42,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
+    int shownDecimals(int column, double v) const;
     QVariant displayValue(const EntryLine& l, int row, int column) const;
     QString editText(const EntryLine& l, int column) const;
     StoredLines stored_;

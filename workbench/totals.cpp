@@ -56,3 +56,15 @@ InvoiceTotals ComputeTotals(const EntryLines& lines, const QString& taxClass, co
             t.overLimit = true;
     return t;
 }
+
+FiguresBasis FiguresBasisOf(const EntryLines& lines)
+{
+    FiguresBasis basis;
+    for (const EntryLine& line : lines) {
+        if (line.小計)
+            basis.push_back({std::nullopt, false, true});
+        else if (line.金額)
+            basis.push_back({line.金額, line.非課税, false});
+    }
+    return basis;
+}

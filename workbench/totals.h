@@ -29,3 +29,16 @@ struct InvoiceTotals {
 // an amount: 税抜計 0, 消費税 and 合計 empty.
 InvoiceTotals ComputeTotals(const EntryLines& lines, const QString& taxClass, const QString& taxRounding,
                             const QDate& invoiceDate);
+
+// What the figures of lines stand on: in line order, each amount with its
+// non-taxable mark, and each subtotal line (its own amount is one of the
+// figures). Names, units, readings, quantities, prices and blank lines are no
+// part of it: lines that differ only in those have the same figures.
+struct FiguresBasisEntry {
+    std::optional<qint64> 金額;  // empty for a subtotal line
+    bool 非課税 = false;
+    bool 小計 = false;
+    bool operator==(const FiguresBasisEntry&) const = default;
+};
+using FiguresBasis = std::vector<FiguresBasisEntry>;
+FiguresBasis FiguresBasisOf(const EntryLines& lines);

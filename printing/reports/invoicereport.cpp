@@ -4,6 +4,7 @@
 #include "printing/reports/reports.h"
 #include "workbench/workbenchstate.h"
 #include "app/datastore/db.h"
+#include "app/helpers.h"
 
 #include <algorithm>
 
@@ -52,18 +53,23 @@ void InvoiceReport::SetTotalPages(qint16 n)
 
 void InvoiceReport::Detail_Format()
 {
-    // Number formats by the decimals setting.
-    QString qtyFormat = QStringLiteral("#,###"), priceFormat = QStringLiteral("#,###");
+    // Decimals by the decimals setting; a value stored with more (under
+    // another setting) prints every decimal it holds, as the page shows it.
+    int qtyDecimals = 0, priceDecimals = 0;
     if (g小数 == QStringLiteral("数量+単価"))
-        qtyFormat = priceFormat = QStringLiteral("#,##0.00");
+        qtyDecimals = priceDecimals = 2;
     else if (g小数 == QStringLiteral("数量"))
-        qtyFormat = QStringLiteral("#,##0.00");
+        qtyDecimals = 2;
     else if (g小数 == QStringLiteral("単価"))
-        priceFormat = QStringLiteral("#,##0.00");
-    for (auto [field, format] : {std::pair{QStringLiteral("txt数量"), qtyFormat}, {QStringLiteral("txt単価"), priceFormat}}) {
+        priceDecimals = 2;
+    for (auto [field, decimals] : {std::pair{QStringLiteral("txt数量"), qtyDecimals}, {QStringLiteral("txt単価"), priceDecimals}}) {
         ReportControl& c = ctl(field);
-        if (!c.text.isEmpty())
-            c.text = FormatReportNumber(c.dataValue, format);
+        if (c.text.isEmpty())
+            continue;
+        const int shown = std::max(decimals, HeldDecimals(c.dataValue.toDouble()));
+        c.text = FormatReportNumber(c.dataValue, shown == 2   ? QStringLiteral("#,##0.00")
+                                                 : shown == 1 ? QStringLiteral("#,##0.0")
+                                                              : QStringLiteral("#,###"));
     }
 
     // A long product name is set smaller, and cut after its 50th byte.

@@ -430,7 +430,11 @@ void ReportsTest::detailFormats_data()
     QTest::newRow("単価") << "単価" << QVariant(1234) << QVariant(0.5) << "1,234" << "0.50";
     QTest::newRow("数量+単価") << "数量+単価" << QVariant(1234.5) << QVariant(-3) << "1,234.50" << "-3.00";
     QTest::newRow("使用しない zero") << "使用しない" << QVariant(0) << QVariant(1234) << "" << "1,234";
-    QTest::newRow("no setting") << "" << QVariant(2.5) << QVariant() << "3" << "";
+    // A value that holds more decimals than the setting shows prints them all.
+    QTest::newRow("no setting, 2.5 held") << "" << QVariant(2.5) << QVariant() << "2.5" << "";
+    QTest::newRow("使用しない, decimals held") << "使用しない" << QVariant(1.25) << QVariant(3333.3) << "1.25" << "3,333.3";
+    QTest::newRow("数量, price decimals held") << "数量" << QVariant(1.5) << QVariant(-0.75) << "1.50" << "-0.75";
+    QTest::newRow("単価, whole values") << "単価" << QVariant(3.0) << QVariant(4500) << "3" << "4,500.00";
 }
 
 void ReportsTest::detailFormats()

@@ -347,8 +347,10 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     // Amounts and prices group their digits ("#,###").
     QCOMPARE(model->formatNumber(Col金額, 1234567), QStringLiteral("1,234,567"));
     QCOMPARE(model->formatNumber(Col単価, -1234), QStringLiteral("-1,234"));
-    // A price with more decimals than shown shows rounded as the amount takes it.
-    QCOMPARE(model->formatNumber(Col単価, 84.5), QStringLiteral("85"));
+    // A price holding more decimals than the setting shows (one stored under
+    // another setting) shows them, as the amount takes it.
+    QCOMPARE(model->formatNumber(Col単価, 84.5), QStringLiteral("84.5"));
+    QCOMPARE(model->formatNumber(Col単価, 84.25), QStringLiteral("84.25"));
     // Enter in 金額 goes to 品名 of the next line.
     grid->setCurrentIndex(model->index(1, Col金額));
     QTest::keyClick(grid, Qt::Key_Return);

@@ -96,6 +96,10 @@ private slots:
     void readShowsStoredFigures();
     void linesStoredAsShown_data();
     void linesStoredAsShown();
+    void storedValuesReadAsStored_data();
+    void storedValuesReadAsStored();
+    void figuresStandOnTheirGround_data();
+    void figuresStandOnTheirGround();
     void figuresFollowSettings_data();
     void figuresFollowSettings();
     void billedFollowsLineCommands_data();
@@ -725,14 +729,23 @@ void InvoiceFiguresTest::readShowsStoredFigures()
     QCOMPARE(Box(page_->num税抜計), Yen(recomputed[0]));
     QCOMPARE(Box(page_->num消費税), Yen(recomputed[1]));
     QCOMPARE(Box(page_->num合計), Yen(recomputed[2]));
-    QCOMPARE(Box(page_->num請求金額), Yen(stored[3]));
+    // It billed the total: it bills the new one.
+    QCOMPARE(Box(page_->num請求金額), Yen(recomputed[2]));
     QVERIFY(page_->HasUnstoredChanges());
+    // Back on the rounding it was read under: the stored figures again.
+    Choose(main_->settings->cmb税端数, readRounding);
+    QCOMPARE(Box(page_->num税抜計), Yen(stored[0]));
+    QCOMPARE(Box(page_->num消費税), Yen(stored[1]));
+    QCOMPARE(Box(page_->num合計), Yen(stored[2]));
+    QCOMPARE(Box(page_->num請求金額), Yen(stored[3]));
+    QVERIFY(!page_->HasUnstoredChanges());
 }
 
 // A line typed or handed a master price under one decimals setting, the
 // setting perhaps changed afterwards: the grid, the paper and the stored line
-// hold the same quantity and price, and 数量 × 単価 = 金額 as shown. The
-// product's master price stays as it was. 1.5 × 3 = 4.5 → 5; 2 × 3 = 6;
+// hold the same quantity and price, and 数量 × 単価 = 金額 as shown. A master
+// price takes the setting as it comes into the line; a value already in it
+// keeps its decimals when the setting changes. 1.5 × 3 = 4.5 → 5;
 // 2 × 4,501 = 9,002; 2 × 4,500.5 = 9,001.
 void InvoiceFiguresTest::linesStoredAsShown_data()
 {
@@ -745,15 +758,15 @@ void InvoiceFiguresTest::linesStoredAsShown_data()
     QTest::addColumn<double>("storedQuantity");
     QTest::addColumn<double>("storedPrice");
     QTest::addColumn<qint64>("金額");
-    QTest::newRow("1.5 × 3 under 数量, then 使用しない") << "数量" << "1.5" << "3" << "使用しない" << "2" << "3" << 2.0
-                                                   << 3.0 << 6LL;
+    QTest::newRow("1.5 × 3 under 数量, then 使用しない") << "数量" << "1.5" << "3" << "使用しない" << "1.5" << "3" << 1.5
+                                                   << 3.0 << 5LL;
     QTest::newRow("1.5 × 3 under 数量, kept") << "数量" << "1.5" << "3" << "" << "1.50" << "3" << 1.5 << 3.0 << 5LL;
     QTest::newRow("master 4,500.5 under 使用しない") << "使用しない" << "2" << "" << "" << "2" << "4,501" << 2.0
                                                 << 4501.0 << 9002LL;
     QTest::newRow("master 4,500.5 under 単価") << "単価" << "2" << "" << "" << "2" << "4,500.50" << 2.0 << 4500.5
                                            << 9001LL;
-    QTest::newRow("master 4,500.5 under 単価, then 使用しない") << "単価" << "2" << "" << "使用しない" << "2" << "4,501"
-                                                           << 2.0 << 4501.0 << 9002LL;
+    QTest::newRow("master 4,500.5 under 単価, then 使用しない") << "単価" << "2" << "" << "使用しない" << "2" << "4,500.5"
+                                                           << 2.0 << 4500.5 << 9001LL;
 }
 
 void InvoiceFiguresTest::linesStoredAsShown()
@@ -801,7 +814,131 @@ void InvoiceFiguresTest::linesStoredAsShown()
     QCOMPARE(q.value(0).toDouble(), storedQuantity);
     QCOMPARE(q.value(1).toDouble(), storedPrice);
     QCOMPARE(q.value(2).toLongLong(), 金額);
-    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(), 4500.5);
+    // The store writes the product's price as the line holds it: 金具 on the
+    // line takes the price it shows, and stays 4,500.5 when not on it.
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(),
+             price.isEmpty() ? storedPrice : 4500.5);
+}
+
+// A line typed under a decimals setting and stored; the setting becomes
+// 使用しない (registered before the invoice is read back, or while it is
+// open). The grid and every paper show the stored quantity and price with the
+// decimals they hold, the read leaves nothing unstored, and a store that
+// changes only the memo keeps them as they were. A quantity typed now still
+// takes the setting: 1.5 is 2. By hand: 1.5 × 4,500 = 6,750;
+// 1.5 × 3,333.33 = 4,999.995 → 5,000; 1.25 × 3,333.33 = 4,166.6625 → 4,167;
+// 2 × 4,500 = 9,000; 2 × 3,333.33 = 6,666.66 → 6,667.
+void InvoiceFiguresTest::storedValuesReadAsStored_data()
+{
+    QTest::addColumn<QString>("decimals");
+    QTest::addColumn<bool>("whileOpen");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<double>("storedQuantity");
+    QTest::addColumn<double>("storedPrice");
+    QTest::addColumn<qint64>("金額");
+    QTest::addColumn<QString>("shownQuantity");
+    QTest::addColumn<QString>("shownPrice");
+    QTest::addColumn<qint64>("typedAmount");  // after 1.5 is typed as the quantity under 使用しない
+    QTest::newRow("作業費 1.5 × 4,500 under 数量") << "数量" << false << "作業費" << "1.5" << "4500" << 1.5 << 4500.0
+                                             << 6750LL << "1.5" << "4,500" << 9000LL;
+    QTest::newRow("部品A 1.5 × 3,333.33 under 数量+単価") << "数量+単価" << false << "部品A" << "1.5" << "3333.33" << 1.5
+                                                    << 3333.33 << 5000LL << "1.5" << "3,333.33" << 6667LL;
+    QTest::newRow("1.25 × 3,333.33 under 数量+単価") << "数量+単価" << false << "部品A" << "1.25" << "3333.33" << 1.25
+                                                << 3333.33 << 4167LL << "1.25" << "3,333.33" << 6667LL;
+    QTest::newRow("作業費 1.5 × 4,500, setting changed while open") << "数量" << true << "作業費" << "1.5" << "4500" << 1.5
+                                                            << 4500.0 << 6750LL << "1.5" << "4,500" << 9000LL;
+    QTest::newRow("部品A 1.5 × 3,333.33, setting changed while open")
+        << "数量+単価" << true << "部品A" << "1.5" << "3333.33" << 1.5 << 3333.33 << 5000LL << "1.5" << "3,333.33"
+        << 6667LL;
+}
+
+void InvoiceFiguresTest::storedValuesReadAsStored()
+{
+    QFETCH(QString, decimals);
+    QFETCH(bool, whileOpen);
+    QFETCH(QString, name);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(double, storedQuantity);
+    QFETCH(double, storedPrice);
+    QFETCH(qint64, 金額);
+    QFETCH(QString, shownQuantity);
+    QFETCH(QString, shownPrice);
+    QFETCH(qint64, typedAmount);
+    load(QStringLiteral("外税"), Mode四捨五入, decimals);
+    typeCell(0, Col品名, name);
+    typeCell(0, Col数量, quantity);
+    typeCell(0, Col単価, price);
+    page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+    const int number = page_->txtNo->text().toInt();
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    auto storedLine = [&] {
+        QSqlQuery q = SqlQuery(DataDb(), "select 数量, 単価, 金額 from 請求書 where 伝票番号 = ? and 行番号 = 0", {number});
+        return q.next() ? QVariantList{q.value(0), q.value(1), q.value(2)} : QVariantList{};
+    };
+    const QVariantList asStored{storedQuantity, storedPrice, 金額};
+    QCOMPARE(storedLine(), asStored);
+    InvoiceHeader header;
+    QVERIFY(ReadInvoiceHeader(number, &header));
+
+    auto noDecimals = [&] {
+        Choose(main_->settings->cmb小数, QStringLiteral("使用しない"));
+        msgs_->answers = {true};
+        main_->settings->cmd設定登録->click();
+        QCOMPARE(g小数, QStringLiteral("使用しない"));
+    };
+    auto read = [&] {
+        page_->txtNo->setText(QString::number(number));
+        page_->txtNo_Leave();
+        QCOMPARE(page_->cmb顧客名->currentText(), QStringLiteral("山田商店"));
+    };
+    if (whileOpen) {
+        read();
+        noDecimals();
+    } else {
+        noDecimals();
+        read();
+    }
+    // The grid, as shown and as an opened cell holds it.
+    LinesModel* m = page_->linesModel();
+    QCOMPARE(m->data(m->index(0, Col数量), Qt::DisplayRole).toString(), shownQuantity);
+    QCOMPARE(m->data(m->index(0, Col単価), Qt::DisplayRole).toString(), shownPrice);
+    QCOMPARE(m->data(m->index(0, Col数量), Qt::EditRole).toString(), quantity);
+    QCOMPARE(m->data(m->index(0, Col単価), Qt::EditRole).toString(), price);
+    QCOMPARE(m->line(0).金額, std::optional<qint64>(金額));
+    QVERIFY(!page_->HasUnstoredChanges());
+    // Every paper.
+    for (const char* paperName : {"A4白紙", "A4 Type B", "A4 Type C", "A5白紙", "B5白紙"}) {
+        const LaidOutReport paper = PreparePrintRun(*PaperNamed(QString::fromUtf8(paperName)), ReadPrintSource(page_));
+        QVERIFY(!paper.pages.isEmpty());
+        const LaidOutPage& p1 = paper.pages[0];
+        QCOMPARE(p1.texts(QStringLiteral("txt数量")).value(0), shownQuantity);
+        QCOMPARE(p1.texts(QStringLiteral("txt単価")).value(0), shownPrice);
+        QCOMPARE(p1.texts(QStringLiteral("txt金額")).value(0), QLocale(QLocale::English).toString(金額));
+    }
+    // A store that changes only the memo.
+    page_->txtメモ->setText(QStringLiteral("再発行"));
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    QCOMPARE(storedLine(), asStored);
+    InvoiceHeader again;
+    QVERIFY(ReadInvoiceHeader(number, &again));
+    QCOMPARE(again.メモ, QStringLiteral("再発行"));
+    for (auto figure : {&InvoiceHeader::税抜計, &InvoiceHeader::消費税, &InvoiceHeader::合計, &InvoiceHeader::請求金額})
+        QCOMPARE((again.*figure).toLongLong(), (header.*figure).toLongLong());
+
+    // Typed now, a quantity takes the setting in effect; the price stays.
+    read();
+    typeCell(0, Col数量, "1.5");
+    QCOMPARE(m->line(0).数量, std::optional<double>(2.0));
+    QCOMPARE(m->line(0).単価, std::optional<double>(storedPrice));
+    QCOMPARE(m->data(m->index(0, Col数量), Qt::DisplayRole).toString(), QStringLiteral("2"));
+    QCOMPARE(m->line(0).金額, std::optional<qint64>(typedAmount));
 }
 
 // One line of 1.5 × 1,001 (1,501.5) under 外税 at 5 %, stored settings 切り上げ
@@ -815,14 +952,14 @@ void InvoiceFiguresTest::figuresFollowSettings_data()
     QTest::addColumn<qint64>("税抜計");
     QTest::addColumn<qint64>("消費税");
     QTest::addColumn<qint64>("合計");
-    // 1,502 × 0.05 = 75.1; 1,501 × 0.05 = 75.05; 2 × 1,001 = 2,002 × 0.05 = 100.1;
-    // 内税: 1,502 − 1,502 / 1.05 = 71.52.
+    // 1,502 × 0.05 = 75.1; 1,501 × 0.05 = 75.05; 内税: 1,502 − 1,502 / 1.05 = 71.52.
+    // The decimals setting rounds no quantity the line holds.
     QTest::newRow("settings page cleared: 四捨五入") << "clear" << 1502LL << 1502LL << 75LL << 1577LL;
     QTest::newRow("税端数 chosen, register answered No") << "tax rounding, No" << 1502LL << 1502LL << 76LL << 1578LL;
     QTest::newRow("税端数 registered") << "tax rounding, Yes" << 1502LL << 1502LL << 75LL << 1577LL;
     QTest::newRow("行端数 registered") << "line rounding, Yes" << 1501LL << 1501LL << 76LL << 1577LL;
     QTest::newRow("行端数 chosen, register answered No") << "line rounding, No" << 1502LL << 1502LL << 76LL << 1578LL;
-    QTest::newRow("小数 registered: 2 × 1,001") << "decimals, Yes" << 2002LL << 2002LL << 101LL << 2103LL;
+    QTest::newRow("小数 registered: 1.5 kept as it is") << "decimals, Yes" << 1502LL << 1502LL << 76LL << 1578LL;
     QTest::newRow("税区分 chosen: 内税") << "class" << 1502LL << 1430LL << 72LL << 1502LL;
 }
 
@@ -894,8 +1031,8 @@ void InvoiceFiguresTest::figuresFollowSettings()
 
 // A stored invoice of 1,000, 2,000 and 500 under 外税 at 5 % (3,500 / 175 /
 // 3,675) billed 9,999, read back: the billed amount stays 9,999 until a
-// command changes the lines, then it takes the new 税込合計, as after a cell
-// edit; the stored invoice bills the same.
+// command changes what the figures stand on, then it takes the new 税込合計,
+// as after a cell edit; the stored invoice bills the same.
 void InvoiceFiguresTest::billedFollowsLineCommands_data()
 {
     QTest::addColumn<QString>("command");
@@ -903,12 +1040,12 @@ void InvoiceFiguresTest::billedFollowsLineCommands_data()
     QTest::addColumn<qint64>("請求金額");
     QTest::newRow("nothing done") << "none" << 3675LL << 9999LL;
     QTest::newRow("行削除 of line 2: 1,500 + 75") << "delete" << 1575LL << 1575LL;
-    QTest::newRow("行挿入 at line 2") << "insert" << 3675LL << 3675LL;
+    QTest::newRow("行挿入 at line 2: a blank line changes no figure") << "insert" << 3675LL << 9999LL;
     QTest::newRow("小計 at line 3") << "subtotal" << 3675LL << 3675LL;
     QTest::newRow("小計 refused at line 1") << "subtotal at 1" << 3675LL << 9999LL;
     QTest::newRow("税区分 内税: 3,500 contains 167") << "class" << 3500LL << 3500LL;
     QTest::newRow("the same 税区分 again") << "same class" << 3675LL << 9999LL;
-    QTest::newRow("date of the same rate") << "date" << 3675LL << 3675LL;
+    QTest::newRow("date of the same rate changes no figure") << "date" << 3675LL << 9999LL;
     QTest::newRow("date of 8 %: 3,500 + 280") << "date 8%" << 3780LL << 3780LL;
     QTest::newRow("cell edit: line 1 1,200") << "cell" << 3885LL << 3885LL;
 }
@@ -978,6 +1115,143 @@ void InvoiceFiguresTest::billedFollowsLineCommands()
     QVERIFY(ReadInvoiceHeader(11, &stored));
     QCOMPARE(stored.合計.toLongLong(), 合計);
     QCOMPARE(stored.請求金額.toLongLong(), 請求金額);
+}
+
+// Invoice 2 of R8.12.18 (10 %): 工事 1 式 × 1,000 and 部品 2 個 × 251, stored
+// under 切り上げ as 1,502 / 151 / 1,653 and billed `billed`; read back under
+// 四捨五入. An edit that leaves its amounts, marks, subtotals, class, rate and
+// rounding as they were read changes no figure: the stored ones show and are
+// stored again. An edit of one of them computes them, by hand:
+// 1,502 × 0.1 = 150.2 → 150; 602 + 1,000 = 1,602 → 160.2 → 160; 1,000 taxable
+// → 100; 1,502 / 11 = 136.55 contained → 137; 1,502 × 0.08 = 120.16 → 120.
+// The billed amount follows a total it billed; one typed otherwise stays,
+// unless a quantity, price or amount was edited, a tax class chosen, a date
+// of another rate given or a subtotal made (edits of the lines bill the total).
+void InvoiceFiguresTest::figuresStandOnTheirGround_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<qint64>("billed");
+    QTest::addColumn<QList<qint64>>("figures");  // 税抜計, 消費税, 合計, 請求金額
+    using L = QList<qint64>;
+    const L stored{1502, 151, 1653, 1653};
+    QTest::newRow("単位 typed") << "unit" << 1653LL << stored;
+    QTest::newRow("品名 corrected") << "name" << 1653LL << stored;
+    QTest::newRow("blank line by 行挿入") << "insert" << 1653LL << stored;
+    QTest::newRow("blank line by 行挿入, billed otherwise") << "insert" << 1600LL << L{1502, 151, 1653, 1600};
+    QTest::newRow("date retyped as it was") << "same date" << 1653LL << stored;
+    QTest::newRow("date retyped as it was, billed otherwise") << "same date" << 1600LL << L{1502, 151, 1653, 1600};
+    QTest::newRow("切り捨て chosen, then 四捨五入 again") << "rounding and back" << 1653LL << stored;
+    QTest::newRow("切り捨て, then 四捨五入 again, billed otherwise") << "rounding and back" << 1600LL
+                                                            << L{1502, 151, 1653, 1600};
+    QTest::newRow("amount of line 2: 602") << "amount" << 1653LL << L{1602, 160, 1762, 1762};
+    QTest::newRow("amount of line 2: 602, billed otherwise") << "amount" << 1600LL << L{1602, 160, 1762, 1762};
+    QTest::newRow("line 2 handed over 非課税") << "non-taxable" << 1653LL << L{1502, 100, 1602, 1602};
+    QTest::newRow("line 2 handed over 非課税, billed otherwise") << "non-taxable" << 1600LL << L{1502, 100, 1602, 1600};
+    QTest::newRow("小計 at line 3") << "subtotal" << 1653LL << L{1502, 150, 1652, 1652};
+    QTest::newRow("税区分 内税") << "class" << 1653LL << L{1365, 137, 1502, 1502};
+    QTest::newRow("date of 8 %") << "date 8%" << 1653LL << L{1502, 120, 1622, 1622};
+    QTest::newRow("切り捨て chosen") << "rounding" << 1653LL << L{1502, 150, 1652, 1652};
+    QTest::newRow("切り捨て chosen, billed otherwise") << "rounding" << 1600LL << L{1502, 150, 1652, 1600};
+}
+
+void InvoiceFiguresTest::figuresStandOnTheirGround()
+{
+    QFETCH(QString, edit);
+    QFETCH(qint64, billed);
+    QFETCH(QList<qint64>, figures);
+    load(QStringLiteral("外税"), Mode四捨五入);
+    InvoiceHeader h;
+    h.伝票番号 = 2;
+    h.日付 = QDate(2026, 12, 18);
+    h.顧客名 = QStringLiteral("山田商店");
+    h.税区分 = QStringLiteral("外税");
+    h.税抜計 = 1502;
+    h.消費税 = 151;
+    h.合計 = 1653;
+    h.請求金額 = billed;
+    auto line = [](const QString& name, double quantity, const QString& unit, double price, qint64 amount) {
+        EntryLine l;
+        l.品名 = name;
+        l.数量 = quantity;
+        l.単位 = unit;
+        l.単価 = price;
+        l.金額 = amount;
+        return l;
+    };
+    QVERIFY(StoreInvoice(h, Lines({line("工事", 1, "式", 1000, 1000), line("部品", 2, "個", 251, 502)})));
+    page_->txtNo->setText("2");
+    page_->txtNo_Leave();
+    QCOMPARE(Box(page_->num消費税), Yen(151));
+    QVERIFY(!page_->HasUnstoredChanges());
+
+    QTableView* grid = page_->Grid明細;
+    auto enterDate = [&](const QString& text) {
+        page_->dt日付->setFocus();
+        page_->dt日付->setText(text);
+        QTest::keyClick(page_->dt日付, Qt::Key_Return);
+    };
+    PickCombo* rounding = main_->settings->cmb税端数;
+    if (edit == "unit") {
+        typeCell(0, Col単位, "個");
+        QCOMPARE(*page_->linesModel()->line(0).単位, QStringLiteral("個"));
+    } else if (edit == "name") {
+        typeCell(0, Col品名, "工事費");
+        QCOMPARE(*page_->linesModel()->line(0).品名, QStringLiteral("工事費"));
+    } else if (edit == "insert") {
+        grid->setCurrentIndex(grid->model()->index(1, Col品名));
+        page_->cmd行挿入->click();
+        QCOMPARE(page_->linesModel()->line(2).金額, std::optional<qint64>(502));
+    } else if (edit == "same date") {
+        enterDate(QStringLiteral("2026/12/18"));
+        QCOMPARE(page_->dt日付->text(), QStringLiteral("2026年12月18日"));
+    } else if (edit == "rounding and back") {
+        Choose(rounding, Mode切り捨て);
+        QCOMPARE(Box(page_->num消費税), Yen(150));
+        Choose(rounding, Mode四捨五入);
+    } else if (edit == "amount") {
+        typeCell(1, Col金額, "602");
+    } else if (edit == "non-taxable") {
+        grid->setCurrentIndex(grid->model()->index(1, Col品名));
+        page_->Put商品(QStringLiteral("部品"), QStringLiteral("個"), 251, true, QString(), QString());
+        QVERIFY(page_->linesModel()->line(1).非課税);
+    } else if (edit == "subtotal") {
+        grid->setCurrentIndex(grid->model()->index(2, Col品名));
+        page_->cmd小計->click();
+        QCOMPARE(page_->linesModel()->line(2).金額, std::optional<qint64>(1502));
+    } else if (edit == "class") {
+        Choose(page_->cmb顧客税区分, QStringLiteral("内税"));
+    } else if (edit == "date 8%") {
+        enterDate(QStringLiteral("2019年09月30日"));
+    } else if (edit == "rounding") {
+        Choose(rounding, Mode切り捨て);
+    }
+    QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->lastText()));
+    // The page, and the paper.
+    QCOMPARE(Box(page_->num税抜計), Yen(figures[0]));
+    QCOMPARE(Box(page_->num消費税), Yen(figures[1]));
+    QCOMPARE(Box(page_->num合計), Yen(figures[2]));
+    QCOMPARE(Box(page_->num請求金額), Yen(figures[3]));
+    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
+    QVERIFY(!paper.pages.isEmpty());
+    auto printed = [&](const char* name) {
+        const DrawItem* item = paper.pages[0].find(QString::fromUtf8(name));
+        return item ? item->text : QStringLiteral("<none>");
+    };
+    auto grouped = [](qint64 v) { return QLocale(QLocale::English).toString(v); };
+    QCOMPARE(printed("txt税抜計"), grouped(figures[0]));
+    QCOMPARE(printed("txt消費税"), grouped(figures[1]));
+    QCOMPARE(printed("txt合計"), grouped(figures[2]));
+    QCOMPARE(printed("txt請求金額"), QStringLiteral("\\") + grouped(figures[3]));
+    // The stored invoice.
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    InvoiceHeader stored;
+    QVERIFY(ReadInvoiceHeader(2, &stored));
+    QCOMPARE(stored.税抜計.toLongLong(), figures[0]);
+    QCOMPARE(stored.消費税.toLongLong(), figures[1]);
+    QCOMPARE(stored.合計.toLongLong(), figures[2]);
+    QCOMPARE(stored.請求金額.toLongLong(), figures[3]);
 }
 
 // A page that bills an amount alone keeps it through the same commands: its

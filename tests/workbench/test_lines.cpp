@@ -88,9 +88,10 @@ void LinesTest::amountRule()
     QVERIFY(!line.数量 && !line.金額);
 }
 
-// A line whose amount is quantity × price under the old line rounding and
-// decimals takes the new ones; an amount typed over it, a line without
-// quantity or price and a subtotal line keep theirs.
+// A line whose amount is quantity × price under the old line rounding takes
+// the new one; the decimals setting rounds no value a line holds, so it
+// changes no amount. An amount typed over it, a line without quantity or
+// price and a subtotal line keep theirs.
 void LinesTest::amountsFollowSettings_data()
 {
     QTest::addColumn<QVariant>("quantity");
@@ -104,8 +105,10 @@ void LinesTest::amountsFollowSettings_data()
     // From 四捨五入 with two decimals: 1.5 × 1,001 = 1,501.5 → 1,502.
     QTest::newRow("to 切り捨て") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "切り捨て" << "数量+単価" << 1501LL;
     QTest::newRow("to 切り上げ") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "切り上げ" << "数量+単価" << 1502LL;
-    QTest::newRow("to no decimals: 2 × 1,001") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "四捨五入" << "使用しない" << 2002LL;
-    QTest::newRow("to price decimals only: 2 × 0.75") << QVariant(1.5) << QVariant(0.75) << 1LL << false << "四捨五入" << "単価" << 2LL;
+    // The values a line holds are not rounded again: 1.5 stays 1.5.
+    QTest::newRow("to no decimals: 1.5 × 1,001 stays") << QVariant(1.5) << QVariant(1001.0) << 1502LL << false << "四捨五入" << "使用しない" << 1502LL;
+    QTest::newRow("to price decimals only: 1.5 × 0.75 stays") << QVariant(1.5) << QVariant(0.75) << 1LL << false << "四捨五入" << "単価" << 1LL;
+    QTest::newRow("to no decimals and 切り上げ: 1.5 × 0.75 = 1.125 → 2") << QVariant(1.5) << QVariant(0.75) << 1LL << false << "切り上げ" << "使用しない" << 2LL;
     QTest::newRow("typed over stays") << QVariant(1.5) << QVariant(1001.0) << 1400LL << false << "切り捨て" << "使用しない" << 1400LL;
     QTest::newRow("no price stays") << QVariant(1.5) << none << 700LL << false << "切り捨て" << "使用しない" << 700LL;
     QTest::newRow("subtotal stays") << none << none << 1502LL << true << "切り捨て" << "使用しない" << 1502LL;
@@ -330,14 +333,15 @@ void LinesTest::productPriceChangeRecomputesAmount()
     ApplyProductPick(noQty, pick, s);
     QCOMPARE(*noQty.金額, 77LL);
 
-    // A master price with more decimals than shown: the shown price counts,
-    // for the pick and for a later quantity edit alike.
+    // A master price with more decimals than shown comes in as shown, as a
+    // typed one: 85, for the pick and for a later quantity edit alike.
     pick.単価 = 84.5;
     ApplyProductPick(line, pick, s);
+    QCOMPARE(*line.単価, 85.0);
     QCOMPARE(*line.金額, 170LL);
     QVERIFY(ApplyCellEdit(line, Col数量, "3", s, NoProduct).accepted);
     QCOMPARE(*line.金額, 255LL);
-    QCOMPARE(*line.単価, 84.5);
+    QCOMPARE(*line.単価, 85.0);
 }
 
 void LinesTest::handedNameCutAndTold_data()

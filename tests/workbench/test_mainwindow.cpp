@@ -563,14 +563,18 @@ void MainWindowTest::companyLabelsShowWhole()
 
 void MainWindowTest::decimalFormats_data()
 {
+    // Line 1 holds 1.5 × 1,234.5, line 2 2 × 1,234: a value shows the
+    // decimals of the setting, or all it holds where it holds more.
     QTest::addColumn<QString>("decimals");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("price");
-    QTest::newRow("使用しない") << "使用しない" << "2" << "1,235";
-    QTest::newRow("数量+単価") << "数量+単価" << "1.50" << "1,234.50";
-    QTest::newRow("数量") << "数量" << "1.50" << "1,235";
-    QTest::newRow("単価") << "単価" << "2" << "1,234.50";
-    QTest::newRow("other") << "x" << "2" << "1,235";
+    QTest::addColumn<QString>("wholeQuantity");
+    QTest::addColumn<QString>("wholePrice");
+    QTest::newRow("使用しない") << "使用しない" << "1.5" << "1,234.5" << "2" << "1,234";
+    QTest::newRow("数量+単価") << "数量+単価" << "1.50" << "1,234.50" << "2.00" << "1,234.00";
+    QTest::newRow("数量") << "数量" << "1.50" << "1,234.5" << "2.00" << "1,234";
+    QTest::newRow("単価") << "単価" << "1.5" << "1,234.50" << "2" << "1,234.00";
+    QTest::newRow("other") << "x" << "1.5" << "1,234.5" << "2" << "1,234";
 }
 
 void MainWindowTest::decimalFormats()
@@ -578,6 +582,8 @@ void MainWindowTest::decimalFormats()
     QFETCH(QString, decimals);
     QFETCH(QString, quantity);
     QFETCH(QString, price);
+    QFETCH(QString, wholeQuantity);
+    QFETCH(QString, wholePrice);
     ProgramFolder folder;
     QVERIFY(load(folder));
     g小数 = decimals;
@@ -593,6 +599,12 @@ void MainWindowTest::decimalFormats()
     QCOMPARE(model->index(0, Col数量).data().toString(), quantity);
     QCOMPARE(model->index(0, Col単価).data().toString(), price);
     QCOMPARE(model->index(0, Col金額).data().toString(), QStringLiteral("1,852"));  // never decimals
+    line.数量 = 2;
+    line.単価 = 1234;
+    line.金額 = 2468;
+    QVERIFY(model->setLine(1, line));
+    QCOMPARE(model->index(1, Col数量).data().toString(), wholeQuantity);
+    QCOMPARE(model->index(1, Col単価).data().toString(), wholePrice);
 }
 
 void MainWindowTest::registerSettingsRoundTrip()
