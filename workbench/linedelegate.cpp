@@ -69,7 +69,19 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         view->setWordWrap(false);
         view->setTextElideMode(Qt::ElideNone);
         combo->setModel(list);
-        combo->setView(view);
+        // A pick takes effect at once, as the product window's hand-over
+        // does: the cell closes (nothing typed after it joins the name) and
+        // the page applies the product and moves the cursor on. A name left
+        // as it was picks nothing; one typed is looked up as the cell closes.
+        auto* self = const_cast<LineDelegate*>(this);
+        const int row = index.row();
+        SetPickList(combo, view, [self, combo, row, products = products_](int i) {
+            if (i >= int(products.size()))
+                return;
+            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+            if (self->onPick)
+                self->onPick(row, products[size_t(i)]);
+        });
         combo->setModelColumn(0);
         // The list as wide as its content: every name and price in full.
         view->resizeColumnsToContents();
@@ -78,18 +90,6 @@ QWidget* LineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             width += view->columnWidth(c);
         view->setMinimumWidth(qMax(480, width));
         combo->setCurrentIndex(-1);
-        // A pick takes effect at once, as the product window's hand-over
-        // does: the cell closes (nothing typed after it joins the name) and
-        // the page applies the product and moves the cursor on.
-        auto* self = const_cast<LineDelegate*>(this);
-        const int row = index.row();
-        connect(combo, qOverload<int>(&QComboBox::activated), combo, [self, combo, row, products = products_](int i) {
-            if (i < 0 || i >= int(products.size()))
-                return;
-            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
-            if (self->onPick)
-                self->onPick(row, products[size_t(i)]);
-        });
         SetImeOpen(combo, true);
         editor = combo;
     } else if (index.column() == Col単位) {

@@ -3,11 +3,45 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <memory>
+#include <utility>
 
 namespace {
 constexpr const char* FilledProperty = "cellFilled";
+
+// The open list takes a pick (Enter, a click) in an event filter of Qt's own
+// on its view, which then sends activated. A watcher installed after that
+// filter sees the key or click first and notes the row Qt will pick.
+class PickWatch : public QObject {
+public:
+    PickWatch(QComboBox* box, QAbstractItemView* view, std::shared_ptr<int> noted)
+        : QObject(box), view_(view), noted_(std::move(noted))
+    {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const auto* key = e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride
+                              ? static_cast<QKeyEvent*>(e)
+                              : nullptr;
+        const bool enter = key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+        const bool release = e->type() == QEvent::MouseButtonRelease && watched == view_->viewport();
+        const QModelIndex current = view_->currentIndex();
+        if ((enter || release) && view_->isVisible() && current.isValid() && (current.flags() & Qt::ItemIsEnabled))
+            *noted_ = current.row();
+        return false;
+    }
+
+private:
+    QAbstractItemView* view_;
+    std::shared_ptr<int> noted_;
+};
 }  // namespace
 
 QComboBox* NewCellCombo(QWidget* parent, const QStringList& names)
@@ -41,4 +75,17 @@ void FillCellCombo(QComboBox* editor, const QString& text)
     editor->setEditText(text);
     if (QLineEdit* edit = editor->lineEdit())
         edit->selectAll();
+}
+
+void SetPickList(QComboBox* box, QAbstractItemView* view, std::function<void(int row)> picked)
+{
+    auto noted = std::make_shared<int>(-1);
+    box->setView(view);
+    new PickWatch(box, view, noted);
+    // Any other activated (editing ended, a step of the closed box) drops
+    // what was noted.
+    QObject::connect(box, &QComboBox::activated, box, [noted, picked = std::move(picked)](int row) {
+        if (std::exchange(*noted, -1) == row && row >= 0)
+            picked(row);
+    });
 }

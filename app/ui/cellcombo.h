@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QWidget;
 
@@ -17,3 +19,10 @@ void FitPopupToEntries(QComboBox* box);
 // text cell (Qt selects the text of a line edit editor, not a combo box's).
 // Later calls (a view refreshing an open editor) leave what is typed alone.
 void FillCellCombo(QComboBox* editor, const QString& text);
+
+// Gives box its list view, and calls picked with the row the user picks in
+// the open list: a click on an entry, or Enter on the highlighted one.
+// QComboBox::activated is not such a pick: it also comes when editing ends
+// (Return, Tab, a click elsewhere) on a text that matches an entry, and when
+// the arrows or the wheel step the closed box.
+void SetPickList(QComboBox* box, QAbstractItemView* view, std::function<void(int row)> picked);

@@ -1992,7 +1992,10 @@ void MasterWindowsTest::openedCellIsNoChange()
     QTableView* view = main_->invoice->Grid明細;
     QPushButton* closeButton = main_->invoice->cmd閉じる;
     if (form == "MarvS") {
-        // A stored invoice read onto the page, so the page holds nothing unstored.
+        // A stored invoice read onto the page, so the page holds nothing
+        // unstored; its name is also a product's, of another price.
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税) values ('鉛筆', '本', 1000, 0)"));
+        main_->invoice->SetDD品名();
         InvoiceHeader h;
         h.伝票番号 = 1;
         h.日付 = QDate(2024, 5, 1);

@@ -4,7 +4,9 @@
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QSqlRecord>
@@ -258,4 +260,34 @@ PaperOffsetLimits OffsetLimitsOf(const QString& 型番)
         return {-107, 141, -89, 3};
     }
     return {};
+}
+
+bool PickFromOpenList(QComboBox* box, const QString& text, ListPick how)
+{
+    const int row = box->findText(text, Qt::MatchExactly);
+    if (row < 0)
+        return false;
+    QPointer<QWidget> window = box->window();
+    box->showPopup();
+    // A pick may close the box's cell editor: the box and its list go.
+    QPointer<QAbstractItemView> view = box->view();
+    if (!QTest::qWaitFor([view] { return view && view->isVisible(); }))
+        return false;
+    // What the window system makes of the list showing is taken while it shows.
+    QCoreApplication::processEvents();
+    if (!view || !view->isVisible())
+        return false;
+    const QModelIndex target = box->model()->index(row, box->modelColumn());
+    if (how == ListPick::Click) {
+        view->scrollTo(target);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(target).center());
+    } else {
+        for (int i = 0; i <= box->count() && view->currentIndex().row() != row; ++i)
+            QTest::keyClick(view, view->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
+        if (view->currentIndex().row() != row)
+            return false;
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    return (!view || !view->isVisible()) && window && QApplication::activeWindow() == window;
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 
+class QComboBox;
 class QDialog;
 #include <memory>
 
@@ -81,6 +82,12 @@ bool DamageTableRoot(const QString& path, const QString& table);
 // turns true once the act has run: a test whose expected answer is also what
 // closing the dialog gives checks it.
 std::shared_ptr<const bool> WhenDialogShows(std::function<void(QDialog*)> act);
+
+// Picks the entry text of a combo box as the user does in its open list: a
+// click on the entry, or the arrows to it and Enter. False when the entry is
+// missing, or the list did not close on the pick and leave its window active.
+enum class ListPick { Click, Keys };
+bool PickFromOpenList(QComboBox* box, const QString& text, ListPick how);
 
 // A row of w明細 as a test writes it; an empty QVariant is Null.
 struct WorkLine {

@@ -451,10 +451,7 @@ void InvoiceEntryTest::typedLinesGiveTotals()
     auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
     QVERIFY(combo);
     QCOMPARE(combo->count(), 2);
-    const int stamp = combo->findText("切手");
-    QVERIFY(stamp >= 0);
-    combo->setCurrentIndex(stamp);
-    emit combo->activated(stamp);
+    QVERIFY(PickFromOpenList(combo, "切手", ListPick::Keys));
     QCOMPARE(*model->line(8).品名, QStringLiteral("切手"));
     QCOMPARE(*model->line(8).単位, QStringLiteral("枚"));
     QVERIFY(model->line(8).非課税);

@@ -87,6 +87,8 @@ private slots:
     void pickTakesEffectAtOnce_data();
     void pickTakesEffectAtOnce();
     void unknownNameKeepsAmount();
+    void nameCellAppliesOnlyPicks_data();
+    void nameCellAppliesOnlyPicks();
     void totalsLimit_data();
     void totalsLimit();
     void totalsLimitOnChoices();
@@ -116,7 +118,7 @@ private:
     void load(const QString& taxClass = QStringLiteral("外税"), const QString& taxRounding = Mode四捨五入,
               const QString& decimals = QStringLiteral("使用しない"));
     void typeCell(int row, int column, const QString& text);
-    void pickFromDropDown(int row, const QString& name);
+    void pickFromDropDown(int row, const QString& name, ListPick how = ListPick::Click);
     std::unique_ptr<TempProgramFolder> dir_;
     std::unique_ptr<MainWindow> main_;
     InvoicePage* page_ = nullptr;
@@ -171,7 +173,7 @@ void InvoiceFiguresTest::typeCell(int row, int column, const QString& text)
     QCoreApplication::processEvents();
 }
 
-void InvoiceFiguresTest::pickFromDropDown(int row, const QString& name)
+void InvoiceFiguresTest::pickFromDropDown(int row, const QString& name, ListPick how)
 {
     QTableView* grid = page_->Grid明細;
     grid->setFocus();
@@ -179,10 +181,7 @@ void InvoiceFiguresTest::pickFromDropDown(int row, const QString& name)
     QTest::keyClick(grid, Qt::Key_F2);
     auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
     QVERIFY(combo);
-    const int i = combo->findText(name);
-    QVERIFY(i >= 0);
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
+    QVERIFY(PickFromOpenList(combo, name, how));
     QCoreApplication::processEvents();
 }
 
@@ -323,22 +322,23 @@ void InvoiceFiguresTest::pickTakesEffectAtOnce_data()
     // A product picked from the line's list is applied as it is picked (name,
     // unit, price), as the product window's hand-over applies it, and the keys
     // typed right after go where the hand-over puts the cursor: 数量.
-    QTest::addColumn<bool>("throughWindow");
-    QTest::newRow("picked from the list") << false;
-    QTest::newRow("handed over by the product window") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("picked from the list by a click") << "click";
+    QTest::newRow("picked from the list by the arrows and Enter") << "keys";
+    QTest::newRow("handed over by the product window") << "window";
 }
 
 void InvoiceFiguresTest::pickTakesEffectAtOnce()
 {
-    QFETCH(bool, throughWindow);
+    QFETCH(QString, how);
     AddProduct("米", 400, false);
     load(QStringLiteral("外税"), Mode四捨五入, QStringLiteral("数量"));
-    if (throughWindow) {
+    if (how == "window") {
         page_->Grid明細->setFocus();
         page_->Grid明細->setCurrentIndex(page_->linesModel()->index(0, Col品名));
         page_->Put商品("米", QStringLiteral("個"), 400, false, "米", QString());
     } else {
-        pickFromDropDown(0, "米");
+        pickFromDropDown(0, "米", how == "keys" ? ListPick::Keys : ListPick::Click);
     }
     // Typed at once, each key to whatever has the focus.
     for (const QChar ch : QStringLiteral("1.5"))
@@ -352,6 +352,211 @@ void InvoiceFiguresTest::pickTakesEffectAtOnce()
     QCOMPARE(l.数量.value_or(-1), 1.5);
     QCOMPARE(l.金額.value_or(-1), 600LL);  // 1.5 × 400
     QVERIFY(msgs_->shown.isEmpty());
+}
+
+// A line's 品名 cell opened and left with its name as it was applies nothing,
+// even where the name is a product's: a typed 2 × 450 of 米 (400 in the
+// master) stays 900, on a new page and on an invoice read back from the file,
+// and a cut name 「…十本セット」 stored at ケース 9,000 stays beside the
+// product 箱 1,000 of that name. A product picked in the open list, or a name
+// typed, applies: 2 × 400 = 800 (+10 % = 880), 2 × 500 = 1,000 (1,100), and
+// 1 × 1,000 = 1,000 (1,100). What the page shows is what 登録 stores.
+void InvoiceFiguresTest::nameCellAppliesOnlyPicks_data()
+{
+    QTest::addColumn<QString>("line");      // 米 or セット
+    QTest::addColumn<bool>("stored");       // read back from the file, else typed on a new page
+    QTest::addColumn<QString>("open");      // F2, double click, click (on the current cell)
+    QTest::addColumn<QString>("act");       // in the open cell
+    QTest::addColumn<QString>("leave");     // Tab, Enter, 件名, elsewhere; none after a pick
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<qint64>("billed");
+    const QString set = QStringLiteral("特製ボールペン黒インク替芯付き十本セット");
+    for (const bool stored : {false, true})
+        for (const char* open : {"F2", "double click", "click"})
+            for (const char* leave : {"Tab", "Enter", "件名", "elsewhere"})
+                QTest::addRow("米 %s, %s, %s", stored ? "stored" : "new", open, leave)
+                    << "米" << stored << open << "" << leave << "米" << "個" << 450.0 << 900LL << 990LL;
+    QTest::newRow("米 stored, list opened and closed by Escape, Tab")
+        << "米" << true << "F2" << "Escape" << "Tab" << "米" << "個" << 450.0 << 900LL << 990LL;
+    QTest::newRow("米 stored, Enter in the list on no entry, Escape, Tab")
+        << "米" << true << "F2" << "Enter Escape" << "Tab" << "米" << "個" << 450.0 << 900LL << 990LL;
+    QTest::newRow("米 stored, list opened by a press on its arrow, released at once on 米, Escape, Tab")
+        << "米" << true << "F2" << "released at once" << "Tab" << "米" << "個" << 450.0 << 900LL << 990LL;
+    QTest::newRow("セット stored, F2, Enter") << "セット" << true << "F2" << "" << "Enter" << set << "ケース" << 9000.0
+                                          << 9000LL << 9900LL;
+    QTest::newRow("セット stored, double click, 件名") << "セット" << true << "double click" << "" << "件名" << set
+                                                 << "ケース" << 9000.0 << 9000LL << 9900LL;
+    QTest::newRow("セット stored, click, Tab") << "セット" << true << "click" << "" << "Tab" << set << "ケース" << 9000.0
+                                           << 9000LL << 9900LL;
+    // What the user picks or types applies.
+    QTest::newRow("米 new, F2, picked by the arrows and Enter")
+        << "米" << false << "F2" << "keys 米" << "" << "米" << "個" << 400.0 << 800LL << 880LL;
+    QTest::newRow("米 stored, F2, picked by a click")
+        << "米" << true << "F2" << "click 米" << "" << "米" << "個" << 400.0 << 800LL << 880LL;
+    QTest::newRow("米 stored, double click, picked by the arrows and Enter")
+        << "米" << true << "double click" << "keys 米" << "" << "米" << "個" << 400.0 << 800LL << 880LL;
+    QTest::newRow("セット stored, F2, 箱 picked by a click")
+        << "セット" << true << "F2" << "click " + set << "" << set << "箱" << 1000.0 << 1000LL << 1100LL;
+    QTest::newRow("米 stored, F2, 麦 typed, Enter")
+        << "米" << true << "F2" << "type 麦" << "Enter" << "麦" << "個" << 500.0 << 1000LL << 1100LL;
+    QTest::newRow("米 new, click, 麦 typed, 件名")
+        << "米" << false << "click" << "type 麦" << "件名" << "麦" << "個" << 500.0 << 1000LL << 1100LL;
+}
+
+void InvoiceFiguresTest::nameCellAppliesOnlyPicks()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, stored);
+    QFETCH(QString, open);
+    QFETCH(QString, act);
+    QFETCH(QString, leave);
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(double, price);
+    QFETCH(qint64, amount);
+    QFETCH(qint64, billed);
+    const QString set = QStringLiteral("特製ボールペン黒インク替芯付き十本セット");
+    Services().today = [] { return QDate(2024, 5, 1); };  // 10 %
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values "
+                              "('米', '個', 400, 0, 'こめ'), ('麦', '個', 500, 0, 'むぎ'), "
+                              "(?, '箱', 1000, 0, 'せっと'), (?, 'ケース', 9000, 0, 'せっと')",
+                    {set, set + QStringLiteral("（業務用大箱）")}));
+    load();
+    LinesModel* m = page_->linesModel();
+    QTableView* grid = page_->Grid明細;
+    const bool rice = line == "米";
+    const qint64 beforeBilled = rice ? 990 : 9900;
+    if (stored) {
+        InvoiceHeader h;
+        h.伝票番号 = 1;
+        h.日付 = QDate(2024, 5, 1);
+        h.顧客名 = QStringLiteral("山田商店");
+        h.税区分 = QStringLiteral("外税");
+        h.税抜計 = beforeBilled * 10 / 11;
+        h.消費税 = beforeBilled / 11;
+        h.合計 = beforeBilled;
+        h.請求金額 = beforeBilled;
+        EntryLine l;
+        l.品名 = rice ? QStringLiteral("米") : set;
+        l.数量 = rice ? 2 : 1;
+        l.単位 = rice ? QStringLiteral("個") : QStringLiteral("ケース");
+        l.単価 = rice ? 450 : 9000;
+        l.金額 = rice ? 900 : 9000;
+        QVERIFY(StoreInvoice(h, Lines({l})));
+        page_->txtNo->setText("1");
+        page_->txtNo_Leave();
+        QVERIFY(!page_->HasUnstoredChanges());
+    } else {
+        page_->cmb顧客名->setEditText(QStringLiteral("山田商店"));
+        typeCell(0, Col品名, "米");
+        typeCell(0, Col数量, "2");
+        typeCell(0, Col単価, "450");
+    }
+    QCOMPARE(m->line(0).金額.value_or(-1), rice ? 900LL : 9000LL);
+    QCOMPARE(Box(page_->num請求金額), Yen(beforeBilled));
+    const int number = page_->txtNo->text().toInt();
+
+    // The cell opened.
+    const QModelIndex cell = m->index(0, Col品名);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QCoreApplication::processEvents();
+    const QPoint at = grid->visualRect(cell).center();
+    if (open == "F2") {
+        QTest::keyClick(grid, Qt::Key_F2);
+    } else if (open == "click") {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &e);
+        }
+    }
+    QTRY_VERIFY(qobject_cast<QComboBox*>(QApplication::focusWidget()));
+    QPointer<QComboBox> combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QCOMPARE(combo->currentText(), rice ? QStringLiteral("米") : set);
+
+    // What is done in it.
+    if (act.startsWith("click ") || act.startsWith("keys ")) {
+        QVERIFY(PickFromOpenList(combo, act.section(' ', 1), act.startsWith("click") ? ListPick::Click : ListPick::Keys));
+    } else if (act.startsWith("type ")) {
+        combo->lineEdit()->selectAll();
+        TypeText(combo->lineEdit(), act.section(' ', 1));
+    } else if (act == "released at once") {
+        // The release that ends the press opening the list is no pick, even
+        // on an entry (as long as a double click could last).
+        const int interval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(60000);
+        const auto restore = qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
+        QTest::mousePress(combo, Qt::LeftButton, {}, QPoint(combo->width() - 4, combo->height() / 2));
+        QTRY_VERIFY(combo && combo->view()->isVisible());
+        QCoreApplication::processEvents();
+        QAbstractItemView* view = combo->view();
+        const int rice = combo->findText(QStringLiteral("米"));
+        for (int i = 0; i <= combo->count() && view->currentIndex().row() != rice; ++i)
+            QTest::keyClick(view, view->currentIndex().row() < rice ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(view->currentIndex().row(), rice);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex()).center());
+        QVERIFY2(combo && view->isVisible(), "the release picked");
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!combo || !combo->view()->isVisible());
+    } else if (!act.isEmpty()) {
+        combo->showPopup();
+        QTRY_VERIFY(combo && combo->view()->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY2(combo, "the cell closed as its list opened");
+        if (act.startsWith("Enter")) {
+            combo->view()->setCurrentIndex(QModelIndex());
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QVERIFY2(combo, "the cell closed on Enter in the list on no entry");
+        }
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo || !combo->view()->isVisible());
+    }
+
+    // And how it is left.
+    if (!leave.isEmpty())
+        QVERIFY2(combo, "the cell closed before it was left");
+    if (leave == "Tab" || leave == "Enter") {
+        QTest::keyClick(combo, leave == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+    } else if (leave == "件名") {
+        QTest::mouseClick(page_->txt件名, Qt::LeftButton);
+    } else if (leave == "elsewhere") {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(3, Col数量)).center());
+    }
+    QTRY_VERIFY(!combo || !combo->isVisible());
+    QCoreApplication::processEvents();
+
+    const bool unchanged = name == (rice ? QStringLiteral("米") : set) && price == (rice ? 450 : 9000);
+    const EntryLine l = m->line(0);
+    QCOMPARE(l.品名.value_or(QString()), name);
+    QCOMPARE(l.単位.value_or(QString()), unit);
+    QCOMPARE(l.単価.value_or(-1), price);
+    QCOMPARE(l.金額.value_or(-1), amount);
+    QCOMPARE(Box(page_->num請求金額), Yen(billed));
+    if (stored)
+        QCOMPARE(page_->HasUnstoredChanges(), !unchanged);
+    QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->lastText()));
+
+    // Stored as shown.
+    msgs_->answers = {true};
+    page_->cmd登録->click();
+    QCOMPARE(msgs_->lastText(), QStringLiteral(" 山田商店 を登録しました。"));
+    QSqlQuery q = SqlQuery(DataDb(), "select 品名, 単位, 単価, 金額 from 請求書 where 伝票番号 = ? order by 行番号",
+                           {number});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), name);
+    QCOMPARE(q.value(1).toString(), unit);
+    QCOMPARE(q.value(2).toDouble(), price);
+    QCOMPARE(q.value(3).toLongLong(), amount);
+    InvoiceHeader again;
+    QVERIFY(ReadInvoiceHeader(number, &again));
+    QCOMPARE(again.請求金額.toLongLong(), billed);
 }
 
 // Renaming a line to a name the master lacks keeps its quantity and amount.
