@@ -3,12 +3,9 @@
 #include "accessreader/wire.h"
 
 #include <cerrno>
-#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-#ifdef MARV_SANITIZE
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 namespace ReaderChild {
 namespace {
@@ -39,14 +36,19 @@ bool TakeReplyChannel(int pipeBytes)
     const int null = open("/dev/null", O_WRONLY);
     if (replyFd < 0 || null < 0)
         return false;
-#ifdef MARV_SANITIZE
-    // A sanitizer's report still reaches the program, which halts on it.
-    const int reportFd = dup(STDERR_FILENO);
-    if (reportFd >= 0)
-        __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(reportFd)));
-#endif
     dup2(null, STDOUT_FILENO);
+#ifdef MARV_SANITIZE
+    // Every sanitizer's report reaches the program, which halts on it. Each
+    // sanitizer runtime keeps its own report file, fd 2 unless told
+    // otherwise, so fd 2 stays the program's pipe; only what the libraries
+    // print through stderr is thrown away.
+    FILE* quiet = fdopen(dup(null), "w");
+    if (!quiet)
+        return false;
+    stderr = quiet;
+#else
     dup2(null, STDERR_FILENO);
+#endif
     close(null);
     return true;
 }

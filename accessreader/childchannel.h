@@ -13,7 +13,8 @@ namespace ReaderChild {
 // Keeps a copy of stdout for the replies and sends stdout and stderr
 // themselves (libmdb's page dumps and warnings) nowhere; pipeBytes > 0 asks
 // for a pipe of that size. False when that can't be done. A sanitized build
-// keeps stderr for the sanitizers' reports.
+// keeps fd 2 for the sanitizers' reports and drops only what is printed
+// through stderr.
 bool TakeReplyChannel(int pipeBytes = 0);
 
 // Writes a whole frame; ends the process when the program is gone.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTime>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -22,7 +23,13 @@ extern "C" int mdb_crack_row(MdbTableDef* table, int row_start, size_t row_size,
 namespace {
 
 constexpr int RowOffsetMask = 0x1fff;
-constexpr int RowDeletedFlag = 0x4000;
+// The two high bits of a row-table entry. A row that grew past its page
+// keeps its place as a pointer to its data on another row, which is marked
+// so that a scan passes over it; a deleted row carries both marks.
+constexpr int RowFlags = 0xc000;
+constexpr int RowMovedFlag = 0x4000;  // holds the place of the row's data
+constexpr int RowMovedDataFlag = 0x8000;  // the data of a moved row
+constexpr int RowDeleted = RowMovedFlag | RowMovedDataFlag;
 
 AccessType TypeOf(int colType)
 {
@@ -265,6 +272,146 @@ QList<AccessColumn> ColumnsOf(MdbTableDef* table)
     return cols;
 }
 
+// What a row of a table holds, from the table's definition.
+struct RowShape {
+    bool jet3 = false;
+    int countSize = 2;  // bytes of the row's column count
+    int columns = 0;  // what a row written under the table's present columns counts
+    int varSlots = 0;  // the variable-column slots such a row holds at least
+    bool hasVar = false;  // rows carry a table of variable-column offsets
+    int fixedEnd = 0;  // where the fixed columns end, from the row's start
+};
+
+// The shape of the table's rows; false when the definition contradicts
+// itself (a column numbered past the count a row holds).
+bool ShapeOf(MdbHandle* mdb, const MdbTableDef* t, RowShape* s)
+{
+    s->jet3 = mdb->f->jet_version == MDB_VER_JET3;
+    s->countSize = s->jet3 ? 1 : 2;
+    if (mdb_read_alt_pg(mdb, t->entry->table_pg) != mdb->fmt->pg_size)
+        return false;
+    // The columns a row holds, deleted ones included, stand just before the
+    // table's column count in its definition.
+    s->columns = LittleEndian16(mdb->alt_pg_buf + mdb->fmt->tab_num_cols_offset - 4);
+    if (s->columns < int(t->num_cols) || s->columns > (s->jet3 ? 255 : MDB_MAX_COLS))
+        return false;
+    s->hasVar = t->num_var_cols > 0;
+    int fixedEnd = 0;
+    for (unsigned i = 0; i < t->num_cols; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+        if (col->col_num >= s->columns)
+            return false;
+        if (col->is_fixed) {
+            if (col->col_type != MDB_BOOL)  // a Yes/No value lives in the Null mask
+                fixedEnd = std::max(fixedEnd, col->fixed_offset + col->col_size);
+        } else if (!s->hasVar) {
+            return false;
+        } else {
+            s->varSlots = std::max(s->varSlots, int(col->var_col_num) + 1);
+        }
+    }
+    s->fixedEnd = s->countSize + fixedEnd;
+    return s->varSlots <= s->columns;
+}
+
+// A row's place on its page and the marks of its row-table entry.
+struct RowPlace {
+    int start = 0;
+    int size = 0;
+    int flags = 0;
+};
+
+// The row table of the data page: rows are laid from the page's end down,
+// each ending where the one before it starts. False when a row starts
+// outside the data area or inside the row before it.
+bool ReadRowTable(const unsigned char* page, int pageSize, int countAt, std::vector<RowPlace>* rows)
+{
+    const int n = LittleEndian16(page + countAt);
+    const int dataStart = countAt + 2 + 2 * n;
+    if (dataStart > pageSize)
+        return false;
+    rows->resize(size_t(n));
+    int end = pageSize;
+    for (int r = 0; r < n; ++r) {
+        const int entry = LittleEndian16(page + countAt + 2 + 2 * r);
+        const int start = entry & RowOffsetMask;
+        if (start < dataStart || start > end)
+            return false;
+        (*rows)[size_t(r)] = {start, end - start, entry & RowFlags};
+        end = start;
+    }
+    return true;
+}
+
+// True when the row holds what a row of the table holds: its column count,
+// a Null mask of that count, and a table of variable-column offsets that
+// rise from the end of the fixed columns to its own place. A row may hold
+// fewer columns when it was written before variable columns were added:
+// exactly those columns, which read as Null.
+bool RowWhole(const unsigned char* row, int size, const RowShape& s, const MdbTableDef* t)
+{
+    if (size < s.countSize + 1)
+        return false;
+    const int cols = s.jet3 ? row[0] : LittleEndian16(row);
+    const int mask = (cols + 7) / 8;
+    if (cols < 1 || cols > s.columns)
+        return false;
+    if (!s.hasVar)
+        return cols == s.columns && s.fixedEnd + mask <= size;
+    // Where the variable columns' offsets are, and where they must end.
+    int varLen = 0;
+    int eodAt = 0;
+    std::array<int, MDB_MAX_COLS + 1> offsets;
+    if (s.jet3) {
+        // One byte per offset; each 256-byte step past is told by a jump
+        // table, sized by the row's length (its last entry may be a dummy).
+        if (size < s.countSize + mask + 2)
+            return false;
+        varLen = row[size - 1 - mask];
+        int jumps = (size - 1) / 256;
+        const int last = size - 1 - mask - jumps - 1;  // the first offset read
+        eodAt = last - varLen;
+        if (varLen > cols || eodAt < s.countSize)
+            return false;
+        if (eodAt / 256 < jumps)
+            --jumps;
+        int used = 0;
+        for (int i = 0; i <= varLen; ++i) {
+            while (used < jumps && i == row[size - 1 - mask - used - 1])
+                ++used;
+            offsets[size_t(i)] = row[last - i] + used * 256;
+        }
+    } else {
+        if (size < s.countSize + mask + 4)
+            return false;
+        varLen = LittleEndian16(row + size - mask - 2);
+        eodAt = size - mask - 4 - 2 * varLen;
+        if (varLen > cols || eodAt < s.countSize)
+            return false;
+        for (int i = 0; i <= varLen; ++i)
+            offsets[size_t(i)] = LittleEndian16(row + size - mask - 4 - 2 * i);
+    }
+    if (cols == s.columns) {
+        if (varLen < s.varSlots)
+            return false;
+    } else {
+        if (s.columns - cols != s.varSlots - varLen || varLen >= s.varSlots)
+            return false;
+        for (unsigned i = 0; i < t->num_cols; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+            if (col->col_num >= cols && (col->is_fixed || int(col->var_col_num) < varLen))
+                return false;
+        }
+    }
+    int at = s.fixedEnd;
+    for (int i = 0; i <= varLen; ++i) {
+        if (offsets[size_t(i)] < at)
+            return false;
+        at = offsets[size_t(i)];
+    }
+    return at <= eodAt;
+}
+
 class ValueDecoder {
 public:
     ValueDecoder(MdbHandle* mdb, qint64 fileSize) : mdb_(mdb), fileSize_(fileSize) {}
@@ -351,8 +498,13 @@ private:
 
     QVariant memo(int start, int siz)
     {
-        if (siz < MDB_MEMO_OVERHEAD)
+        // An empty long text takes no room; any other starts with its head.
+        if (siz == 0)
             return QString(QLatin1String(""));
+        if (siz < MDB_MEMO_OVERHEAD) {
+            damaged_ = true;
+            return {};
+        }
         const std::optional<QByteArray> bytes = memoBytes(start, siz);
         if (!bytes) {
             damaged_ = true;
@@ -370,10 +522,11 @@ private:
 
     // The bytes of a long text: in the row itself, in one row of a
     // long-value page, or in a chain of such rows. A sound file states each
-    // size exactly: the one row holds the stated length, the rows of a chain
-    // add up to it and the last points nowhere. nullopt for anything else (a
-    // page that is no long-value page, a row missing or deleted, a chain in
-    // a circle), which is a damaged table, never a shorter or longer text.
+    // size exactly: the room after the head in the row, or the one row, holds
+    // the stated length, the rows of a chain add up to it and the last points
+    // nowhere. nullopt for anything else (a page that is no long-value page,
+    // a row missing or deleted, a chain in a circle), which is a damaged
+    // table, never a shorter or longer text.
     std::optional<QByteArray> memoBytes(int start, int siz)
     {
         const unsigned char* pg = mdb_->pg_buf;
@@ -383,7 +536,7 @@ private:
             return std::nullopt;
         switch (head & 0xc0000000u) {
         case 0x80000000u:  // in the row, after the 12-byte header
-            if (length > siz - MDB_MEMO_OVERHEAD)
+            if (length != siz - MDB_MEMO_OVERHEAD)
                 return std::nullopt;
             return QByteArray(reinterpret_cast<const char*>(pg + start + MDB_MEMO_OVERHEAD), qsizetype(length));
         case 0x40000000u: {  // one row of a long-value page
@@ -484,6 +637,13 @@ bool MdbReader::readTable(const QString& table, Sink& sink, QString* error) cons
             *error = why;
         return false;
     }
+    RowShape shape;
+    if (!ShapeOf(mdb, def, &shape)) {
+        mdb_free_tabledef(def);
+        if (error)
+            *error = DamagedTableText(name);
+        return false;
+    }
     const unsigned numCols = def->num_cols;
     std::vector<MdbColumn*> cols(numCols);
     for (unsigned i = 0; i < numCols; ++i)
@@ -493,24 +653,62 @@ bool MdbReader::readTable(const QString& table, Sink& sink, QString* error) cons
     sink.begin(ColumnsOf(def), expected);
 
     // The scan of mdb_fetch_row, cracking each row once so that the Null bits
-    // are seen along with the values.
+    // are seen along with the values, and taking a row only when it is whole.
+    const int pageSize = int(mdb->fmt->pg_size);
+    const int countAt = mdb->fmt->row_count_offset;
+    const qint64 pages = fileSize_ / pageSize;
     quint64 read = 0;
-    bool damagedText = false;
+    QString damage;  // what makes the table damaged
+    const QString damagedRows = QStringLiteral("テーブル %1 が壊れています（行を読めません）。").arg(name);
     {
         ValueDecoder decoder(mdb, fileSize_);
+        std::vector<RowPlace> places;
+        std::vector<RowPlace> dataPlaces;
+        std::set<quint32> movedTaken;  // each moved row's data is read once
+        // The place of a moved row's data: a row of a data page of this
+        // table marked as such. False, with pg_buf on another page, when the
+        // pointer leads anywhere else.
+        auto follow = [&](RowPlace* place) {
+            if (place->size < 4)
+                return false;
+            const unsigned char* p = mdb->pg_buf + place->start;
+            const int row = p[0];
+            const quint32 page = quint32(p[1]) | quint32(p[2]) << 8 | quint32(p[3]) << 16;
+            if (page == 0 || qint64(page) >= pages || !movedTaken.insert(page << 8 | quint32(row)).second ||
+                mdb_read_pg(mdb, page) != pageSize)
+                return false;
+            const unsigned char* pg = mdb->pg_buf;
+            if (pg[0] != MDB_PAGE_DATA || LittleEndian32(pg + 4) != def->entry->table_pg ||
+                !ReadRowTable(pg, pageSize, countAt, &dataPlaces) || size_t(row) >= dataPlaces.size() ||
+                dataPlaces[size_t(row)].flags != RowMovedDataFlag)
+                return false;
+            *place = dataPlaces[size_t(row)];
+            return true;
+        };
         mdb_rewind_table(def);
-        while (numCols > 0 && mdb_read_next_dpg(def)) {
-            const int rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
-            for (int r = 0; r < rows; ++r) {
-                int rowStart = 0;
-                size_t rowSize = 0;
-                if (mdb_find_row(mdb, r, &rowStart, &rowSize) == -1 || rowSize == 0)
-                    continue;
-                if (rowStart & RowDeletedFlag)
-                    continue;
-                rowStart &= RowOffsetMask;
-                if (mdb_crack_row(def, rowStart, rowSize, fields.data()) < 0)
-                    continue;
+        while (numCols > 0 && damage.isEmpty() && mdb_read_next_dpg(def)) {
+            const quint32 page = def->cur_phys_pg;
+            if (!ReadRowTable(mdb->pg_buf, pageSize, countAt, &places)) {
+                damage = damagedRows;
+                break;
+            }
+            for (RowPlace place : places) {
+                if (place.flags == RowDeleted || place.flags == RowMovedDataFlag)
+                    continue;  // gone, or read through the place it was moved from
+                if (place.flags == RowMovedFlag) {
+                    if (!follow(&place)) {
+                        damage = damagedRows;
+                        break;
+                    }
+                } else if (mdb->cur_pg != page && mdb_read_pg(mdb, page) != pageSize) {
+                    damage = damagedRows;
+                    break;
+                }
+                if (!RowWhole(mdb->pg_buf + place.start, place.size, shape, def) ||
+                    mdb_crack_row(def, place.start, size_t(place.size), fields.data()) < 0) {
+                    damage = damagedRows;
+                    break;
+                }
                 QVariantList values;
                 values.resize(numCols);
                 for (unsigned i = 0; i < numCols; ++i) {
@@ -520,30 +718,32 @@ bool MdbReader::readTable(const QString& table, Sink& sink, QString* error) cons
                     values[c] = decoder.decode(cols[c], fields[i]);
                 }
                 if (decoder.damaged()) {
-                    damagedText = true;
+                    damage = QStringLiteral("テーブル %1 が壊れています（長いテキストを読めません）。").arg(name);
                     break;
                 }
                 sink.row(std::move(values));
                 ++read;
             }
-            if (damagedText)
-                break;
-            sink.page();
+            if (damage.isEmpty())
+                sink.page();
         }
     }
     mdb_free_tabledef(def);
-    if (damagedText) {
+    // The table's own row count tells a scan that ran into damaged pages,
+    // or a page that stands in another's place.
+    if (damage.isEmpty() && read < expected)
+        damage = QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
+                     .arg(name)
+                     .arg(expected)
+                     .arg(read);
+    else if (damage.isEmpty() && read > expected)
+        damage = QStringLiteral("テーブル %1 が壊れています（%2 行のはずが %3 行あります）。")
+                     .arg(name)
+                     .arg(expected)
+                     .arg(read);
+    if (!damage.isEmpty()) {
         if (error)
-            *error = QStringLiteral("テーブル %1 が壊れています（長いテキストを読めません）。").arg(name);
-        return false;
-    }
-    // The table's own row count tells a scan that ran into damaged pages.
-    if (read < expected) {
-        if (error)
-            *error = QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
-                         .arg(name)
-                         .arg(expected)
-                         .arg(read);
+            *error = damage;
         return false;
     }
     return true;

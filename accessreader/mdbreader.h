@@ -42,9 +42,9 @@ public:
         virtual void page() {}  // after each data page
     };
     // False, with a text in error, when the table is missing, its definition
-    // can't be walked, fewer rows come back than it holds, or a long text
-    // can't be read whole from its own pages; rows already given to the sink
-    // are then to be dropped.
+    // can't be walked, a row is not whole, the rows found are not as many as
+    // it states, or a long text can't be read whole and of its stated length;
+    // rows already given to the sink are then to be dropped.
     bool readTable(const QString& table, Sink& sink, QString* error = nullptr) const;
 
     // The texts of a file that can't be opened and of a damaged table.

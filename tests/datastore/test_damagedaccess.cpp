@@ -55,6 +55,8 @@ private slots:
     void windowButtonsComeBack();
     void damagedPageRefused_data();
     void damagedPageRefused();
+    void soundRowsRead_data();
+    void soundRowsRead();
     void readerNotStarted_data();
     void readerNotStarted();
 
@@ -258,6 +260,155 @@ void ChangeCustomerInformationRow(QByteArray& file, int shift, int flags)
     PutPage(file, 46, texts);
 }
 
+int Le16(const QByteArray& b, int at) { return quint8(b[at]) | quint8(b[at + 1]) << 8; }
+
+void PutLe16(QByteArray& b, int at, int v)
+{
+    b[at] = char(v & 0xff);
+    b[at + 1] = char((v >> 8) & 0xff);
+}
+
+// The rows of a Jet 4 data page in row-table order, and each entry's marks.
+struct PageRows {
+    QList<QByteArray> rows;
+    QList<int> marks;
+};
+
+PageRows RowsOf(const QByteArray& page)
+{
+    PageRows out;
+    int end = int(PageSize);
+    for (int r = 0; r < Le16(page, 12); ++r) {
+        const int entry = Le16(page, 14 + 2 * r);
+        out.rows << page.mid(entry & 0x1fff, end - (entry & 0x1fff));
+        out.marks << (entry & 0xc000);
+        end = entry & 0x1fff;
+    }
+    return out;
+}
+
+// Lays the rows out again from the page's end down, as Jet lays them.
+void LayRows(QByteArray& page, const PageRows& rows)
+{
+    page.replace(12, int(PageSize) - 12, QByteArray(int(PageSize) - 12, '\0'));
+    PutLe16(page, 12, int(rows.rows.size()));
+    int at = int(PageSize);
+    for (int r = 0; r < rows.rows.size(); ++r) {
+        at -= int(rows.rows[r].size());
+        page.replace(at, rows.rows[r].size(), rows.rows[r]);
+        PutLe16(page, 14 + 2 * r, at | rows.marks[r]);
+    }
+    PutLe16(page, 2, at - 14 - 2 * int(rows.rows.size()));  // free space
+}
+
+// A Jet 4 row: its column count, its fixed columns, the bytes of its
+// variable columns in the order of their slots, its Null mask (a bit per
+// column number).
+struct JetRow {
+    int columns = 0;
+    QByteArray fixed;
+    QList<QByteArray> vars;
+    QByteArray mask;
+};
+
+JetRow Crack(const QByteArray& bytes)
+{
+    JetRow row;
+    row.columns = Le16(bytes, 0);
+    const int mask = (row.columns + 7) / 8;
+    const int size = int(bytes.size());
+    const int vars = Le16(bytes, size - mask - 2);
+    auto offset = [&](int i) { return Le16(bytes, size - mask - 4 - 2 * i); };
+    row.fixed = bytes.mid(2, offset(0) - 2);
+    for (int i = 0; i < vars; ++i)
+        row.vars << bytes.mid(offset(i), offset(i + 1) - offset(i));
+    row.mask = bytes.right(mask);
+    return row;
+}
+
+// The row's bytes: count, fixed columns, variable columns, the end of their
+// data, their offsets from the last to the first, their count, the mask.
+QByteArray Pack(const JetRow& row)
+{
+    QByteArray out(2, '\0');
+    PutLe16(out, 0, row.columns);
+    out += row.fixed;
+    QList<int> offsets;
+    for (const QByteArray& var : row.vars) {
+        offsets << int(out.size());
+        out += var;
+    }
+    offsets << int(out.size());
+    const int n = int(row.vars.size());
+    QByteArray tail(2 * (n + 2), '\0');
+    for (int i = 0; i <= n; ++i)
+        PutLe16(tail, 2 * (n - i), offsets[i]);
+    PutLe16(tail, 2 * (n + 1), n);
+    return out + tail + row.mask;
+}
+
+void SetNull(JetRow& row, int column) { row.mask[column / 8] = char(quint8(row.mask[column / 8]) & ~(1 << (column % 8))); }
+
+// Data pages of the fixture and the definitions of their tables, with the
+// stated row count at byte 16. Page 32 holds 顧客マスタ's six rows in the
+// order of the earlier file: 青葉工務店, O'Brien商会, さくら印刷, 山田太郎
+// (やまだたろう), ミナト物産, 山田太郎 (やまだたろう２); 顧客名 is column 0 in
+// slot 0. Page 47 holds 請求書ヘッダ's 1001, 1002, 1005; メモ is its last
+// column (11) in its last slot (4).
+struct RowsPage {
+    int page;
+    int table;
+    int rows;
+};
+const QMap<QString, RowsPage> RowsPages = {{"customers", {32, 29, 6}}, {"headers", {47, 42, 3}}};
+
+// Changes row R of a page as told, "PAGE WHAT R": "deleted" (the table's row
+// count following), "moved" (its data taken to a new row of the page, its
+// place left pointing there), "moved-deleted" (and then deleted),
+// "moved-astray" (pointing at the page's row 0), "blank" (column 0 Null),
+// "before" (written before its last column was added: without it).
+void ChangeRows(QByteArray& file, const QStringList& how)
+{
+    QVERIFY(RowsPages.contains(how[0]) && how.size() == 3);
+    const RowsPage where = RowsPages[how[0]];
+    const QString what = how[1];
+    const int row = how[2].toInt();
+    QByteArray page = Page(file, where.page);
+    PageRows rows = RowsOf(page);
+    QCOMPARE(rows.rows.size(), where.rows);
+    QCOMPARE(rows.marks, QList<int>(where.rows, 0));
+    if (what.startsWith("moved")) {
+        const QByteArray data = rows.rows[row];
+        const int to = what == "moved-astray" ? 0 : int(rows.rows.size());
+        rows.rows << data;
+        rows.marks << 0x8000;
+        rows.rows[row] = QByteArray(1, char(to)) + Le32(quint32(where.page)).left(3) + QByteArray(data.size() - 4, '\0');
+        rows.marks[row] = what == "moved-deleted" ? 0xc000 : 0x4000;
+    } else if (what == "deleted") {
+        rows.marks[row] = 0xc000;
+    } else {
+        JetRow r = Crack(rows.rows[row]);
+        QCOMPARE(Pack(r), rows.rows[row]);
+        if (what == "blank") {
+            r.vars[0].clear();
+            SetNull(r, 0);
+        } else {
+            r.vars.removeLast();
+            SetNull(r, --r.columns);
+            r.mask.truncate((r.columns + 7) / 8);
+        }
+        rows.rows[row] = Pack(r);
+    }
+    LayRows(page, rows);
+    PutPage(file, where.page, page);
+    if (what.endsWith("deleted")) {
+        QByteArray table = Page(file, where.table);
+        QCOMPARE(int(table[16]), where.rows);
+        table[16] = char(where.rows - 1);
+        PutPage(file, where.table, table);
+    }
+}
+
 }  // namespace
 
 void DamagedAccessTest::damagedPageRefused_data()
@@ -285,6 +436,25 @@ void DamagedAccessTest::damagedPageRefused_data()
     QTest::newRow("1001's text: a chain into a system table's text") << "point chain 92 23" << "請求書ヘッダ";
     QTest::newRow("1001's text: its row starts earlier") << "row -20 0" << "請求書ヘッダ";
     QTest::newRow("1001's text: its row deleted") << "row 0 16384" << "請求書ヘッダ";
+    // A text kept in its row states the room it takes there: 1002's
+    // 顧客情報 (50 bytes) and メモ (20) in its row on page 47, the first
+    // customer's 顧客情報 (54) on page 32.
+    QTest::newRow("1002's 顧客情報 stated shorter than its room") << "text 47 3878 50 48" << "請求書ヘッダ";
+    QTest::newRow("1002's 顧客情報 stated longer than its room") << "text 47 3878 50 52" << "請求書ヘッダ";
+    QTest::newRow("1002's メモ stated shorter than its room") << "text 47 3940 20 16" << "請求書ヘッダ";
+    QTest::newRow("a customer's 顧客情報 stated shorter than its room") << "text 32 3568 54 22" << "顧客マスタ";
+    // One byte of a page's row table (rows from byte 14 on, two bytes each):
+    // a row starting where another's bytes or empty room are.
+    QTest::newRow("自社情報's row starts 16 bytes early") << "byte 27 14 f6 e6" << "自社情報";
+    QTest::newRow("a lines page's first row starts 32 bytes late") << "byte 49 14 92 b2" << "請求書";
+    QTest::newRow("ミナト物産's row starts 2 bytes early") << "byte 32 22 3f 3d" << "顧客マスタ";
+    QTest::newRow("1005's row starts 8 bytes early") << "byte 47 18 98 90" << "請求書ヘッダ";
+    QTest::newRow("a customer page counts a row it does not hold") << "byte 32 12 06 07" << "顧客マスタ";
+    // 顧客マスタ's stated row count (6, byte 16 of its definition on page 29).
+    QTest::newRow("顧客マスタ states a row fewer than its pages hold") << "byte 29 16 06 05" << "顧客マスタ";
+    QTest::newRow("顧客マスタ states a row more than its pages hold") << "byte 29 16 06 07" << "顧客マスタ";
+    // A moved row is read where its place points, and only there.
+    QTest::newRow("a moved customer pointing at a row not moved") << "customers moved-astray 4" << "顧客マスタ";
 }
 
 void DamagedAccessTest::damagedPageRefused()
@@ -307,6 +477,17 @@ void DamagedAccessTest::damagedPageRefused()
         RepointCustomerInformation(file, how[1] == "one" ? 0x40000000u : 0, how[2].toUInt(), how[3].toUInt());
     } else if (how[0] == "row") {
         ChangeCustomerInformationRow(file, how[1].toInt(), how[2].toInt());
+    } else if (how[0] == "byte") {
+        const qsizetype at = how[1].toInt() * PageSize + how[2].toInt();
+        QCOMPARE(quint8(file[at]), how[3].toUInt(nullptr, 16));
+        file[at] = char(how[4].toUInt(nullptr, 16));
+    } else if (how[0] == "text") {
+        // The head of a text kept in its row: its length with the mark 0x80000000.
+        const qsizetype at = how[1].toInt() * PageSize + how[2].toInt();
+        QCOMPARE(file.mid(at, 4), Le32(how[3].toUInt() | 0x80000000u));
+        file.replace(at, 4, Le32(how[4].toUInt() | 0x80000000u));
+    } else if (RowsPages.contains(how[0])) {
+        ChangeRows(file, how);
     } else {
         for (int i = 0; text.size() < 2500; ++i)
             text += QStringLiteral("長い会社情報%1行目\r\n").arg(i, 3, 10, QLatin1Char('0'));
@@ -335,6 +516,64 @@ void DamagedAccessTest::damagedPageRefused()
                        .arg(table, r.error));
     QVERIFY2(r.error.startsWith(QStringLiteral("テーブル %1 が壊れています").arg(table)), qPrintable(r.error));
     QCOMPARE(Everything(), before);
+}
+
+// Rows that Jet leaves in a sound file: deleted, moved to another place,
+// written before a column was added, or with a blank key. Each converts;
+// what the table then holds is what the earlier file's rows say (as
+// mdb-export lists them; 既存顧客 was there before).
+void DamagedAccessTest::soundRowsRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("blankKeys");  // told as not converted
+    const QString customers = "select 顧客名, ふりがな, 敬称, substr(顧客情報, 1, 9) from 顧客マスタ order by ふりがな, 顧客名";
+    const QString existing = "既存顧客|<null>|<null>|<null>";
+    const QString aoba = "株式会社青葉工務店|あおばこうむてん|御中|〒980-0811";
+    const QString obrien = "O'Brien商会|おぶらいえんしょうかい|様|〒150-0001";
+    const QString sakura = "有限会社さくら印刷|さくらいんさつ|御中|<null>";
+    const QString yamada1 = "山田太郎|やまだたろう|様|〒060-0001";
+    const QString minato = "合同会社ミナト物産|みなとぶっさん|殿|〒231-0001";
+    const QString yamada2 = "山田太郎|やまだたろう２|様|〒060-0002";
+    QTest::newRow("as it is") << "" << customers << QStringList{existing, aoba, obrien, sakura, minato, yamada2} << 0;
+    QTest::newRow("ミナト物産 moved") << "customers moved 4" << customers
+                                  << QStringList{existing, aoba, obrien, sakura, minato, yamada2} << 0;
+    QTest::newRow("ミナト物産 deleted") << "customers deleted 4" << customers
+                                    << QStringList{existing, aoba, obrien, sakura, yamada2} << 0;
+    QTest::newRow("ミナト物産 moved, then deleted") << "customers moved-deleted 4" << customers
+                                               << QStringList{existing, aoba, obrien, sakura, yamada2} << 0;
+    // Of two rows of one key the later in ふりがな order stays; with its name
+    // blank the other one does.
+    QTest::newRow("やまだたろう２ without a name") << "customers blank 5" << customers
+                                             << QStringList{existing, aoba, obrien, sakura, minato, yamada1} << 1;
+    const QString memos = "select 伝票番号, 件名, メモ from 請求書ヘッダ order by 伝票番号";
+    QTest::newRow("1002 as it is") << "" << memos << QStringList{"1001|4月分消耗品|<null>", "1002|<null>|支払は月末締め翌月末", "1005|ペン|<null>"} << 0;
+    QTest::newRow("1002 written before メモ was added")
+        << "headers before 1" << memos << QStringList{"1001|4月分消耗品|<null>", "1002|<null>|<null>", "1005|ペン|<null>"} << 0;
+}
+
+void DamagedAccessTest::soundRowsRead()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, query);
+    QFETCH(QStringList, rows);
+    QFETCH(int, blankKeys);
+    const QString path = CopyFixture(SoundDir + "MarvSData.mdb", DataFolder);
+    if (!change.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray file = f.readAll();
+        ChangeRows(file, change.split(' '));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(f.seek(0) && f.write(file) == file.size());
+    }
+    const ConversionResult r = ExecChg97to2000();
+    QCOMPARE(messages_->shown.size(), 1);
+    QVERIFY2(r.ok(), qPrintable(messages_->lastText()));
+    QCOMPARE(r.nullKeyRows, blankKeys);
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), query)), rows);
 }
 
 void DamagedAccessTest::readerNotStarted_data()
