@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,10 +26,49 @@ namespace {
 
 constexpr int Customers = 5000;
 constexpr int Products = 2000;
+// Products an older release stored under names longer than a line holds.
+constexpr int LongProducts = 200;
 
 QString CustomerName(int i) { return QStringLiteral("顧客%1").arg(i, 5, 10, QChar('0')); }
 QString ProductName(int i) { return QStringLiteral("商品%1").arg(i, 5, 10, QChar('0')); }
 QString UnitName(int i) { return QStringLiteral("単位%1").arg(i % 8); }
+
+// Digits as full-width (double-byte) characters.
+QString WideNumber(int i)
+{
+    QString s = QStringLiteral("%1").arg(i, 5, 10, QChar('0'));
+    for (QChar& c : s)
+        c = QChar(c.unicode() - '0' + 0xFF10);
+    return s;
+}
+
+// 52 or 51 bytes. Every fourth starts with a Latin letter, so that its 40th
+// byte is the first half of a character and its cut keeps 39 bytes.
+QString LongProductName(int i)
+{
+    return (i % 4 == 3 ? QStringLiteral("A") : QString()) + QStringLiteral("長期保守用交換部品一式型番") + WideNumber(i) +
+           QStringLiteral("規格品（旧品名）");
+}
+
+// A name cut to what a line holds. The bench's names hold ASCII (one CP932
+// byte) and double-byte characters only, so no encoder is needed.
+QString BenchCut(const QString& name)
+{
+    int bytes = 0, n = 0;
+    for (; n < name.size(); ++n) {
+        bytes += name.at(n).unicode() < 0x80 ? 1 : 2;
+        if (bytes > ProductNameBytes)
+            break;
+    }
+    return name.left(n);
+}
+
+// The line of index i of the stored 99-line invoice: every fifth holds a
+// long-named product's cut; the others a product of a name that fits.
+bool LineOfLongProduct(int i) { return i % 5 == 2; }
+// Of the long-named products whose cut a line holds, every third has a
+// product of its cut name beside it: a line of that name writes neither.
+bool CutNameStoredToo(int j) { return j % 3 == 0; }
 
 // A thin statement wrapper for the C API side.
 struct Stmt {
@@ -103,6 +143,12 @@ void Populate(const QString& path, int invoices)
         Stmt p(db, "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, 0, ?)");
         for (int i = 0; i < Products; ++i)
             p.text(1, ProductName(i)).text(2, UnitName(i)).real(3, 100 + i).text(4, QStringLiteral("しょうひん%1").arg(i)).run();
+        for (int j = 0; j < LongProducts; ++j) {
+            p.text(1, LongProductName(j)).text(2, UnitName(j)).real(3, 5000 + j).text(4, QStringLiteral("ちょうきほしゅ%1").arg(j)).run();
+            if (LineOfLongProduct(j) && CutNameStoredToo(j))
+                p.text(1, BenchCut(LongProductName(j))).text(2, UnitName(j)).real(3, 4000 + j)
+                    .text(4, QStringLiteral("ちょうきほしゅ%1").arg(j)).run();
+        }
         Stmt u(db, "insert into コードマスタ (kcode, code, sname) values ('単位', ?, ?)");
         for (int i = 0; i < 30; ++i) {
             u.text(1, QString::number(i + 1));
@@ -204,23 +250,35 @@ struct Floor {
         }
         {
             Stmt find(data, "select rowid from 商品マスタ where 品名 = ? order by rowid limit 1");
-            // Run only for a name not found (never here), as the store's.
             Stmt longer(data, "select rowid, 品名 from 商品マスタ where length(品名) > ? order by rowid");
             Stmt add(data, "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values (?, ?, ?, ?, ?)");
             Stmt up(data, "update 商品マスタ set 品名 = ?, 単位 = coalesce(nullif(?, ''), 単位), 単価 = coalesce(?, 単価), "
                           "非課税 = ?, ふりがな = coalesce(nullif(?, ''), ふりがな) where rowid = ?");
+            // The long names, read once: each by its cut (the bench's own cut;
+            // no name here differs from another in case only).
+            QHash<QString, QList<std::pair<qint64, QString>>> cuts;
+            longer.integer(1, ProductNameBytes / 2);
+            while (longer.step()) {
+                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(longer.s, 1)));
+                const QString cut = BenchCut(name);
+                if (cut != name)
+                    cuts[cut].append({sqlite3_column_int64(longer.s, 0), name});
+            }
+            longer.reset();
             for (const EntryLine& l : lines) {
                 if (!l.品名 || l.小計 || (!l.数量 && !l.単価))
                     continue;
-                find.text(1, l.品名->trimmed());
-                if (find.step()) {
-                    const qint64 rowid = sqlite3_column_int64(find.s, 0);
-                    find.reset();
-                    up.text(1, l.品名->trimmed()).text(2, l.単位.value_or(QString())).real(3, *l.単価).integer(4, 0)
-                        .text(5, l.ふりがな.value_or(QString())).integer(6, rowid).run();
-                } else {
-                    find.reset();
-                }
+                const QString name = l.品名->trimmed();
+                QList<std::pair<qint64, QString>> candidates;
+                find.text(1, name);
+                if (find.step())
+                    candidates.append({sqlite3_column_int64(find.s, 0), name});
+                find.reset();
+                candidates += cuts.value(name);
+                // None is never the case here; two or more write nothing.
+                if (candidates.size() == 1)
+                    up.text(1, candidates.first().second).text(2, l.単位.value_or(QString())).real(3, *l.単価).integer(4, 0)
+                        .text(5, l.ふりがな.value_or(QString())).integer(6, candidates.first().first).run();
             }
         }
         QVariant kept済;
@@ -443,8 +501,9 @@ int main(int argc, char** argv)
     QElapsedTimer gen;
     gen.start();
     Populate(DataFilePath, invoices);
-    std::printf("data file: %d invoices of 1 to 20 lines, %d customers, %d products (made in %.1f s)\n", invoices,
-                Customers, Products, gen.elapsed() / 1000.0);
+    std::printf("data file: %d invoices of 1 to 20 lines, %d customers, %d products and %d more of names longer "
+                "than a line holds (made in %.1f s)\n",
+                invoices, Customers, Products, LongProducts, gen.elapsed() / 1000.0);
     if (!OpenDataStore(&error)) {
         std::fprintf(stderr, "bench_invoices: %s\n", qPrintable(error));
         return 1;
@@ -465,12 +524,19 @@ int main(int argc, char** argv)
     for (int i = 0; i < LineCount; ++i) {
         EntryLine& l = lines[i];
         const int prod = (i * 17) % Products;
-        l.品名 = ProductName(prod);
         l.数量 = 1 + i % 7;
-        l.単位 = UnitName(prod);
-        l.単価 = 100 + prod;
+        if (LineOfLongProduct(i)) {
+            l.品名 = BenchCut(LongProductName(i));
+            l.単位 = UnitName(i);
+            l.単価 = 5000 + i;
+            l.ふりがな = QStringLiteral("ちょうきほしゅ%1").arg(i);
+        } else {
+            l.品名 = ProductName(prod);
+            l.単位 = UnitName(prod);
+            l.単価 = 100 + prod;
+            l.ふりがな = QStringLiteral("しょうひん%1").arg(prod);
+        }
         l.金額 = qint64(*l.数量 * *l.単価);
-        l.ふりがな = QStringLiteral("しょうひん%1").arg(prod);
         total += *l.金額;
     }
     h.税抜計 = total;

@@ -4,10 +4,12 @@
 #include "app/datastore/paths.h"
 #include "app/helpers.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -303,21 +305,32 @@ bool AutoEntry顧客マスタ(const InvoiceHeader& h, QString* error)
 namespace {
 
 // The products stored under a name longer than a line holds (an older release
-// took any length) that a line holds cut as name, in rowid order, up to two
-// (more tell nothing new).
-bool FindCutProducts(QSqlQuery& longer, const QString& name, QList<std::pair<QVariant, QString>>* found,
-                     const QString& step, QString* error)
+// took any length), by the name a line holds them under: cut, and compared as
+// the key column compares (nocase: Latin letters without case). Up to two of
+// a name, in rowid order (more tell nothing new). Only the names that lines
+// hold (keys, folded) are looked for.
+using CutProducts = QHash<QString, QList<std::pair<QVariant, QString>>>;
+
+bool ReadCutProducts(QSqlQuery& longer, const QStringList& keys, CutProducts* found, const QString& step,
+                     QString* error)
 {
+    found->clear();
     // More than ProductNameBytes bytes takes more than half as many characters.
     if (!Run(longer, {ProductNameBytes / 2}, step, error))
         return false;
-    // Compared as the key column compares (nocase: Latin letters without case).
-    const QString key = FoldAscii(name);
-    while (found->size() < 2 && longer.next()) {
+    while (longer.next()) {
         const QString s = longer.value(1).toString();
+        // A cut costs an encoding of every character; only a name that starts
+        // with a line's name (blanks before it aside) can be cut to it.
+        const QString folded = FoldAscii(s.trimmed());
+        if (std::none_of(keys.begin(), keys.end(), [&](const QString& key) { return folded.startsWith(key); }))
+            continue;
         const QString cut = CutProductName(s);
-        if (cut != s && FoldAscii(cut.trimmed()) == key)
-            found->append({longer.value(0), s});
+        if (cut == s)
+            continue;
+        auto& same = (*found)[FoldAscii(cut.trimmed())];
+        if (same.size() < 2)
+            same.append({longer.value(0), s});
     }
     longer.finish();
     return true;
@@ -339,10 +352,30 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error)
                                 "where rowid = ?"),
                  step, error))
         return false;
+    // The lines that stand for a product, and their names as the key compares.
+    auto product = [](const EntryLine& l) { return l.品名 && !l.小計 && (l.数量 || l.単価); };
+    QStringList keys;
+    for (const EntryLine& l : workLines)
+        if (product(l))
+            keys << FoldAscii(l.品名->trimmed());
+    keys.removeDuplicates();
+    // The long names are read once, not for every line: a line's own write
+    // changes them only when the line itself holds a long name, and then
+    // they are read again.
+    CutProducts cutProducts;
+    bool cutProductsRead = false;
     for (const EntryLine& l : workLines) {
-        if (!l.品名 || l.小計 || (!l.数量 && !l.単価))
+        if (!product(l))
             continue;
         const QString name = l.品名->trimmed();
+        if (!cutProductsRead) {
+            if (!ReadCutProducts(longer, keys, &cutProducts, step, error))
+                return false;
+            cutProductsRead = true;
+        }
+        // A name as short as those the long names' statement skips fits.
+        if (name.size() > ProductNameBytes / 2 && CutProductName(name) != name)
+            cutProductsRead = false;
         if (!Run(find, {name}, step, error))
             return false;
         // Every product the line may stand for: the one of its exact name,
@@ -351,8 +384,7 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error)
         if (find.next())
             candidates.append({find.value(0), name});
         find.finish();
-        if (!FindCutProducts(longer, name, &candidates, step, error))
-            return false;
+        candidates += cutProducts.value(FoldAscii(name));
         if (candidates.isEmpty()) {
             if (!Run(add, {name, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな)}, step, error))
                 return false;

@@ -87,6 +87,8 @@ private slots:
     void mastersKeepWhatAnEmptyFieldWouldWipe();
     void productStoredUnderALongerName_data();
     void productStoredUnderALongerName();
+    void longerNamesOfSeveralLines_data();
+    void longerNamesOfSeveralLines();
     void deleteInvoices();
     void historyFilters_data();
     void historyFilters();
@@ -503,6 +505,47 @@ void InvoiceStoreTest::productStoredUnderALongerName_data()
         << QStringList{QString("abcdefghij").repeated(4), QString("Abcdefghij").repeated(5)} << QString("ABCDEFGHIJ").repeated(4)
         << QStringList{QString("abcdefghij").repeated(4) + "|100", QString("Abcdefghij").repeated(5) + "|100"};
     QTest::newRow("two longer ones") << QStringList{a20 + "a", a30} << a20 << QStringList{a20 + "a|100", a30 + "|100"};
+    // A cut ending in blanks: the line holds it without them, far shorter
+    // than the limit.
+    const QString a10(10, QChar(0x3042));
+    QTest::newRow("cut ends in blanks") << QStringList{a10 + QString(25, ' ') + "X"} << a10
+                                        << QStringList{a10 + QString(25, ' ') + "X|350"};
+    QTest::newRow("cut ends in full-width blanks") << QStringList{a10 + QString(15, QChar(0x3000)) + "X"} << a10
+                                                   << QStringList{a10 + QString(15, QChar(0x3000)) + "X|350"};
+    QTest::newRow("blank before the name") << QStringList{" " + a20} << a19 << QStringList{" " + a20 + "|350"};
+}
+
+void InvoiceStoreTest::longerNamesOfSeveralLines_data()
+{
+    // The lines of one invoice in order: what an earlier line wrote counts
+    // for the later ones, long names included.
+    QTest::addColumn<QStringList>("stored");  // 商品マスタ before, each at 100
+    QTest::addColumn<QStringList>("lines");   // name|price, each of quantity 1
+    QTest::addColumn<QStringList>("after");   // 商品マスタ: name|price, in rowid order
+    const QString a20(20, QChar(0x3042)), a30(30, QChar(0x3042));
+    const QString lower = QString("abcdefghij").repeated(5), upper = QString("ABCDEFGHIJ").repeated(5);
+    QTest::newRow("each line of the cut") << QStringList{a30} << QStringList{a20 + "|350", "B|1", a20 + "|400"}
+                                          << QStringList{a30 + "|400", "B|1"};
+    QTest::newRow("a long name an earlier line added") << QStringList{} << QStringList{a30 + "|350", a20 + "|400"}
+                                                      << QStringList{a30 + "|400"};
+    QTest::newRow("a long name an earlier line wrote in other case")
+        << QStringList{lower} << QStringList{upper + "|350", upper.left(40) + "|400"} << QStringList{upper + "|400"};
+}
+
+void InvoiceStoreTest::longerNamesOfSeveralLines()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, after);
+    for (const QString& name : stored)
+        QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単価, 非課税) values (?, 100, 0)", {name}));
+    EntryLines work;
+    for (const QString& l : lines) {
+        const double price = l.section('|', 1).toDouble();
+        work.push_back(Line(l.section('|', 0, 0), 1, price, qint64(price)));
+    }
+    QVERIFY(StoreInvoice(Header(1), Work(work)));
+    QCOMPARE(RowTexts(SqlQuery(DataDb(), "select 品名, 単価 from 商品マスタ order by rowid")), after);
 }
 
 void InvoiceStoreTest::productStoredUnderALongerName()
