@@ -348,8 +348,9 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error)
                  step, error) ||
         !Prepare(up,
                  QStringLiteral("update 商品マスタ set 品名 = ?, 単位 = coalesce(nullif(?, ''), 単位), "
-                                "単価 = coalesce(?, 単価), 非課税 = ?, ふりがな = coalesce(nullif(?, ''), ふりがな) "
-                                "where rowid = ?"),
+                                "単価 = case when ? is null then 単価 "
+                                "when abs(round(単価, ?) - ?) < 0.000001 then 単価 else ? end, "
+                                "非課税 = ?, ふりがな = coalesce(nullif(?, ''), ふりがな) where rowid = ?"),
                  step, error))
         return false;
     // The lines that stand for a product, and their names as the key compares.
@@ -397,7 +398,12 @@ bool AutoEntry商品(const EntryLines& workLines, QString* error)
             continue;
         // One product: updated under its own name (a longer one stays whole).
         const auto& [rowid, stored] = candidates.first();
-        if (!Run(up, {stored, Value(l.単位), Value(l.単価), BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step, error))
+        // A line's price that is the product's own price rounded to the
+        // decimals shown is no new price: the product keeps its own.
+        const QVariant price = Value(l.単価);
+        const int held = l.単価 ? HeldDecimals(*l.単価) : 0;
+        if (!Run(up, {stored, Value(l.単位), price, held, price, price, BoolToDb(l.非課税), Value(l.ふりがな), rowid}, step,
+                 error))
             return false;
     }
     return true;

@@ -1019,10 +1019,9 @@ void InvoiceFiguresTest::linesStoredAsShown()
     QCOMPARE(q.value(0).toDouble(), storedQuantity);
     QCOMPARE(q.value(1).toDouble(), storedPrice);
     QCOMPARE(q.value(2).toLongLong(), 金額);
-    // The store writes the product's price as the line holds it: 金具 on the
-    // line takes the price it shows, and stays 4,500.5 when not on it.
-    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(),
-             price.isEmpty() ? storedPrice : 4500.5);
+    // The product keeps its own price: a line showing it rounded gives it
+    // no new one.
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(), 4500.5);
 }
 
 // A line typed under a decimals setting and stored; the setting becomes

@@ -85,6 +85,8 @@ private slots:
     void failureHalfWayKeepsTheStoredInvoice_data();
     void failureHalfWayKeepsTheStoredInvoice();
     void mastersKeepWhatAnEmptyFieldWouldWipe();
+    void productKeepsItsPriceShownRounded_data();
+    void productKeepsItsPriceShownRounded();
     void productStoredUnderALongerName_data();
     void productStoredUnderALongerName();
     void longerNamesOfSeveralLines_data();
@@ -471,6 +473,31 @@ void InvoiceStoreTest::mastersKeepWhatAnEmptyFieldWouldWipe()
     QVERIFY(StoreInvoice(Header(2, QStringLiteral("新規")), Work({Line(QStringLiteral("新商品"), 1)})));
     QCOMPARE(Count("select count(*) from 顧客マスタ where 顧客名 = '新規' and 顧客情報 is not null"), 1);
     QCOMPARE(Count("select count(*) from 商品マスタ where 品名 = '新商品'"), 1);
+}
+
+// A line's price that is the product's price rounded to the decimals the
+// line holds leaves the product's own; any other price replaces it.
+void InvoiceStoreTest::productKeepsItsPriceShownRounded_data()
+{
+    QTest::addColumn<double>("master");
+    QTest::addColumn<double>("linePrice");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("4,500.5 shown whole") << 4500.5 << 4501.0 << 4500.5;
+    QTest::newRow("4,500.5 as it is") << 4500.5 << 4500.5 << 4500.5;
+    QTest::newRow("3,333.333 to two decimals") << 3333.333 << 3333.33 << 3333.333;
+    QTest::newRow("4,500.5 typed as 4,500") << 4500.5 << 4500.0 << 4500.0;
+    QTest::newRow("4,500.5 typed as 4,600") << 4500.5 << 4600.0 << 4600.0;
+    QTest::newRow("300 typed as 301") << 300.0 << 301.0 << 301.0;
+}
+
+void InvoiceStoreTest::productKeepsItsPriceShownRounded()
+{
+    QFETCH(double, master);
+    QFETCH(double, linePrice);
+    QFETCH(double, stored);
+    QVERIFY(SqlExec(DataDb(), "insert into 商品マスタ (品名, 単位, 単価, 非課税) values ('金具', '個', ?, 0)", {master}));
+    QVERIFY(StoreInvoice(Header(1), Work({Line(QStringLiteral("金具"), 2, linePrice, qint64(std::llround(2 * linePrice)))})));
+    QCOMPARE(SqlScalar(DataDb(), "select 単価 from 商品マスタ where 品名 = '金具'").toDouble(), stored);
 }
 
 void InvoiceStoreTest::productStoredUnderALongerName_data()
