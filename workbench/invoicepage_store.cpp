@@ -185,7 +185,7 @@ void InvoicePage::Read請求書()
         // leaves the page as it was.
         InvoiceHeader h;
         EntryLines lines;
-        const InvoiceRead read = ReadInvoice(*number, &h, &lines, &error);
+        const InvoiceRead read = ReadInvoice(*number, &h, &lines, &error, listedNo == number);
         if (read == InvoiceRead::NotStored && !読込番号) {
             // A new invoice only takes the number: what was typed is never
             // dropped for a number that holds nothing.
@@ -272,7 +272,7 @@ void InvoicePage::Delete請求書()
     bool ok = false;
     {
         CommandLock lock(this, storeBusy);
-        ok = DeleteInvoices({*number}, &error);
+        ok = DeleteInvoices({*number}, &error, 読込番号 == number);
     }
     if (!ok) {
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),
