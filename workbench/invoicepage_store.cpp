@@ -124,7 +124,7 @@ bool InvoicePage::Entry請求書()
         const LineDecimals shown{linesModel()->quantityDecimals(), linesModel()->priceDecimals()};
         ok = work.ok ? StoreInvoice(h, work.lines, &error, as, shown) : false;
         if (!work.ok)
-            error = QStringLiteral("明細を読み込めません");
+            error = QStringLiteral("明細を読み込めません: ") + work.error;
     }
     if (!ok) {
         // Nothing was stored: the page stays as it is so the user can try again.

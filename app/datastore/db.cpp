@@ -2,6 +2,7 @@
 
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
+#include "app/services.h"
 #include "collation/japanesecollation.h"
 #include "collation/sqlitehandle.h"
 
@@ -89,6 +90,20 @@ QString MissingSchemaPart(const QString& engineText)
     return {};
 }
 
+// Whether a disk that holds one of the files has no room left. Less than
+// this free, a write of the engine may well have failed for want of space:
+// a store of the largest invoice writes a few hundred KB into the log.
+bool OnFullDisk(const QStringList& files)
+{
+    constexpr qint64 RoomToWork = 1 << 20;
+    for (const QString& f : files) {
+        const qint64 free = Services().freeDiskBytes ? Services().freeDiskBytes(QFileInfo(f).absolutePath()) : -1;
+        if (free >= 0 && free < RoomToWork)
+            return true;
+    }
+    return false;
+}
+
 QString CauseText(const QSqlError& e, const QStringList& files)
 {
     const QString file = files.join(QStringLiteral(" または "));
@@ -99,6 +114,15 @@ QString CauseText(const QSqlError& e, const QStringList& files)
         text = QStringLiteral("%1 はほかのプログラムが使用中のため、使えませんでした。"
                               "しばらく待ってから、もう一度やり直してください。");
         break;
+    case SQLITE_IOERR:
+        // Where the engine extends its shared memory or its log, a disk
+        // without room comes as an I/O error: the free space tells the cause.
+        if (!OnFullDisk(files)) {
+            text = QStringLiteral("%1 のあるディスクを読み書きできませんでした。"
+                                  "ディスクがつながっていて使えることを確かめてから、もう一度やり直してください。");
+            break;
+        }
+        [[fallthrough]];
     case SQLITE_FULL:
         text = QStringLiteral("%1 のあるディスクがいっぱいのため、書き込めませんでした。"
                               "ディスクの空きを増やしてから、もう一度やり直してください。");
@@ -116,10 +140,6 @@ QString CauseText(const QSqlError& e, const QStringList& files)
     case SQLITE_CANTOPEN:
         text = QStringLiteral("%1 を開けませんでした。ファイルがないか、ファイルかそのフォルダの読み書きが許されていません。"
                               "ファイルがあることと、ファイルとフォルダを読み書きできることを確かめてから、もう一度やり直してください。");
-        break;
-    case SQLITE_IOERR:
-        text = QStringLiteral("%1 のあるディスクを読み書きできませんでした。"
-                              "ディスクがつながっていて使えることを確かめてから、もう一度やり直してください。");
         break;
     default:
         if (const QString missing = MissingSchemaPart(EngineText(e)); !missing.isEmpty())
