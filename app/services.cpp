@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QStorageInfo>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@ AppServices Standard()
     s.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     s.endProcess = [](int code) { ::_exit(code); };
     s.today = [] { return QDate::currentDate(); };
+    s.freeDiskBytes = [](const QString& folder) -> qint64 {
+        const QStorageInfo disk(folder);
+        return disk.isValid() && disk.isReady() ? disk.bytesAvailable() : -1;
+    };
     return s;
 }
 }  // namespace

@@ -16,6 +16,9 @@ struct AppServices {
     // Ends the process at once with the exit code, running no close handler.
     std::function<void(int exitCode)> endProcess;
     std::function<QDate()> today;
+    // The bytes a user can still write on the disk that holds a folder; -1
+    // when it can't be told.
+    std::function<qint64(const QString& folder)> freeDiskBytes;
 };
 
 AppServices& Services();

@@ -159,5 +159,6 @@ void HistoryPage::Open請求書()
             main->SSTab1->setCurrentIndex(0);
         page->cmb顧客名->setFocus();
     }
+    const QScopedValueRollback<std::optional<qint32>> listed(page->listedNo, ParseInvoiceNumber(number));
     page->txtNo_Leave();
 }

@@ -719,8 +719,8 @@ void InvoicePage::Clear明細ワーク()
     entry_->delegate->keepTyped(-1, -1, QString());
     entry_->cellRefused = false;
     entry_->reopenOnShow = false;
-    if (!ClearLinesTable())
-        Warn(QStringLiteral("明細行を初期化できませんでした。"));
+    if (QString error; !ClearLinesTable(&error))
+        Warn(QStringLiteral("明細行を初期化できませんでした。\n") + error);
     model->refresh();
     // The view keeps its cell through a refresh: a new or read invoice starts
     // on line 1, never where the last one was left.

@@ -181,6 +181,8 @@ public:
     // The number of the stored invoice the page shows, read with its lines;
     // none for a new invoice. Only such an invoice replaces a stored one.
     std::optional<qint32> 読込番号;
+    // The number the history opens while it loads: its list showed it stored.
+    std::optional<qint32> listedNo;
 
     // Whether the page holds anything typed or changed since it was cleared,
     // read or stored, an entry still open or refused included.

@@ -123,7 +123,7 @@ bool InvoicePage::Entry請求書()
         const StoreAs as = 読込番号 == *number ? StoreAs::Replacement : StoreAs::NewInvoice;
         ok = work.ok ? StoreInvoice(h, work.lines, &error, as) : false;
         if (!work.ok)
-            error = QStringLiteral("明細を読み込めません");
+            error = QStringLiteral("明細を読み込めません: ") + work.error;
     }
     if (!ok) {
         // Nothing was stored: the page stays as it is so the user can try again.
@@ -184,7 +184,7 @@ void InvoicePage::Read請求書()
         // leaves the page as it was.
         InvoiceHeader h;
         EntryLines lines;
-        const InvoiceRead read = ReadInvoice(*number, &h, &lines, &error);
+        const InvoiceRead read = ReadInvoice(*number, &h, &lines, &error, listedNo == number);
         if (read == InvoiceRead::NotStored && !読込番号) {
             // A new invoice only takes the number: what was typed is never
             // dropped for a number that holds nothing.
@@ -271,7 +271,7 @@ void InvoicePage::Delete請求書()
     bool ok = false;
     {
         CommandLock lock(this, storeBusy);
-        ok = DeleteInvoices({*number}, &error);
+        ok = DeleteInvoices({*number}, &error, 読込番号 == number);
     }
     if (!ok) {
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"),

@@ -213,14 +213,120 @@ bool DeleteRowsOfNumber(const QString& table, qint32 number, const std::vector<q
     return true;
 }
 
+// False when the table holds a header of the number that its index did not
+// give (a damaged index), or the table could not be read; error says which.
+// A pass over the table: asked only where something says the invoice is
+// stored (its lines, or the caller) and the index gave no header.
+bool IndexGaveTheHeader(qint32 number, QString* error)
+{
+    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select 1 from 請求書ヘッダ not indexed where 伝票番号 = ? limit 1"), {number});
+    const bool held = q.isActive() && q.next();
+    if (!q.isActive() || q.lastError().isValid()) {
+        if (error)
+            *error = DbErrorText(q);
+        return false;
+    }
+    if (held && error)
+        *error = DamagedFileText(DataFilePath,
+                                 QStringLiteral("請求書ヘッダ の索引に、表にある請求書 %1 の行がありません").arg(number));
+    return !held;
+}
+
+QString YenText(qint64 yen)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits grouped
+    return c.toString(yen);
+}
+
+// How many lines and what their amounts come to (subtotal lines count in no total).
+struct LinesSum {
+    qint64 count = 0;
+    qint64 yen = 0;
+    bool operator==(const LinesSum&) const = default;
+    void add(std::optional<qint64> amount, bool subtotal)
+    {
+        ++count;
+        if (!subtotal && amount)
+            yen += *amount;
+    }
+};
+
+// The figure of a header that its lines add up to when the page stored it:
+// 合計 under 内税 (its 税抜計 leaves the tax out), 税抜計 under any other class.
+std::optional<qint64> LinesFigure(const QString& taxClass, const QVariant& total, const QVariant& beforeTax)
+{
+    const QVariant& v = taxClass == QStringLiteral("内税") ? total : beforeTax;
+    return v.isValid() && !v.isNull() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+}
+
+// The lines of a number summed as a statement gives them; false when it failed.
+bool SumLines(const QString& sql, qint32 number, LinesSum* sum, QString* error)
+{
+    QSqlQuery q = SqlQuery(DataDb(), sql, {number});
+    while (q.isActive() && q.next())
+        sum->add(q.value(0).isNull() ? std::nullopt : std::optional<qint64>(q.value(0).toLongLong()), BoolFromDb(q.value(1)));
+    if (!q.isActive() || q.lastError().isValid()) {
+        if (error)
+            *error = DbErrorText(q);
+        return false;
+    }
+    return true;
+}
+
+// A damaged index gives some of the lines, or another invoice's, without an
+// error. Lines that miss the stored figure are counted again from the table
+// itself: the earlier release stored no lines after one without a name
+// although its totals counted them, so only a table that disagrees with its
+// index tells damage. False when it does (error names the file damaged) or
+// the table could not be read.
+bool LinesAgreeWithTable(qint32 number, std::optional<qint64> figure, const LinesSum& read, QString* error)
+{
+    if (!figure || *figure == read.yen)
+        return true;
+    LinesSum table;
+    if (!SumLines(QStringLiteral("select 金額, 小計 from 請求書 not indexed where 伝票番号 = ?"), number, &table, error))
+        return false;
+    if (table == read)
+        return true;
+    if (error)
+        *error = DamagedFileText(DataFilePath, QStringLiteral("請求書 %1 の明細が、索引からは %2 行 %3 円、表からは %4 行 %5 円です")
+                                                   .arg(number)
+                                                   .arg(read.count)
+                                                   .arg(YenText(read.yen))
+                                                   .arg(table.count)
+                                                   .arg(YenText(table.yen)));
+    return false;
+}
+
 // Deletes the header and the lines of a number, inside the caller's
-// transaction; rowids of its header rows are read first into headers.
-bool DeleteInvoiceRows(qint32 number, const std::vector<qint64>& headers, const QString& step, QString* error)
+// transaction; rowids of its header rows are read first into headers. Only
+// a whole invoice goes: a header the index misses while its lines (or the
+// caller, stored) say there is one, or lines it misses while the header's
+// figures count them, tell a damaged file, and nothing is deleted.
+bool DeleteInvoiceRows(qint32 number, const std::vector<qint64>& headers, bool stored, const QString& step,
+                       QString* error)
 {
     const QString lineTable = QStringLiteral("請求書");
     std::vector<qint64> lines;
+    if (!RowsOfNumber(lineTable, number, &lines, step, error))
+        return false;
+    if (headers.empty()) {
+        if ((stored || !lines.empty()) && !IndexGaveTheHeader(number, error))
+            return false;
+    } else {
+        QSqlQuery head = SqlQuery(DataDb(), QStringLiteral("select 税区分, 合計, 税抜計 from 請求書ヘッダ where rowid = ?"),
+                                  {headers.front()});
+        if (!head.isActive() || !head.next())
+            return Fail(error, step, DbErrorText(head));
+        const auto figure = LinesFigure(head.value(0).toString(), head.value(1), head.value(2));
+        head.finish();
+        LinesSum read;
+        if (!SumLines(QStringLiteral("select 金額, 小計 from 請求書 where 伝票番号 = ?"), number, &read, error) ||
+            !LinesAgreeWithTable(number, figure, read, error))
+            return false;
+    }
     return DeleteRowsOfNumber(QStringLiteral("請求書ヘッダ"), number, headers, step, error) &&
-           RowsOfNumber(lineTable, number, &lines, step, error) &&
            DeleteRowsOfNumber(lineTable, number, lines, step, error);
 }
 
@@ -469,7 +575,7 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
         if (old.next())
             kept済 = old.value(0);
     }
-    if (!DeleteInvoiceRows(h.伝票番号, headers, step, error))
+    if (!DeleteInvoiceRows(h.伝票番号, headers, as == StoreAs::Replacement, step, error))
         return false;
 
     step = QStringLiteral("明細の登録");
@@ -601,91 +707,30 @@ bool FetchLines(qint32 number, EntryLines* lines, QString* error)
     return true;
 }
 
-QString YenText(qint64 yen)
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits grouped
-    return c.toString(yen);
-}
-
-// How many lines and what their amounts come to (subtotal lines count in no total).
-struct LinesSum {
-    qint64 count = 0;
-    qint64 yen = 0;
-    bool operator==(const LinesSum&) const = default;
-};
-
-LinesSum SumOf(const EntryLines& lines)
-{
-    LinesSum s;
-    for (const EntryLine& l : lines) {
-        ++s.count;
-        if (!l.小計 && l.金額)
-            s.yen += *l.金額;
-    }
-    return s;
-}
-
-// The figure of a header that its lines add up to when the page stored it:
-// 合計 under 内税 (its 税抜計 leaves the tax out), 税抜計 under any other class.
-std::optional<qint64> LinesFigure(const InvoiceHeader& h)
-{
-    const QVariant& v = h.税区分 == QStringLiteral("内税") ? h.合計 : h.税抜計;
-    return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
-}
-
-// The lines of a number as the table holds them, read past its index.
-bool TableLinesSum(qint32 number, LinesSum* sum, QString* error)
-{
-    QSqlQuery q = SqlQuery(DataDb(), QStringLiteral("select 金額, 小計 from 請求書 not indexed where 伝票番号 = ?"), {number});
-    while (q.isActive() && q.next()) {
-        ++sum->count;
-        if (!BoolFromDb(q.value(1)) && !q.value(0).isNull())
-            sum->yen += q.value(0).toLongLong();
-    }
-    if (!q.isActive() || q.lastError().isValid()) {
-        if (error)
-            *error = DbErrorText(q);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error)
+InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error, bool listed)
 {
     InvoiceHeader h;
     EntryLines l;
     bool found = false;
     if (!FetchHeader(number, &h, &found, error))
         return InvoiceRead::Failed;
-    if (!found)
-        return InvoiceRead::NotStored;
+    if (!found) {
+        // A header the index misses must not show as a new page while its
+        // lines, or the history's list, say the invoice is stored.
+        const bool stored = listed || SqlScalar(DataDb(), QStringLiteral("select exists (select 1 from 請求書 where 伝票番号 = ?)"),
+                                                {number})
+                                              .toInt() != 0;
+        return stored && !IndexGaveTheHeader(number, error) ? InvoiceRead::Failed : InvoiceRead::NotStored;
+    }
     if (!FetchLines(number, &l, error))
         return InvoiceRead::Failed;
-    // A damaged index gives some of the lines, or another invoice's, without
-    // an error. Lines that miss the stored figure are read again from the
-    // table itself: the earlier release stored no lines after one without a
-    // name although its totals counted them, so only a table that disagrees
-    // with its index tells damage.
-    const LinesSum read = SumOf(l);
-    if (const auto figure = LinesFigure(h); figure && *figure != read.yen) {
-        LinesSum table;
-        if (!TableLinesSum(number, &table, error))
-            return InvoiceRead::Failed;
-        if (!(table == read)) {
-            if (error)
-                *error = DamagedFileText(DataFilePath,
-                                         QStringLiteral("請求書 %1 の明細が、索引からは %2 行 %3 円、表からは %4 行 %5 円です")
-                                             .arg(number)
-                                             .arg(read.count)
-                                             .arg(YenText(read.yen))
-                                             .arg(table.count)
-                                             .arg(YenText(table.yen)));
-            return InvoiceRead::Failed;
-        }
-    }
+    LinesSum read;
+    for (const EntryLine& line : l)
+        read.add(line.金額, line.小計);
+    if (!LinesAgreeWithTable(number, LinesFigure(h.税区分, h.合計, h.税抜計), read, error))
+        return InvoiceRead::Failed;
     if (int(l.size()) > LineCount)
         l.resize(LineCount);
     *header = h;
@@ -699,7 +744,7 @@ bool ReadInvoiceHeader(qint32 number, InvoiceHeader* h)
     return FetchHeader(number, h, &found, nullptr) && found;
 }
 
-bool DeleteInvoices(const QList<qint32>& numbers, QString* error)
+bool DeleteInvoices(const QList<qint32>& numbers, QString* error, bool stored)
 {
     const QString step = QStringLiteral("伝票の削除");
     SqlTransaction tx(DataDb());
@@ -708,7 +753,7 @@ bool DeleteInvoices(const QList<qint32>& numbers, QString* error)
     for (qint32 n : numbers) {
         std::vector<qint64> headers;
         if (!HookAllows(step, error) || !RowsOfNumber(QStringLiteral("請求書ヘッダ"), n, &headers, step, error) ||
-            !DeleteInvoiceRows(n, headers, step, error))
+            !DeleteInvoiceRows(n, headers, stored, step, error))
             return false;
     }
     if (!tx.commit())
@@ -779,7 +824,7 @@ bool DeleteMarkedHistory(int* deleted, QString* error)
         *deleted = numbers.size();
     if (numbers.isEmpty())
         return true;
-    if (!DeleteInvoices(numbers, error))
+    if (!DeleteInvoices(numbers, error, true))
         return false;
     QString why;
     if (!SqlExec(WorkDb(), QStringLiteral("delete from w履歴リスト where チェック <> 0"), {}, &why))

@@ -71,15 +71,21 @@ QString InvoiceNumberTakenText(qint32 number);
 // Reads the stored invoice of a number whole: its header and its lines as
 // they go into the work rows (a subtotal line without quantity, unit and
 // price), before anything is shown. NotStored when no header is stored;
-// Failed when the file could not be read, error saying why.
+// Failed when the file could not be read or is damaged, error saying why.
+// listed: the history listed the number, so a header is stored (a header
+// its index misses is damage, never an empty page).
 enum class InvoiceRead { Found, NotStored, Failed };
-InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error = nullptr);
+InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines, QString* error = nullptr,
+                        bool listed = false);
 
 // The stored header of a number; false when there is none.
 bool ReadInvoiceHeader(qint32 number, InvoiceHeader* header);
 
-// Deletes the stored invoices of the numbers in one transaction.
-bool DeleteInvoices(const QList<qint32>& numbers, QString* error = nullptr);
+// Deletes the stored invoices of the numbers in one transaction, each one
+// whole or none: part of an invoice that its indexes miss (the header, or
+// lines its figures count) tells a damaged file and deletes nothing.
+// stored: the numbers were seen stored (listed, or read onto the page).
+bool DeleteInvoices(const QList<qint32>& numbers, QString* error = nullptr, bool stored = false);
 
 // History list criteria: an empty name or an invalid date is no condition.
 struct HistoryFilter {

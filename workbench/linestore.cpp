@@ -54,8 +54,10 @@ StoredLines ReadLines()
     s.rowids.assign(LineCount, 0);
     QSqlQuery q = SqlQuery(WorkDb(), QStringLiteral("select rowid, 行番号, 品名, 数量, 単位, 単価, 金額, 非課税, "
                                                      "ふりがな, 小計, 商品区分 from w明細 order by 行番号, rowid"));
-    if (!q.isActive())
+    if (!q.isActive()) {
+        s.error = DbErrorText(q);
         return s;
+    }
     s.ok = true;
     int i = 0;
     while (q.next() && i < LineCount) {
@@ -113,7 +115,7 @@ bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line, QString* error)
                    binds, error);
 }
 
-bool ClearLinesTable() { return WriteLines(EmptyLines()); }
+bool ClearLinesTable(QString* error) { return WriteLines(EmptyLines(), error); }
 
 bool FillProductRefs(const QString& 商品表示順)
 {

@@ -13,6 +13,7 @@ struct StoredLines {
     EntryLines lines;
     std::vector<qint64> rowids;  // 0 where the table had no row
     bool ok = false;
+    QString error;  // why the table could not be read
 };
 StoredLines ReadLines();
 // Rewrites w明細 as lines 1..LineCount in one transaction; on failure the table
@@ -21,7 +22,7 @@ bool WriteLines(const EntryLines& lines, QString* error = nullptr);
 // Writes one line over the row of rowid.
 bool WriteLine(qint64 rowid, int lineNo, const EntryLine& line, QString* error = nullptr);
 // 99 empty lines.
-bool ClearLinesTable();
+bool ClearLinesTable(QString* error = nullptr);
 
 // Refills w商品参照 from 商品マスタ by the product display order.
 bool FillProductRefs(const QString& 商品表示順);

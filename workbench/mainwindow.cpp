@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 QPointer<MainWindow> g_main;
@@ -91,16 +92,28 @@ bool MainWindow::Load(const QString& programFolder)
         return false;
     }
     setWindowTitle(QStringLiteral("MarvS請求書 Pro Ver ") + QString::fromUtf8(AppVersion));
-    // Damage the engine can find goes on working unseen: it is told, and the
-    // start goes on so that what can be read can still be seen.
-    if (const QString damaged = QuickDamageCheck(); !damaged.isEmpty())
-        ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), damaged);
     // The start goes on: what could not be brought up to date is named.
     if (const QString told = Updateテーブル(); !told.isEmpty())
         ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), told);
     SSTab1->setCurrentIndex(0);
     LoadPages();
+    // Damage the engine can find goes on working unseen: it is told when the
+    // check in the background finds it, and what can be read can still be
+    // seen meanwhile.
+    StartDamageCheck([window = QPointer<MainWindow>(this)](const QString& damaged) {
+        if (window && !damaged.isEmpty())
+            window->tellDamage(damaged);
+    });
     return true;
+}
+
+void MainWindow::tellDamage(const QString& text)
+{
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(200, this, [this, text] { tellDamage(text); });
+        return;
+    }
+    ShowMsg(QStringLiteral("その他"), QStringLiteral("注意"), text);
 }
 
 void MainWindow::LoadPages()

@@ -52,6 +52,9 @@ private:
     void layoutHistoryPage();
     void connectWindowButtons();
     void showHintOf(QPushButton* button);
+    // Tells damage that the start's check found, once no dialog is open: it
+    // never comes up over a question or a window the user is answering.
+    void tellDamage(const QString& text);
 };
 using MarvS = MainWindow;
 

@@ -2,10 +2,15 @@
 
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
+#include "app/services.h"
 #include "collation/japanesecollation.h"
 #include "collation/sqlitehandle.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -85,6 +90,20 @@ QString MissingSchemaPart(const QString& engineText)
     return {};
 }
 
+// Whether a disk that holds one of the files has no room left. Less than
+// this free, a write of the engine may well have failed for want of space:
+// a store of the largest invoice writes a few hundred KB into the log.
+bool OnFullDisk(const QStringList& files)
+{
+    constexpr qint64 RoomToWork = 1 << 20;
+    for (const QString& f : files) {
+        const qint64 free = Services().freeDiskBytes ? Services().freeDiskBytes(QFileInfo(f).absolutePath()) : -1;
+        if (free >= 0 && free < RoomToWork)
+            return true;
+    }
+    return false;
+}
+
 QString CauseText(const QSqlError& e, const QStringList& files)
 {
     const QString file = files.join(QStringLiteral(" または "));
@@ -95,6 +114,15 @@ QString CauseText(const QSqlError& e, const QStringList& files)
         text = QStringLiteral("%1 はほかのプログラムが使用中のため、使えませんでした。"
                               "しばらく待ってから、もう一度やり直してください。");
         break;
+    case SQLITE_IOERR:
+        // Where the engine extends its shared memory or its log, a disk
+        // without room comes as an I/O error: the free space tells the cause.
+        if (!OnFullDisk(files)) {
+            text = QStringLiteral("%1 のあるディスクを読み書きできませんでした。"
+                                  "ディスクがつながっていて使えることを確かめてから、もう一度やり直してください。");
+            break;
+        }
+        [[fallthrough]];
     case SQLITE_FULL:
         text = QStringLiteral("%1 のあるディスクがいっぱいのため、書き込めませんでした。"
                               "ディスクの空きを増やしてから、もう一度やり直してください。");
@@ -112,10 +140,6 @@ QString CauseText(const QSqlError& e, const QStringList& files)
     case SQLITE_CANTOPEN:
         text = QStringLiteral("%1 を開けませんでした。ファイルがないか、ファイルかそのフォルダの読み書きが許されていません。"
                               "ファイルがあることと、ファイルとフォルダを読み書きできることを確かめてから、もう一度やり直してください。");
-        break;
-    case SQLITE_IOERR:
-        text = QStringLiteral("%1 のあるディスクを読み書きできませんでした。"
-                              "ディスクがつながっていて使えることを確かめてから、もう一度やり直してください。");
         break;
     default:
         if (const QString missing = MissingSchemaPart(EngineText(e)); !missing.isEmpty())
@@ -305,33 +329,135 @@ bool ReopenDataDb(QString* error)
 
 void CloseDataStore()
 {
+    StopDamageCheck();
     CloseDatabase(DataConnection);
     CloseDatabase(WorkConnection);
 }
 
-QString QuickDamageCheck()
+namespace {
+
+// Runs the engine's full check on one file, through a read-only connection
+// of its own, until stopped turns true. The damaged-file message of the first
+// finding; empty when there is none or the check was stopped.
+QString FullDamageCheck(const QString& path, std::atomic<bool>* stopped)
 {
-    // A tenth of a second or so on a machine of today.
-    constexpr qint64 LargestChecked = 64LL << 20;
-    for (const auto& [db, path] : {std::pair{DataDb(), DataFilePath}, std::pair{WorkDb(), WorkFilePath}}) {
-        const qint64 bytes = SqlScalar(db, QStringLiteral("pragma main.page_count")).toLongLong() *
-                             SqlScalar(db, QStringLiteral("pragma main.page_size")).toLongLong();
-        if (bytes <= 0 || bytes > LargestChecked)
-            continue;
-        QSqlQuery q = SqlQuery(db, QStringLiteral("pragma main.quick_check(1)"));
-        if (!q.isActive() || !q.next())
-            return DbErrorText(q.lastError(), path);
-        if (QString found = q.value(0).toString(); found != QLatin1String("ok")) {
+    sqlite3* h = nullptr;
+    QString finding;
+    auto engineError = [&](QSqlError::ErrorType type) {
+        const int code = h ? sqlite3_extended_errcode(h) : SQLITE_CANTOPEN;
+        const QString why = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(code));
+        return DbErrorText(QSqlError(QString(), why, type, QString::number(code)), path);
+    };
+    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        finding = engineError(QSqlError::ConnectionError);
+        sqlite3_close(h);
+        return finding;
+    }
+    sqlite3_busy_timeout(h, 5000);
+    sqlite3_progress_handler(
+        h, 1000, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }, stopped);
+    // The quick check leaves out whether each index holds every row of its
+    // table and no other: only the full one sees a damaged index.
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(h, "pragma main.integrity_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        if (finding == QLatin1String("ok")) {
+            finding.clear();
+        } else {
             // Without the engine's heading "*** in database main ***".
             static const QRegularExpression heading(QStringLiteral("^\\*\\*\\* in database \\S+ \\*\\*\\*\\s*"));
-            return DamagedFileText(path, found.remove(heading).simplified());
+            finding = DamagedFileText(path, finding.remove(heading).simplified());
         }
+    } else if (!stopped->load()) {
+        finding = engineError(QSqlError::StatementError);
     }
-    return {};
+    sqlite3_finalize(stmt);
+    sqlite3_close(h);
+    return stopped->load() ? QString() : finding;
 }
+
+// The check that runs, if any. Its thread posts to the receiver only while
+// the check is not stopped; a stop waits for the thread's end.
+struct DamageCheckRun {
+    std::thread thread;
+    std::atomic<bool> stopped{false};
+    std::mutex posting;
+    QObject* receiver = nullptr;  // in the starting thread; done runs there
+    // A program that ends without closing the store still waits for the thread.
+    ~DamageCheckRun()
+    {
+        {
+            const std::lock_guard lock(posting);
+            stopped = true;
+        }
+        if (thread.joinable())
+            thread.join();
+    }
+};
+std::unique_ptr<DamageCheckRun> g_check;
+
+// Waits for the thread of the check and lets it go with its receiver (and
+// whatever it posted there). From the receiver's own call, it goes later.
+void EndDamageCheck(bool fromReceiver)
+{
+    g_check->thread.join();
+    if (fromReceiver)
+        g_check->receiver->deleteLater();
+    else
+        delete g_check->receiver;
+    g_check.reset();
+}
+
+}  // namespace
+
+void StartDamageCheck(std::function<void(const QString& damaged)> done)
+{
+    StopDamageCheck();
+    g_check = std::make_unique<DamageCheckRun>();
+    DamageCheckRun* r = g_check.get();
+    r->receiver = new QObject;
+    const QStringList files{DataFilePath, WorkFilePath};
+    r->thread = std::thread([r, files, done = std::move(done)] {
+        QString finding;
+        for (const QString& path : files) {
+            finding = FullDamageCheck(path, &r->stopped);
+            if (!finding.isEmpty())
+                break;
+        }
+        const std::lock_guard lock(r->posting);
+        if (r->stopped)
+            return;
+        QMetaObject::invokeMethod(
+            r->receiver,
+            [finding, done] {
+                // Over before done runs, so that done may start another.
+                EndDamageCheck(true);
+                done(finding);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StopDamageCheck()
+{
+    if (!g_check)
+        return;
+    {
+        const std::lock_guard lock(g_check->posting);
+        g_check->stopped = true;
+    }
+    EndDamageCheck(false);
+}
+
+bool DamageCheckRunning() { return g_check != nullptr; }
 
 void CheckpointDataStore()
 {
+    // A check reading the files keeps the logs from being cut back.
+    StopDamageCheck();
     if (QSqlDatabase::contains(DataConnection) && DataDb().isOpen())
         SqlExec(DataDb(), QStringLiteral("pragma main.wal_checkpoint(truncate)"));
     if (QSqlDatabase::contains(WorkConnection) && WorkDb().isOpen())

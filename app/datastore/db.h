@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 // The two connections of the program. Both are opened at the main window's
 // load and held for the program's life.
@@ -27,11 +28,19 @@ bool OpenDataStore(QString* error);
 // Closes DataDb and reopens it on DataFilePath (the schema upgrade does this).
 bool ReopenDataDb(QString* error = nullptr);
 void CloseDataStore();
-// The engine's quick look for damage in the data and work files, for files
-// small enough to read through in a moment (larger ones are left to the
-// checks of each read). Empty when it found nothing, else the damaged-file
-// message of the first finding.
-QString QuickDamageCheck();
+// The engine's full check of the data and work files: every page, and every
+// index against its table. It reads the files through (about a second for
+// 100 MB), so it runs in a thread of its own, on read-only connections of
+// its own, while the program is used. done runs in the calling thread once
+// the check is over, with the damaged-file message of the first finding
+// (empty when it found none); never after a stop. A check that runs is
+// stopped first.
+void StartDamageCheck(std::function<void(const QString& damaged)> done);
+// Stops a check that runs and waits for its end (the engine breaks off at
+// once). Closing the store and the checkpoint before the immediate end do this.
+void StopDamageCheck();
+// From the start of a check until its done has run or it was stopped.
+bool DamageCheckRunning();
 // Writes what the write-ahead logs hold into the files themselves, so that
 // the data file alone is complete (the immediate end closes nothing).
 void CheckpointDataStore();

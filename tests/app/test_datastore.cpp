@@ -2,6 +2,7 @@
 #include "app/datastore/paths.h"
 #include "app/datastore/schema.h"
 #include "app/datastore/upgrade.h"
+#include "app/services.h"
 #include "support/testsupport.h"
 #include "workbench/invoicestore.h"
 #include "workbench/settings.h"
@@ -10,6 +11,38 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
+namespace {
+// While it lives, no file of this process grows past bytes: a write there
+// fails (EFBIG), which the engine tells as an I/O error, as it tells a disk
+// that has no room where it extends its shared memory.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ok_ = ::getrlimit(RLIMIT_FSIZE, &old_) == 0;
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (ok_)
+            ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+    bool ok_ = false;
+};
+}  // namespace
 
 class DataStoreTest : public QObject {
     Q_OBJECT
@@ -38,6 +71,9 @@ private slots:
     void upgradeAddsMissingCodeSlots();
     void errorTextSaysCauseAndRemedy_data();
     void errorTextSaysCauseAndRemedy();
+    void startOnAFullDiskSaysFull_data();
+    void startOnAFullDiskSaysFull();
+    void freeSpaceIsTheFoldersDisks();
 };
 
 void DataStoreTest::freshFilesHaveEveryField()
@@ -622,6 +658,65 @@ void DataStoreTest::errorTextSaysCauseAndRemedy()
     QCOMPARE(error.count(file), 1);
     for (const QString& s : says)
         QVERIFY2(error.contains(s), qPrintable(error));
+}
+
+// A start that the engine can't make for an I/O error says the disk is full
+// where the free space of the data folder's disk shows that to be the cause,
+// in the words of a store that found the disk full; on a disk with room (or
+// of unknown room) it stays an I/O error.
+void DataStoreTest::startOnAFullDiskSaysFull_data()
+{
+    const QStringList full{"のあるディスクがいっぱいのため、書き込めませんでした。"
+                           "ディスクの空きを増やしてから、もう一度やり直してください。（disk I/O error）"};
+    const QStringList io{"のあるディスクを読み書きできませんでした。"
+                         "ディスクがつながっていて使えることを確かめてから、もう一度やり直してください。（disk I/O error）"};
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("8 KB free") << qint64(8 << 10) << full;
+    QTest::newRow("40 KB free") << qint64(40 << 10) << full;
+    QTest::newRow("just under 1 MiB free") << qint64((1 << 20) - 1) << full;
+    QTest::newRow("1 MiB free") << qint64(1 << 20) << io;
+    QTest::newRow("room to spare") << qint64(10) * (1 << 30) << io;
+    QTest::newRow("room unknown") << qint64(-1) << io;
+}
+
+void DataStoreTest::startOnAFullDiskSaysFull()
+{
+    QFETCH(qint64, free);
+    QFETCH(QStringList, says);
+    TempDataStore store(false);
+    QVERIFY(store.ok());
+    QStringList asked;
+    Services().freeDiskBytes = [&](const QString& folder) {
+        asked << QDir(folder).canonicalPath();
+        return free;
+    };
+    QString error;
+    bool opened = true;
+    {
+        const FileSizeLimit limit(16 << 10);
+        QVERIFY(limit.ok());
+        opened = OpenDataStore(&error);
+    }
+    ResetServices();
+    QVERIFY(!opened);
+    for (const QString& s : says)
+        QVERIFY2(error.contains(s), qPrintable(error));
+    QVERIFY(asked.contains(QDir(DataFolder).canonicalPath()));
+    QVERIFY(!DataDb().isOpen() && !WorkDb().isOpen());
+}
+
+// The free space asked is what a user may still write on the folder's own
+// disk, as the system tells it (other work on the disk may change it a little
+// in between).
+void DataStoreTest::freeSpaceIsTheFoldersDisks()
+{
+    QTemporaryDir dir;
+    struct statvfs disk {};
+    QVERIFY(::statvfs(QFile::encodeName(dir.path()).constData(), &disk) == 0);
+    const qint64 system = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+    const qint64 asked = Services().freeDiskBytes(dir.path());
+    QVERIFY2(std::abs(asked - system) < (64 << 20), qPrintable(QStringLiteral("%1 / %2").arg(asked).arg(system)));
 }
 
 QTEST_GUILESS_MAIN(DataStoreTest)

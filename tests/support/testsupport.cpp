@@ -93,6 +93,68 @@ bool DamageTableRoot(const QString& path, const QString& table)
     return f.write(QByteArray(64, '\xff')) == 64;
 }
 
+bool FlipIndexKey(const QString& path, const QString& index, const QList<qint64>& key, qint64 rowid, char bit)
+{
+    // A whole number's serial type and bytes (big-endian) in a record of the
+    // file format of today: 0 and 1 take no bytes.
+    QByteArray types, values;
+    int firstSize = 0;
+    QList<qint64> entry = key;
+    entry << rowid;
+    for (qint64 v : entry) {
+        int size = 0;
+        if (v == 0 || v == 1) {
+            types += char(8 + v);
+        } else {
+            const int serial = v >= -128 && v < 128 ? 1 : v >= -32768 && v < 32768 ? 2 : v >= -8388608 && v < 8388608 ? 3 : 4;
+            size = serial == 4 ? 4 : serial;
+            types += char(serial);
+            for (int b = size - 1; b >= 0; --b)
+                values += char((v >> (8 * b)) & 0xff);
+        }
+        if (firstSize == 0 && types.size() == 1)
+            firstSize = size;
+    }
+    const QByteArray record = char(1 + types.size()) + types + values;
+    if (firstSize == 0 || record.size() >= 128)  // sizes of one byte each
+        return false;
+    const QByteArray cell = char(record.size()) + record;
+
+    QList<qint64> leaves;
+    qint64 pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "flip");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            pageSize = SqlScalar(db, "pragma page_size").toLongLong();
+            QSqlQuery q = SqlQuery(db, "select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno", {index});
+            while (q.next())
+                leaves << q.value(0).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("flip");
+    QFile f(path);
+    if (leaves.isEmpty() || pageSize <= 0 || !f.open(QIODevice::ReadWrite))
+        return false;
+    qint64 found = -1;
+    for (qint64 page : leaves) {
+        if (!f.seek((page - 1) * pageSize))
+            return false;
+        const QByteArray bytes = f.read(pageSize);
+        for (qsizetype at = bytes.indexOf(cell); at >= 0; at = bytes.indexOf(cell, at + 1)) {
+            if (found >= 0)
+                return false;
+            found = (page - 1) * pageSize + at;
+        }
+    }
+    const qint64 flipped = found + 1 + 1 + types.size() + firstSize - 1;
+    char byte = 0;
+    if (found < 0 || !f.seek(flipped) || !f.getChar(&byte) || !f.seek(flipped))
+        return false;
+    return f.putChar(char(byte ^ bit));
+}
+
 namespace {
 // Notes that a dialog was hidden (closed) since it was watched.
 class HideWatch : public QObject {

@@ -75,6 +75,13 @@ bool RenameInAccessFile(const QString& path, const QString& name, const QString&
 // Writes bytes over the first page of a table in a database file that no
 // connection holds open, as a failing disk would.
 bool DamageTableRoot(const QString& path, const QString& table);
+// Flips bits of the last byte of the first value in one entry of an index,
+// in a database file that no connection holds open, as a failing disk would:
+// the entry of key (whole numbers, in the index's order) and rowid then
+// reads as another key. The entry is looked for in the index's leaf pages
+// by its bytes: payload size, record header (its size, then the serial type
+// of each value) and the values, the rowid last. False unless found once.
+bool FlipIndexKey(const QString& path, const QString& index, const QList<qint64>& key, qint64 rowid, char bit);
 
 // Acts on the modal dialog once it is shown; closes every dialog after a
 // while so that a fault can never leave the test waiting. The act is to close

@@ -17,6 +17,7 @@
 #include "workbench/workbenchstate.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -109,6 +110,26 @@ bool RunOn(const QString& path, const QStringList& statements, const QVariantLis
     return ok;
 }
 
+// The first column of each row a statement gives on a file, through a
+// connection of its own.
+bool RunQuery(const QString& path, const QString& statement, QStringList* rows)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q = SqlQuery(db, statement);
+        ok = ok && q.isActive();
+        while (ok && q.next())
+            *rows << q.value(0).toString();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fixture");
+    return ok;
+}
+
 struct FileState {
     QByteArray bytes;
     QDateTime modified;
@@ -177,6 +198,7 @@ private slots:
     void loadNamesFieldItCannotCreate();
     void damagedFileToldAtStart_data();
     void damagedFileToldAtStart();
+    void damageToldOnceNoDialogIsOpen();
     void storedTextShownPlain();
     void eraFormats_data();
     void eraFormats();
@@ -385,29 +407,75 @@ void MainWindowTest::loadNamesFieldItCannotCreate()
 }
 
 // Damage that the engine finds is told at the start, naming the file, with
-// what to do; the start goes on.
+// what to do; the start goes on. The check runs after the window shows and
+// sees an index that misses a row of its table too (the engine's quick
+// check does not), in a file of any size.
 void MainWindowTest::damagedFileToldAtStart_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("table");
-    QTest::newRow("data file") << "MarvSData2K.db" << "請求書";
-    QTest::newRow("work file") << "MarvSWork2K.db" << "VexHint";
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("engineSays");
+    QTest::newRow("data file") << "MarvSData2K.db" << "table 請求書" << "";
+    QTest::newRow("work file") << "MarvSWork2K.db" << "table VexHint" << "";
+    QTest::newRow("number index") << "MarvSData2K.db" << "index" << "row 21 missing from index 請求書ヘッダ_伝票番号";
+    QTest::newRow("number index, file over 64 MiB") << "MarvSData2K.db" << "index, large"
+                                                    << "row 21 missing from index 請求書ヘッダ_伝票番号";
 }
 
 void MainWindowTest::damagedFileToldAtStart()
 {
     QFETCH(QString, file);
-    QFETCH(QString, table);
+    QFETCH(QString, damage);
+    QFETCH(QString, engineSays);
     ProgramFolder folder;
     const QString path = folder.path() + "/data/" + file;
-    QVERIFY(DamageTableRoot(path, table));
+    if (damage.startsWith("table ")) {
+        QVERIFY(DamageTableRoot(path, damage.mid(6)));
+    } else {
+        for (int no = 1; no <= 30; ++no)
+            QVERIFY(RunOn(path, {"insert into 請求書ヘッダ (伝票番号, 日付, 顧客名) values (?, '2024-01-01', '顧客')"}, {no}));
+        if (damage.endsWith("large")) {
+            QVERIFY(RunOn(path, {"insert into 請求書ヘッダ (伝票番号, メモ) values (31, zeroblob(65 * 1024 * 1024))"}));
+            QVERIFY(QFileInfo(path).size() > (64 << 20));
+        }
+        // Invoice 21's entry (rowid 21) reads as 20's.
+        QVERIFY(FlipIndexKey(path, "請求書ヘッダ_伝票番号", {21}, 21, 0x01));
+        QStringList quick;
+        QVERIFY(RunQuery(path, "pragma quick_check", &quick));
+        QCOMPARE(quick, QStringList{"ok"});
+    }
     QVERIFY(load(folder));
+    QVERIFY(main->isVisible());
+    QTRY_VERIFY(!DamageCheckRunning());
     QCOMPARE(msgs->shown.size(), 1);
     QCOMPARE(msgs->shown[0].title, QStringLiteral("注意"));
     QVERIFY2(msgs->lastText().startsWith(path + QStringLiteral(" は壊れています。保存しておいたコピーから戻してください。（")),
              qPrintable(msgs->lastText()));
+    QVERIFY2(msgs->lastText().contains(engineSays), qPrintable(msgs->lastText()));
     QVERIFY(!msgs->lastText().contains("***"));  // the engine's heading
     QVERIFY(DataDb().isOpen() && WorkDb().isOpen());
+}
+
+// The damage found while a dialog is open waits for it to close: the message
+// never comes up over a question or a window the user is answering.
+void MainWindowTest::damageToldOnceNoDialogIsOpen()
+{
+    ProgramFolder folder;
+    const QString path = folder.path() + "/data/MarvSData2K.db";
+    QVERIFY(DamageTableRoot(path, "請求書"));
+    QVERIFY(load(folder));
+    bool shownWhileOpen = true;
+    QDialog dialog(main);
+    WhenDialogShows([&](QDialog* d) {
+        QTRY_VERIFY(!DamageCheckRunning());
+        QTest::qWait(300);  // past a retry or two
+        shownWhileOpen = !msgs->shown.isEmpty();
+        d->accept();
+    });
+    dialog.exec();
+    QVERIFY(!shownWhileOpen);
+    QTRY_COMPARE(msgs->shown.size(), 1);
+    QVERIFY2(msgs->lastText().startsWith(path + QStringLiteral(" は壊れています")), qPrintable(msgs->lastText()));
 }
 
 void MainWindowTest::eraFormats_data()

@@ -87,53 +87,24 @@ void StoreFullInvoice(qint32 no, const QString& taxClass)
     QVERIFY(StoreInvoice(h, lines));
 }
 
-// Flips one bit of the invoice number in an index entry, as a failing disk
-// would: the entry of key (the invoice number first) and rowid. The entry is
-// found by its bytes: payload size, record header (its size, then the serial
-// type of each value) and the values, with the row's rowid last.
-bool FlipIndexNumber(QList<qint64> key, qint64 rowid, char bit)
+// Flips one bit of the invoice number in an entry of an index of the data
+// file, as a failing disk would: the entry of key (the invoice number first)
+// and rowid.
+bool FlipIndexNumber(const QString& index, QList<qint64> key, qint64 rowid, char bit)
 {
-    if (key.value(0) < 2 || key.value(0) >= 128 || rowid < 2 || rowid >= 32768)
-        return false;
-    QByteArray types, values;
-    for (qint64 v : key << rowid) {
-        if (v == 0 || v == 1) {
-            types += char(8 + v);  // 0 and 1 take no bytes
-        } else if (v < 128) {
-            types += char(1);
-            values += char(v);
-        } else {
-            types += char(2);
-            values += char(v >> 8);
-            values += char(v & 0xff);
-        }
-    }
-    const QByteArray record = char(1 + types.size()) + types + values;
-    const QByteArray cell = char(record.size()) + record;
     CheckpointDataStore();
     CloseDatabase("DataDb");
-    QFile f(DataFilePath);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    QByteArray bytes = f.readAll();
-    const qsizetype at = bytes.indexOf(cell);
-    if (at < 0 || bytes.indexOf(cell, at + 1) >= 0)
-        return false;
-    const qsizetype numberByte = at + 1 + 1 + types.size();
-    bytes[numberByte] = char(bytes[numberByte] ^ bit);
-    if (!f.seek(0) || f.write(bytes) != bytes.size())
-        return false;
-    f.close();
-    return ReopenDataDb();
+    return FlipIndexKey(DataFilePath, index, key, rowid, bit) && ReopenDataDb();
 }
 
-// The entry of the lines index for line k of an invoice: a read through the
-// index then stops at that entry, without an error.
-bool FlipIndexEntry(qint32 no, int k)
+// The entry of the lines index for line k of an invoice: it reads as one of
+// the larger number no ^ bit, so a read through the index stops at that
+// entry, without an error.
+bool FlipIndexEntry(qint32 no, int k, char bit = 0x04)
 {
     const qint64 rowid =
         SqlScalar(DataDb(), "select rowid from 請求書 where 伝票番号 = ? and 行番号 = ?", {no, k}).toLongLong();
-    return FlipIndexNumber({no, 1, k}, rowid, 0x04);
+    return (no ^ bit) > no && FlipIndexNumber(QStringLiteral("請求書_伝票"), {no, 1, k}, rowid, bit);
 }
 
 // The entry of the header's number index for invoice no: it then reads as
@@ -141,7 +112,7 @@ bool FlipIndexEntry(qint32 no, int k)
 bool FlipHeaderIndexEntry(qint32 no, char bit)
 {
     const qint64 rowid = SqlScalar(DataDb(), "select rowid from 請求書ヘッダ where 伝票番号 = ?", {no}).toLongLong();
-    return FlipIndexNumber({no}, rowid, bit);
+    return FlipIndexNumber(QStringLiteral("請求書ヘッダ_伝票番号"), {no}, rowid, bit);
 }
 
 }  // namespace
@@ -166,6 +137,11 @@ private slots:
     void badNumberOnLeave();
     void damagedHeaderIndexNeverMixesInvoices_data();
     void damagedHeaderIndexNeverMixesInvoices();
+    void headerMissingFromIndexIsTold_data();
+    void headerMissingFromIndexIsTold();
+    void partOfAnInvoiceIsNeverDeleted_data();
+    void partOfAnInvoiceIsNeverDeleted();
+    void invoiceWithoutHeaderAsBefore();
     void deleteInvoice();
     void historyPage();
     void addressBlockRoundTrip();
@@ -658,6 +634,164 @@ void StorePagesTest::damagedHeaderIndexNeverMixesInvoices()
         QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客38"));
         QCOMPARE(*ReadLines().lines[0].品名, QStringLiteral("品38"));
     }
+}
+
+// One flipped bit in the header's number index takes invoice 21's header
+// out of it (its entry reads as 20's, 0x15 → 0x14); the engine's quick check
+// still finds nothing. Asked for 21 by its number, a step or the history,
+// the page tells the file damaged and stays as it was, never showing an
+// empty new invoice. Without lines, only the history's list says it is stored.
+void StorePagesTest::headerMissingFromIndexIsTold_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("withLines");
+    QTest::newRow("typed") << "typed" << true;
+    QTest::newRow("▶ from 20") << "▶" << true;
+    QTest::newRow("◀ from 22") << "◀" << true;
+    QTest::newRow("history") << "history" << true;
+    QTest::newRow("history, no lines") << "history" << false;
+}
+
+void StorePagesTest::headerMissingFromIndexIsTold()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, withLines);
+    for (qint32 no = 1; no <= 30; ++no)
+        StoreDirect(no, QStringLiteral("顧客%1").arg(no), QDate(2024, 1, no), QStringLiteral("品%1").arg(no));
+    if (!withLines)
+        QVERIFY(SqlExec(DataDb(), "delete from 請求書 where 伝票番号 = 21"));
+    QVERIFY(FlipHeaderIndexEntry(21, 0x01));
+    QCOMPARE(SqlScalar(DataDb(), "pragma quick_check").toString(), QStringLiteral("ok"));
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ where 伝票番号 = 21"), 0);
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ not indexed where 伝票番号 = 21"), 1);
+    const QString before = how == "▶" ? "20" : how == "◀" ? "22" : "5";
+    page()->txtNo->setText(before);
+    page()->Read請求書();
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客") + before);
+    msgs_->shown.clear();
+
+    if (how == "typed") {
+        page()->txtNo->setText("21");
+        page()->txtNo_Leave();
+    } else if (how == "▶") {
+        page()->cmd次伝票->click();
+    } else if (how == "◀") {
+        page()->cmd前伝票->click();
+    } else {
+        OpenFromHistory(main_->history, "21");
+    }
+    QCOMPARE(msgs_->shown.size(), 1);
+    const QString text = msgs_->lastText();
+    QVERIFY2(text.contains(QStringLiteral("請求書 21 を読み込めませんでした")) &&
+                 text.contains(DataFilePath + QStringLiteral(" は壊れています。保存しておいたコピーから戻してください。")) &&
+                 text.contains(QStringLiteral("請求書ヘッダ の索引に、表にある請求書 21 の行がありません")),
+             qPrintable(text));
+    QCOMPARE(page()->txtNo->text(), before);
+    QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客") + before);
+    QCOMPARE(ReadLines().lines[0].品名.value_or(QString()), QStringLiteral("品") + before);
+}
+
+// A delete that finds only part of an invoice through the indexes (lines
+// whose header the number index misses, a header whose lines the lines
+// index partly misses while its figures count all 99), or a store that
+// replaces such an invoice, refuses with the file named damaged and removes
+// nothing. Invoice 21's header entry reads as 20's; its line 14's entry as
+// 29's, so a read through the index stops there: lines 0 to 13, 1,491 yen.
+void StorePagesTest::partOfAnInvoiceIsNeverDeleted_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("withLines");
+    QTest::addColumn<QString>("why");
+    const QString header = QStringLiteral("請求書ヘッダ の索引に、表にある請求書 21 の行がありません");
+    const QString lines = QStringLiteral("請求書 21 の明細が、索引からは 14 行 1,491 円、表からは 99 行 14,602 円です");
+    QTest::newRow("page, header entry") << "page" << "header" << true << header;
+    QTest::newRow("history, header entry") << "history" << "header" << true << header;
+    QTest::newRow("history, header entry, no lines") << "history" << "header" << false << header;
+    QTest::newRow("page, line entry") << "page" << "line" << true << lines;
+    QTest::newRow("history, line entry") << "history" << "line" << true << lines;
+    QTest::newRow("store over it, header entry, no lines") << "store" << "header" << false << header;
+}
+
+void StorePagesTest::partOfAnInvoiceIsNeverDeleted()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, damage);
+    QFETCH(bool, withLines);
+    QFETCH(QString, why);
+    for (qint32 no = 1; no <= 30; ++no)
+        StoreFullInvoice(no, QStringLiteral("外税"));
+    if (!withLines) {
+        InvoiceHeader h;
+        h.伝票番号 = 21;
+        h.日付 = QDate(2024, 5, 1);
+        h.顧客名 = QStringLiteral("顧客21");
+        QVERIFY(StoreInvoice(h, EntryLines(LineCount)));
+    }
+    const int lines21 = withLines ? 99 : 0;
+    QCOMPARE(Count("select count(*) from 請求書 where 伝票番号 = 21"), lines21);
+    if (from == "store") {
+        page()->txtNo->setText("21");
+        page()->Read請求書();
+        QCOMPARE(page()->cmb顧客名->currentText(), QStringLiteral("顧客21"));
+    }
+    QVERIFY(damage == "header" ? FlipHeaderIndexEntry(21, 0x01) : FlipIndexEntry(21, 14, 0x08));
+    QCOMPARE(SqlScalar(DataDb(), "pragma quick_check").toString(), QStringLiteral("ok"));
+
+    msgs_->answers = {true};
+    QString refused;
+    if (from == "page") {
+        page()->txtNo->setText("21");
+        page()->cmd削除->click();
+        refused = QStringLiteral("請求書 21 を削除できませんでした");
+    } else if (from == "history") {
+        HistoryPage* h = main_->history;
+        h->cmd読込->click();
+        const int rows = h->listModel()->rowCount();
+        for (int row = 0; row < rows; ++row)
+            if (h->listModel()->numberText(row) == "21")
+                QVERIFY(h->listModel()->setMarked(row, true));
+        QCOMPARE(MarkedHistoryNumbers(), QList<qint32>{21});
+        h->cmd履歴削除->click();
+        refused = QStringLiteral("請求書を削除できませんでした");
+        QCOMPARE(h->listModel()->rowCount(), rows);
+    } else {
+        page()->txtメモ->setText(QStringLiteral("控え"));
+        page()->cmd登録->click();
+        refused = QStringLiteral("請求書 21 を登録できませんでした");
+    }
+    QCOMPARE(msgs_->shown.size(), 2);
+    const QString text = msgs_->lastText();
+    QVERIFY2(text.contains(refused) && text.contains(DataFilePath + QStringLiteral(" は壊れています")) && text.contains(why),
+             qPrintable(text));
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ not indexed where 伝票番号 = 21"), 1);
+    QCOMPARE(Count("select count(*) from 請求書 not indexed where 伝票番号 = 21"), lines21);
+    QCOMPARE(Count("select count(*) from 請求書ヘッダ not indexed"), 30);
+    QCOMPARE(Count("select count(*) from 請求書 not indexed"), 29 * 99 + lines21);
+}
+
+// Lines stored without a header (as an earlier release's file can hold them)
+// with sound indexes are no damage: the number reads as an empty new page
+// and deletes with its lines, without a word.
+void StorePagesTest::invoiceWithoutHeaderAsBefore()
+{
+    StoreDirect(5, QStringLiteral("五番"), QDate(2024, 5, 5), QStringLiteral("品5"));
+    StoreDirect(7, QStringLiteral("七番"), QDate(2024, 7, 7), QStringLiteral("品7"));
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(SqlExec(DataDb(), "insert into 請求書 (伝票番号, 伝票区分, 行番号, 品名, 金額) values (40, 1, ?, '残り', 100)", {k}));
+    page()->txtNo->setText("5");
+    page()->Read請求書();
+    page()->txtNo->setText("40");
+    page()->txtNo_Leave();
+    QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->lastText()));
+    QCOMPARE(page()->txtNo->text(), QStringLiteral("40"));
+    QCOMPARE(page()->cmb顧客名->currentText(), QString());
+    QVERIFY(!ReadLines().lines[0].hasData());
+    msgs_->answers = {true};
+    page()->cmd削除->click();
+    QCOMPARE(msgs_->shown.size(), 1);  // the question
+    QCOMPARE(Count("select count(*) from 請求書 not indexed where 伝票番号 = 40"), 0);
+
 }
 
 void StorePagesTest::badNumberOnLeave()
