@@ -119,11 +119,33 @@ private:
               const QString& decimals = QStringLiteral("使用しない"));
     void typeCell(int row, int column, const QString& text);
     void pickFromDropDown(int row, const QString& name, ListPick how = ListPick::Click);
+    void checkShownAndPrinted(const QList<qint64>& figures);
     std::unique_ptr<TempProgramFolder> dir_;
     std::unique_ptr<MainWindow> main_;
     InvoicePage* page_ = nullptr;
     ScriptedMessages* msgs_ = nullptr;
 };
+
+// The four figures (税抜計, 消費税, 合計, ご請求金額) on the page and on the
+// laid-out A4 paper.
+void InvoiceFiguresTest::checkShownAndPrinted(const QList<qint64>& figures)
+{
+    QCOMPARE(Box(page_->num税抜計), Yen(figures[0]));
+    QCOMPARE(Box(page_->num消費税), Yen(figures[1]));
+    QCOMPARE(Box(page_->num合計), Yen(figures[2]));
+    QCOMPARE(Box(page_->num請求金額), Yen(figures[3]));
+    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
+    QVERIFY(!paper.pages.isEmpty());
+    auto printed = [&](const char* name) {
+        const DrawItem* item = paper.pages[0].find(QString::fromUtf8(name));
+        return item ? item->text : QStringLiteral("<none>");
+    };
+    auto grouped = [](qint64 v) { return QLocale(QLocale::English).toString(v); };
+    QCOMPARE(printed("txt税抜計"), grouped(figures[0]));
+    QCOMPARE(printed("txt消費税"), grouped(figures[1]));
+    QCOMPARE(printed("txt合計"), grouped(figures[2]));
+    QCOMPARE(printed("txt請求金額"), QStringLiteral("\\") + grouped(figures[3]));
+}
 
 void InvoiceFiguresTest::init()
 {
@@ -892,24 +914,11 @@ void InvoiceFiguresTest::readShowsStoredFigures()
         QCOMPARE(page_->cmb顧客名->currentText(), QStringLiteral("山田商店"));
     };
     read();
-    // The page.
-    QCOMPARE(Box(page_->num税抜計), Yen(stored[0]));
-    QCOMPARE(Box(page_->num消費税), Yen(stored[1]));
-    QCOMPARE(Box(page_->num合計), Yen(stored[2]));
-    QCOMPARE(Box(page_->num請求金額), Yen(stored[3]));
     QVERIFY(!page_->HasUnstoredChanges());
-    // The paper.
-    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
-    QVERIFY(!paper.pages.isEmpty());
-    auto printed = [&](const char* name) {
-        const DrawItem* item = paper.pages[0].find(QString::fromUtf8(name));
-        return item ? item->text : QStringLiteral("<none>");
-    };
-    auto grouped = [](qint64 v) { return QLocale(QLocale::English).toString(v); };
-    QCOMPARE(printed("txt税抜計"), grouped(stored[0]));
-    QCOMPARE(printed("txt消費税"), grouped(stored[1]));
-    QCOMPARE(printed("txt合計"), grouped(stored[2]));
-    QCOMPARE(printed("txt請求金額"), QStringLiteral("\\") + grouped(stored[3]));
+    // The page and the paper.
+    checkShownAndPrinted(stored);
+    if (QTest::currentTestFailed())
+        return;
     // A store that changes only the memo.
     page_->txtメモ->setText(QStringLiteral("再発行"));
     msgs_->answers = {true};
@@ -1431,21 +1440,9 @@ void InvoiceFiguresTest::figuresStandOnTheirGround()
     }
     QVERIFY2(msgs_->shown.isEmpty(), qPrintable(msgs_->lastText()));
     // The page, and the paper.
-    QCOMPARE(Box(page_->num税抜計), Yen(figures[0]));
-    QCOMPARE(Box(page_->num消費税), Yen(figures[1]));
-    QCOMPARE(Box(page_->num合計), Yen(figures[2]));
-    QCOMPARE(Box(page_->num請求金額), Yen(figures[3]));
-    const LaidOutReport paper = PreparePrintRun(*PaperNamed(QStringLiteral("A4白紙")), ReadPrintSource(page_));
-    QVERIFY(!paper.pages.isEmpty());
-    auto printed = [&](const char* name) {
-        const DrawItem* item = paper.pages[0].find(QString::fromUtf8(name));
-        return item ? item->text : QStringLiteral("<none>");
-    };
-    auto grouped = [](qint64 v) { return QLocale(QLocale::English).toString(v); };
-    QCOMPARE(printed("txt税抜計"), grouped(figures[0]));
-    QCOMPARE(printed("txt消費税"), grouped(figures[1]));
-    QCOMPARE(printed("txt合計"), grouped(figures[2]));
-    QCOMPARE(printed("txt請求金額"), QStringLiteral("\\") + grouped(figures[3]));
+    checkShownAndPrinted(figures);
+    if (QTest::currentTestFailed())
+        return;
     // The stored invoice.
     msgs_->answers = {true};
     page_->cmd登録->click();
