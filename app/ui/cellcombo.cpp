@@ -27,11 +27,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        const auto* key = e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride
-                              ? static_cast<QKeyEvent*>(e)
-                              : nullptr;
+        // Only a key or a release touches the view: other events also come
+        // while the view is being destroyed, when it is no view any more.
+        const bool keyEvent = e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride;
+        if (!keyEvent && e->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* key = keyEvent ? static_cast<QKeyEvent*>(e) : nullptr;
         const bool enter = key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
-        const bool release = e->type() == QEvent::MouseButtonRelease && watched == view_->viewport();
+        const bool release = !keyEvent && watched == view_->viewport();
         const QModelIndex current = view_->currentIndex();
         if ((enter || release) && view_->isVisible() && current.isValid() && (current.flags() & Qt::ItemIsEnabled))
             *noted_ = current.row();
