@@ -2,6 +2,7 @@
 #include "printing/printform.h"
 #include "printing/printvalues.h"
 #include "printing/reports/reports.h"
+#include "workbench/lines.h"
 #include "workbench/workbenchstate.h"
 #include "app/datastore/db.h"
 #include "app/helpers.h"
@@ -55,14 +56,8 @@ void InvoiceReport::Detail_Format()
 {
     // Decimals by the decimals setting; a value stored with more (under
     // another setting) prints every decimal it holds, as the page shows it.
-    int qtyDecimals = 0, priceDecimals = 0;
-    if (g小数 == QStringLiteral("数量+単価"))
-        qtyDecimals = priceDecimals = 2;
-    else if (g小数 == QStringLiteral("数量"))
-        qtyDecimals = 2;
-    else if (g小数 == QStringLiteral("単価"))
-        priceDecimals = 2;
-    for (auto [field, decimals] : {std::pair{QStringLiteral("txt数量"), qtyDecimals}, {QStringLiteral("txt単価"), priceDecimals}}) {
+    for (auto [field, decimals] : {std::pair{QStringLiteral("txt数量"), QuantityDecimals(g小数)},
+                                   {QStringLiteral("txt単価"), PriceDecimals(g小数)}}) {
         ReportControl& c = ctl(field);
         if (c.text.isEmpty())
             continue;
