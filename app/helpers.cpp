@@ -8,6 +8,7 @@
 #include <QInputMethod>
 #include <QSqlQuery>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,8 @@ int HeldDecimals(double v)
     const qint64 hundredths = ToHundredths(v);
     return hundredths % 100 == 0 ? 0 : hundredths % 10 == 0 ? 1 : 2;
 }
+
+int ShownDecimals(double v, int setting) { return std::max(setting, HeldDecimals(v)); }
 
 bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen)
 {

@@ -27,8 +27,11 @@ qint64 ToHundredths(double v);
 // two, the hundredths the amount is formed from); whole for 0.
 double RoundToDecimals(double v, int decimals);
 // The decimals a quantity or price holds, of the two it carries at most:
-// 2 → 0, 1.5 → 1, 3,333.33 → 2. It shows (and prints) with no fewer.
+// 2 → 0, 1.5 → 1, 3,333.33 → 2.
 int HeldDecimals(double v);
+// The decimals a quantity or price shows (and prints) with under a setting
+// of setting decimals: the setting's, or those the value holds where more.
+int ShownDecimals(double v, int setting);
 // Line amount quantity × unit price, formed exactly and rounded by the mode.
 // False (and *yen untouched) when the amount is beyond ±9,999,999,999.99.
 bool LineAmount(double quantity, double unitPrice, const QString& mode, qint64* yen);

@@ -173,10 +173,7 @@ InvoiceTotals FiguresFor(InvoicePage& page, const EntryLines& lines)
     for (size_t i = 0; i < lines.size() && k < read.subtotals.size(); ++i)
         if (lines[i].小計)
             t.amounts[i] = read.subtotals[k++];
-    t.overLimit = false;
-    for (const std::optional<qint64>& v : {t.税抜計, t.消費税, t.合計})
-        if (v && (*v > AmountLimit || *v < -AmountLimit))
-            t.overLimit = true;
+    t.overLimit = FiguresBeyondLimit(t);
     return t;
 }
 
@@ -870,13 +867,10 @@ bool InvoicePage::CheckTotals()
         Warn(QStringLiteral("税抜計・消費税・合計が 9,999,999,999 円を超えるため登録できません。明細を確かめてください。"));
         return false;
     }
-    auto shows = [](NumberBox* box, const std::optional<qint64>& v) {
-        return v ? !box->isNull() && qint64(box->value().toDouble()) == *v : box->isNull();
-    };
     // Without any amount the boxes are the user's own (a billed amount alone).
     // An invoice read back keeps the figures it was stored with while they
     // stand on what they were read under.
-    if (t.合計 && (!shows(num税抜計, t.税抜計) || !shows(num消費税, t.消費税) || !shows(num合計, t.合計)))
+    if (t.合計 && (BoxYen(num税抜計) != t.税抜計 || BoxYen(num消費税) != t.消費税 || BoxYen(num合計) != t.合計))
         Calc明細();
     return true;
 }

@@ -595,7 +595,7 @@ bool StoreInvoice(const InvoiceHeader& page, const EntryLines& pageLines, QStrin
     for (int i = 0; i < count; ++i) {
         // What the page and the paper show is what the invoice holds: each
         // value with the decimals it holds, two at most.
-        const EntryLine l = ShownLine(workLines[i], LineDecimals{});
+        const EntryLine l = ShownLine(workLines[i]);
         if (!Run(ins,
                  {h.伝票番号, i, h.顧客名, date, TrimmedName(l.品名), Value(l.数量), Value(l.単位), Value(l.単価),
                   Value(l.金額), BoolToDb(l.非課税), Value(l.ふりがな), BoolToDb(l.小計)},
@@ -719,9 +719,7 @@ InvoiceRead ReadInvoice(qint32 number, InvoiceHeader* header, EntryLines* lines,
     if (!found) {
         // A header the index misses must not show as a new page while its
         // lines, or the history's list, say the invoice is stored.
-        const bool stored = listed || SqlScalar(DataDb(), QStringLiteral("select exists (select 1 from 請求書 where 伝票番号 = ?)"),
-                                                {number})
-                                              .toInt() != 0;
+        const bool stored = listed || InvoiceNumberStored(number);
         return stored && !IndexGaveTheHeader(number, error) ? InvoiceRead::Failed : InvoiceRead::NotStored;
     }
     if (!FetchLines(number, &l, error))

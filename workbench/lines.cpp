@@ -111,12 +111,12 @@ int PriceDecimals(const QString& 小数)
     return (小数 == QStringLiteral("数量+単価") || 小数 == QStringLiteral("単価")) ? 2 : 0;
 }
 
-EntryLine ShownLine(EntryLine line, const LineDecimals& decimals)
+EntryLine ShownLine(EntryLine line)
 {
     if (line.数量)
-        line.数量 = RoundToDecimals(*line.数量, decimals.quantity);
+        line.数量 = RoundToDecimals(*line.数量, 2);
     if (line.単価)
-        line.単価 = RoundToDecimals(*line.単価, decimals.price);
+        line.単価 = RoundToDecimals(*line.単価, 2);
     return line;
 }
 

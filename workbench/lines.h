@@ -87,18 +87,14 @@ struct CellEditSettings {
     int priceDecimals = 0;
 };
 
-// Decimals of a line's quantity and price; two, the most any value carries.
-struct LineDecimals {
-    int quantity = 2;
-    int price = 2;
-};
-// The line with its quantity and price rounded to the decimals.
-EntryLine ShownLine(EntryLine line, const LineDecimals& decimals);
-
 // A quantity or price takes the decimals setting when it comes into a line
 // (typed, picked, handed over); a line read back keeps its values as they are,
 // and the grid and the paper show each with the decimals it holds
-// (HeldDecimals), never fewer.
+// (ShownDecimals), never fewer.
+
+// The line with its quantity and price to the two decimals a value carries
+// at most: as the grid and the paper show it.
+EntryLine ShownLine(EntryLine line);
 
 // The amount rule: 金額 := quantity × price as the line holds them (as shown),
 // formed exactly and rounded by the line rounding, empty when either is

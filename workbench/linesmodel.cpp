@@ -69,8 +69,7 @@ int LinesModel::shownDecimals(int column, double v) const
 {
     if (column != Col数量 && column != Col単価)
         return 0;
-    // A value read back with more decimals than the setting shows keeps them.
-    return qMax(column == Col数量 ? qtyDecimals_ : priceDecimals_, HeldDecimals(v));
+    return ShownDecimals(v, column == Col数量 ? qtyDecimals_ : priceDecimals_);
 }
 
 QString LinesModel::formatNumber(int column, double v) const

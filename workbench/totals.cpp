@@ -51,10 +51,17 @@ InvoiceTotals ComputeTotals(const EntryLines& lines, const QString& taxClass, co
     } else {
         t.合計 = t.total;
     }
+    if (FiguresBeyondLimit(t))
+        t.overLimit = true;
+    return t;
+}
+
+bool FiguresBeyondLimit(const InvoiceTotals& t)
+{
     for (const std::optional<qint64>& v : {t.税抜計, t.消費税, t.合計})
         if (v && (*v > AmountLimit || *v < -AmountLimit))
-            t.overLimit = true;
-    return t;
+            return true;
+    return false;
 }
 
 FiguresBasis FiguresBasisOf(const EntryLines& lines)

@@ -29,6 +29,8 @@ struct InvoiceTotals {
 // an amount: 税抜計 0, 消費税 and 合計 empty.
 InvoiceTotals ComputeTotals(const EntryLines& lines, const QString& taxClass, const QString& taxRounding,
                             const QDate& invoiceDate);
+// Whether 税抜計, 消費税 or 合計 of t passes ±AmountLimit.
+bool FiguresBeyondLimit(const InvoiceTotals& t);
 
 // What the figures of lines stand on: in line order, each amount with its
 // non-taxable mark, and each subtotal line (its own amount is one of the

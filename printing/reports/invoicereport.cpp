@@ -61,7 +61,7 @@ void InvoiceReport::Detail_Format()
         ReportControl& c = ctl(field);
         if (c.text.isEmpty())
             continue;
-        const int shown = std::max(decimals, HeldDecimals(c.dataValue.toDouble()));
+        const int shown = ShownDecimals(c.dataValue.toDouble(), decimals);
         c.text = FormatReportNumber(c.dataValue, shown == 2   ? QStringLiteral("#,##0.00")
                                                  : shown == 1 ? QStringLiteral("#,##0.0")
                                                               : QStringLiteral("#,###"));
